@@ -1,0 +1,57 @@
+// The framework's document: the views that show it, the modified flag, the
+// path name and the title; change hints go to every view synchronously.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "framework/cmd_target.h"
+#include "framework/types.h"
+
+class CView;
+class CException;
+
+class CDocument : public CCmdTarget {
+public:
+    CDocument() = default;
+    ~CDocument() override;
+    CDocument(const CDocument&) = delete;
+    CDocument& operator=(const CDocument&) = delete;
+
+    // Views. A view registers itself when it is attached to the document.
+    void AddView(CView* pView);
+    void RemoveView(CView* pView);
+    const std::vector<CView*>& GetViews() const { return m_views; }
+
+    // Calls OnUpdate(pSender, lHint, pHint) of every view except pSender
+    // (nullptr: all of them), in order, before returning.
+    void UpdateAllViews(CView* pSender, LPARAM lHint = 0, CObject* pHint = nullptr);
+
+    BOOL IsModified() const { return m_bModified; }
+    void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified ? TRUE : FALSE; }
+
+    const std::string& GetPathName() const { return m_strPathName; }
+    // Sets the path and makes the title its file name.
+    virtual void SetPathName(const std::string& path);
+    const std::string& GetTitle() const { return m_strTitle; }
+    virtual void SetTitle(const std::string& title);
+
+    // File New: empties the contents, clears path and modified flag, and sets
+    // the title "untitled".
+    virtual BOOL OnNewDocument();
+    virtual BOOL OnOpenDocument(const std::string& path);
+    virtual BOOL OnSaveDocument(const std::string& path);
+    virtual void DeleteContents() {}
+
+    // Shows the message for a failed load or save (the table of file error
+    // messages), with %1 replaced by the path; pException may be null.
+    virtual void ReportSaveLoadException(const std::string& path, CException* pException,
+                                         BOOL bSaving, const std::string& defaultPrompt);
+
+    // Set by any of the view and document code; read by the document template.
+    BOOL m_bModified = FALSE;
+
+protected:
+    std::string m_strPathName;
+    std::string m_strTitle;
+    std::vector<CView*> m_views;
+};

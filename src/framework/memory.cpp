@@ -1,0 +1,98 @@
+#include "framework/memory.h"
+
+#include <cstdlib>
+#include <cstring>
+
+struct MemBlock {
+    BYTE* data;
+    DWORD size;
+    int locks;
+};
+
+namespace {
+long g_failNth = 0;
+bool g_failAll = false;
+long g_attempts = 0;
+long g_live = 0;
+
+// Counts one attempt and tells whether it is to fail.
+bool AttemptFails() {
+    ++g_attempts;
+    if (g_failAll)
+        return true;
+    if (g_failNth > 0 && --g_failNth == 0)
+        return true;
+    return false;
+}
+}  // namespace
+
+HGLOBAL GlobalAlloc(UINT uFlags, DWORD dwBytes) {
+    if (AttemptFails())
+        return nullptr;
+    auto* block = static_cast<MemBlock*>(std::malloc(sizeof(MemBlock)));
+    if (!block)
+        return nullptr;
+    // malloc(0) may give nullptr; keep a real address for every block.
+    block->data = static_cast<BYTE*>(std::malloc(dwBytes ? dwBytes : 1));
+    if (!block->data) {
+        std::free(block);
+        return nullptr;
+    }
+    if (uFlags & GMEM_ZEROINIT)
+        std::memset(block->data, 0, dwBytes);
+    block->size = dwBytes;
+    block->locks = 0;
+    ++g_live;
+    return block;
+}
+
+HGLOBAL GlobalReAlloc(HGLOBAL hMem, DWORD dwBytes, UINT uFlags) {
+    if (!hMem)
+        return nullptr;
+    if (AttemptFails())
+        return nullptr;
+    auto* data = static_cast<BYTE*>(std::realloc(hMem->data, dwBytes ? dwBytes : 1));
+    if (!data)
+        return nullptr;
+    if ((uFlags & GMEM_ZEROINIT) && dwBytes > hMem->size)
+        std::memset(data + hMem->size, 0, dwBytes - hMem->size);
+    hMem->data = data;
+    hMem->size = dwBytes;
+    return hMem;
+}
+
+BYTE* GlobalLock(HGLOBAL hMem) {
+    if (!hMem)
+        return nullptr;
+    ++hMem->locks;
+    return hMem->data;
+}
+
+BOOL GlobalUnlock(HGLOBAL hMem) {
+    if (!hMem || hMem->locks == 0)
+        return FALSE;
+    return --hMem->locks > 0;
+}
+
+HGLOBAL GlobalFree(HGLOBAL hMem) {
+    if (hMem) {
+        std::free(hMem->data);
+        std::free(hMem);
+        --g_live;
+    }
+    return nullptr;
+}
+
+DWORD GlobalSize(HGLOBAL hMem) { return hMem ? hMem->size : 0; }
+
+namespace MemTest {
+void FailNth(long n) { g_failNth = n; }
+void FailAll(bool on) { g_failAll = on; }
+long Attempts() { return g_attempts; }
+void Reset() {
+    g_attempts = 0;
+    g_failNth = 0;
+    g_failAll = false;
+}
+long LiveBlocks() { return g_live; }
+}  // namespace MemTest

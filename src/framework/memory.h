@@ -1,0 +1,38 @@
+// Movable memory blocks: a byte block with an explicit size that can be
+// resized (and may then move), locked to get its address.
+//
+// Every allocation and every growth goes through one counter so that tests
+// can make the k-th one fail and check that nothing changed.
+#pragma once
+#include "framework/types.h"
+
+struct MemBlock;
+using HGLOBAL = MemBlock*;
+
+constexpr UINT GMEM_MOVEABLE = 0x0002;
+constexpr UINT GMEM_ZEROINIT = 0x0040;
+
+// A new block of dwBytes (may be 0); nullptr when memory cannot be had.
+HGLOBAL GlobalAlloc(UINT uFlags, DWORD dwBytes);
+// Resizes the block, keeping its contents up to the smaller size; the block
+// may move. nullptr on failure, and the old block is then unchanged.
+HGLOBAL GlobalReAlloc(HGLOBAL hMem, DWORD dwBytes, UINT uFlags);
+// The block's address (valid until it is resized or freed); nullptr for none.
+BYTE* GlobalLock(HGLOBAL hMem);
+BOOL GlobalUnlock(HGLOBAL hMem);
+// Frees the block; returns nullptr.
+HGLOBAL GlobalFree(HGLOBAL hMem);
+DWORD GlobalSize(HGLOBAL hMem);
+
+// Test hooks.
+namespace MemTest {
+// The n-th allocation or growth from now fails (1 = the next); 0 turns it off.
+void FailNth(long n);
+// Every allocation or growth fails while on.
+void FailAll(bool on);
+// Allocations and growths attempted since the last Reset.
+long Attempts();
+void Reset();
+// Blocks currently allocated (for leak checks).
+long LiveBlocks();
+}  // namespace MemTest
