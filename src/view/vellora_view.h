@@ -1,0 +1,144 @@
+// The editor view: lays the document text out in display lines, paints and
+// prints it, keeps caret, selection and scroll bars, and takes keyboard,
+// mouse and clipboard input. The view keeps no table of lines: every position
+// is found by walking the text from the document's caret offset and line.
+//
+// The member functions are defined in one file per concern:
+//   vellora_view.cpp       construction, command table
+//   view_layout.cpp        LineOut, SeekLineStart, WrapParagraph, WrapAll,
+//                          UpdateTabWidth, OnPrepareDC
+//   view_draw.cpp          OnDraw
+//   view_print.cpp         OnPreparePrinting .. OnEndPrinting
+//   view_caret.cpp         GetLineHeight, PlaceCaret, SetCaretFromPoint,
+//                          InvertRange, ClearSelection, focus
+//   view_scroll.cpp        scroll ranges, ScrollCaretIntoView, OnHScroll, OnVScroll
+//   view_update.cpp        OnUpdate, RefreshAfterEdit, OnSize, OnInitialUpdate,
+//                          PreCreateWindow
+//   view_keyboard.cpp      OnChar, OnKeyDown, MoveCaret
+//   view_mouse.cpp         button press, move and release
+//   view_clipboard.cpp     Cut, Copy, Paste, Select All
+//   view_settings.cpp      Set Font, Set Tab Stop, Wrap Text
+//   ../tools/crlf_tools.cpp          Insert and Delete CR/LF
+//   ../tools/uuencode_commands.cpp   UUENCODE Document and From File
+//   ../tools/uudecode_commands.cpp   UUDECODE Document and To File
+#pragma once
+#include "document/vellora_doc.h"
+#include "framework/dc.h"
+#include "framework/font.h"
+#include "framework/view.h"
+
+// LineOut flags.
+constexpr WORD LINE_DRAW = 1;      // draw the text
+constexpr WORD LINE_INVERT = 2;    // invert the selected part
+constexpr WORD LINE_EOL_CELL = 4;  // one space cell after the line's last byte
+
+// Longest run of a display line that is measured and drawn.
+constexpr DWORD LINE_MAX_BYTES = 1024;
+
+class CVelloraView : public CView {
+public:
+    CVelloraView();
+    ~CVelloraView() override;
+
+    CVelloraDoc* GetDocument() const;
+
+    // Fields, in declaration order.
+    SHORT m_bWrap;
+    LOGFONT m_logFont;
+    SHORT m_bHasFont;
+    CFont m_font;
+    BOOL m_bSelection;
+    DWORD m_dwAnchor;
+    BOOL m_bHasFocus;
+    BOOL m_bCaretShown;
+    SHORT m_nCaretX, m_nCaretY;
+    SHORT m_nVScrollScale;
+    WORD m_cfRichText;
+    SHORT m_nTabStop;
+    SHORT m_nTabWidth;
+    SHORT m_nHScrollMax;
+    SHORT m_nVScrollMax;
+
+    // Line layout.
+    SHORT LineOut(CDC* pDC, SHORT x, SHORT y, SHORT height, const BYTE* lpText, DWORD dwStart,
+                  DWORD dwEnd, DWORD dwSelStart, DWORD dwSelEnd, WORD nFlags);
+    void SeekLineStart(const BYTE* lpText, DWORD& dwPos, DWORD& dwLine, DWORD dwTarget);
+    BOOL WrapParagraph(CDC* pDC, SHORT cxWidth, DWORD& dwPos);
+    BOOL WrapAll(CDC* pDC, SHORT cxWidth);
+    void UpdateTabWidth();
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+
+    // Drawing and printing.
+    void OnDraw(CDC* pDC) override;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+
+    // Caret, selection and scrolling.
+    SHORT GetLineHeight();
+    void PlaceCaret();
+    void SetCaretFromPoint(SHORT x, SHORT y);
+    void InvertRange(DWORD a, DWORD b);
+    void ClearSelection();
+    void UpdateVScrollRange();
+    void ScrollCaretIntoView();
+    void SetHScrollRange(SHORT nWidest);
+    void OnHScroll(UINT nSBCode, UINT nPos) override;
+    void OnVScroll(UINT nSBCode, UINT nPos) override;
+    void OnSetFocus() override;
+    void OnKillFocus() override;
+
+    // View updates.
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    void RefreshAfterEdit(WORD nKind, DWORD dwLines);
+    void OnSize(UINT nType, int cx, int cy) override;
+    void OnInitialUpdate() override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+    // Keyboard.
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void MoveCaret(UINT nKey, BOOL bShift, BOOL bCtrl);
+
+    // Mouse and clipboard.
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnUpdateEditCut(CCmdUI* pCmdUI);
+    void OnUpdateEditCopy(CCmdUI* pCmdUI);
+    void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    void OnEditSelectAll();
+    void CopyRangeToClipboard(DWORD dwOffset);
+    void PasteFromClipboard();
+
+    // Font, tab stop and wrap settings.
+    void OnOptionsFont();
+    void OnOptionsTabStop();
+    void OnOptionsWrap();
+    void OnUpdateOptionsWrap(CCmdUI* pCmdUI);
+
+    // Text tools.
+    void OnInsertCrlf();
+    void OnDeleteCrlf();
+    void OnUuencodeDocument();
+    void OnUuencodeFromFile();
+    void InsertBlockAtCaret(HGLOBAL hBlock, DWORD dwLength);
+    void OnUudecodeDocument();
+    void OnUudecodeToFile();
+
+private:
+    void InvertRun(CDC* pDC, SHORT x, SHORT y, SHORT height, const BYTE* lpRun, DWORD dwOffset,
+                   DWORD dwCount, SHORT nTabCell, DWORD dwSelStart, DWORD dwSelEnd);
+};
+
+// Faces that switch the document encoding when chosen with Set Font.
+struct FontEncoding {
+    const char* lpszFaceName;
+    SHORT nEncoding;
+};
+constexpr int FONT_ENCODING_COUNT = 30;
+extern const FontEncoding g_fontEncodingTable[FONT_ENCODING_COUNT];
