@@ -1,0 +1,47 @@
+#include "cli/cli_report.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+namespace {
+const char* g_command = nullptr;
+
+void Report(const char* format, va_list args, bool usage) {
+    char message[1024];
+    std::vsnprintf(message, sizeof message, format, args);
+    std::string line = "vellora-tool";
+    if (g_command) {
+        line += ' ';
+        line += g_command;
+    }
+    line += ": ";
+    line += message;
+    if (usage)
+        line += g_command ? std::string(" (see vellora-tool ") + g_command + " --help)"
+                          : std::string(" (see vellora-tool --help)");
+    // One line, whatever the message holds (a file name may carry a newline).
+    for (char& c : line) {
+        if (c == '\n' || c == '\r')
+            c = '?';
+    }
+    line += '\n';
+    std::fputs(line.c_str(), stderr);
+}
+}  // namespace
+
+void CliSetCommand(const char* name) { g_command = name; }
+
+void CliError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    Report(format, args, false);
+    va_end(args);
+}
+
+void CliUsageError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    Report(format, args, true);
+    va_end(args);
+}

@@ -1,0 +1,82 @@
+// vellora-tool uuencode [--name NAME] [FILE]: the bytes UUENCODE From File
+// inserts for FILE (or standard input), banner included, on standard output.
+#include <cstdio>
+#include <cstring>
+
+#include "cli/cli_options.h"
+#include "cli/cli_report.h"
+#include "cli/commands.h"
+#include "cli/read_input.h"
+#include "cli/write_output.h"
+#include "tools/file_title.h"
+#include "tools/uuencode_buffer.h"
+
+namespace {
+constexpr char kUsage[] = "uuencode [--name NAME] [FILE]";
+
+int RunUuencode(int argc, char** argv) {
+    const char* name = nullptr;
+    const char* file = nullptr;
+    bool options = true;
+    for (int i = 0; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (options && std::strcmp(arg, "--") == 0) {
+            options = false;
+            continue;
+        }
+        if (options && IsOptionLike(arg)) {
+            if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+                std::printf("usage: vellora-tool %s\n", kUsage);
+                return CLI_OK;
+            }
+            switch (TakeOptionValue(argc, argv, &i, "--name", &name)) {
+            case OptionMatch::Taken: continue;
+            case OptionMatch::MissingValue: CliUsageError("option --name needs a value"); return CLI_ERROR;
+            case OptionMatch::NoMatch: break;
+            }
+            CliUsageError("unknown option '%s'", arg);
+            return CLI_ERROR;
+        }
+        if (file) {
+            CliUsageError("more than one FILE ('%s' and '%s')", file, arg);
+            return CLI_ERROR;
+        }
+        file = arg;
+    }
+    // A line break in the name would end the "begin" line early and turn the
+    // rest of the name into a data line.
+    if (name && std::strpbrk(name, "\r\n")) {
+        CliUsageError("the name must not hold a line break");
+        return CLI_ERROR;
+    }
+
+    char title[FILE_TITLE_SIZE];
+    const bool fromStdin = !file || std::strcmp(file, "-") == 0;
+    if (!name) {
+        if (fromStdin)
+            std::strcpy(title, "unknown");
+        else
+            GetUuencodeFileName(file, title);
+        name = title;
+    }
+
+    DWORD length = 0;
+    HGLOBAL hInput = CliReadFile(fromStdin ? nullptr : file, &length);
+    if (!hInput)
+        return CLI_ERROR;
+    DWORD encodedLength = 0;
+    HGLOBAL hEncoded = UuencodeBuffer(GlobalLock(hInput), length, name, &encodedLength);
+    GlobalUnlock(hInput);
+    GlobalFree(hInput);
+    if (!hEncoded) {
+        CliError("not enough memory to encode %u bytes", length);
+        return CLI_ERROR;
+    }
+    const BOOL written = CliWriteStdout(GlobalLock(hEncoded), encodedLength);
+    GlobalUnlock(hEncoded);
+    GlobalFree(hEncoded);
+    return written ? CLI_OK : CLI_ERROR;
+}
+}  // namespace
+
+const CliCommand kUuencodeCommand = {"uuencode", kUsage, RunUuencode};

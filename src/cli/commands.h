@@ -1,0 +1,18 @@
+// The subcommands of vellora-tool: each lives in its own cmd_<name>.cpp,
+// parses its own arguments (those after its name) and gives the exit
+// status; main.cpp lists them.
+#pragma once
+
+// Exit statuses.
+constexpr int CLI_OK = 0;
+constexpr int CLI_NOTHING_FOUND = 1;  // uudecode: no "begin" line
+constexpr int CLI_ERROR = 2;          // unreadable input, bad option, write failure
+
+struct CliCommand {
+    const char* name;
+    const char* usage;  // one line, after "vellora-tool "
+    int (*run)(int argc, char** argv);
+};
+
+extern const CliCommand kUuencodeCommand;
+extern const CliCommand kUudecodeCommand;

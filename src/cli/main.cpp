@@ -1,0 +1,41 @@
+// vellora-tool COMMAND [ARGS]: finds the subcommand and hands it the
+// arguments after its name.
+#include <cstdio>
+#include <cstring>
+
+#include "cli/cli_report.h"
+#include "cli/commands.h"
+
+namespace {
+const CliCommand* const kCommands[] = {
+    &kUuencodeCommand,
+    &kUudecodeCommand,
+};
+
+void PrintUsage(std::FILE* to) {
+    std::fputs("usage:\n", to);
+    for (const CliCommand* command : kCommands)
+        std::fprintf(to, "  vellora-tool %s\n", command->usage);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        CliUsageError("no command given");
+        return CLI_ERROR;
+    }
+    const char* name = argv[1];
+    if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0 ||
+        std::strcmp(name, "help") == 0) {
+        PrintUsage(stdout);
+        return CLI_OK;
+    }
+    for (const CliCommand* command : kCommands) {
+        if (std::strcmp(name, command->name) == 0) {
+            CliSetCommand(command->name);
+            return command->run(argc - 2, argv + 2);
+        }
+    }
+    CliUsageError("unknown command '%s'", name);
+    return CLI_ERROR;
+}

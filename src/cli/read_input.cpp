@@ -1,0 +1,100 @@
+#include "cli/read_input.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "cli/cli_report.h"
+
+namespace {
+// The most the editor's text (and so any block handed to it) can hold.
+constexpr DWORD MAX_BLOCK = 0x7FFFFFFF;
+constexpr DWORD FIRST_SIZE = 64 * 1024;
+
+HGLOBAL ReadAll(int fd, const char* shown, DWORD dwHint, DWORD* pdwLength) {
+    DWORD capacity = dwHint ? dwHint : FIRST_SIZE;
+    HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, capacity);
+    if (!hBlock) {
+        CliError("not enough memory to read %s", shown);
+        return nullptr;
+    }
+    DWORD length = 0;
+    for (;;) {
+        if (length == capacity) {
+            if (capacity == MAX_BLOCK) {
+                BYTE probe;
+                ssize_t more;
+                do
+                    more = read(fd, &probe, 1);
+                while (more < 0 && errno == EINTR);
+                if (more == 0)
+                    break;
+                GlobalFree(hBlock);
+                CliError("%s is too large (more than %u bytes)", shown, MAX_BLOCK);
+                return nullptr;
+            }
+            const DWORD grown = capacity > MAX_BLOCK / 2 ? MAX_BLOCK : capacity * 2;
+            HGLOBAL hGrown = GlobalReAlloc(hBlock, grown, GMEM_MOVEABLE);
+            if (!hGrown) {
+                GlobalFree(hBlock);
+                CliError("not enough memory to read %s", shown);
+                return nullptr;
+            }
+            hBlock = hGrown;
+            capacity = grown;
+        }
+        BYTE* p = GlobalLock(hBlock);
+        const ssize_t got = read(fd, p + length, capacity - length);
+        GlobalUnlock(hBlock);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            GlobalFree(hBlock);
+            CliError("cannot read %s: %s", shown, std::strerror(error));
+            return nullptr;
+        }
+        if (got == 0)
+            break;
+        length += static_cast<DWORD>(got);
+    }
+    *pdwLength = length;
+    return hBlock;
+}
+}  // namespace
+
+HGLOBAL CliReadFile(LPCSTR lpszPath, DWORD* pdwLength) {
+    if (!lpszPath || std::strcmp(lpszPath, "-") == 0)
+        return ReadAll(STDIN_FILENO, "standard input", 0, pdwLength);
+
+    std::string shown = std::string("'") + lpszPath + "'";
+    const int fd = open(lpszPath, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        CliError("cannot open %s: %s", shown.c_str(), std::strerror(errno));
+        return nullptr;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        CliError("cannot read %s: %s", shown.c_str(), std::strerror(EISDIR));
+        return nullptr;
+    }
+    // A regular file's size is a good first block; one byte more lets the
+    // end be seen without growing.
+    DWORD hint = 0;
+    if (S_ISREG(st.st_mode)) {
+        if (st.st_size > static_cast<off_t>(MAX_BLOCK)) {
+            close(fd);
+            CliError("%s is too large (more than %u bytes)", shown.c_str(), MAX_BLOCK);
+            return nullptr;
+        }
+        hint = st.st_size == MAX_BLOCK ? MAX_BLOCK : static_cast<DWORD>(st.st_size) + 1;
+    }
+    HGLOBAL hBlock = ReadAll(fd, shown.c_str(), hint, pdwLength);
+    close(fd);
+    return hBlock;
+}

@@ -1,0 +1,228 @@
+// vellora-tool as a user runs it: exit statuses, error lines, where the
+// decoded file goes, and that its uuencode output is the editor's own.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tools/file_title.h"
+#include "tools/peer_process.h"
+#include "tools/uu_test_util.h"
+
+namespace {
+class CliTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_tool = VelloraToolPath();
+        if (m_tool.empty())
+            GTEST_SKIP() << "cannot tell where vellora-tool is: set VELLORA_BUILD_DIR";
+        ASSERT_TRUE(FileExists(m_tool)) << m_tool << " is missing: build the vellora-tool target";
+    }
+
+    ProcessResult Tool(std::vector<std::string> args, const std::string& cwd, const std::string& input = "") {
+        args.insert(args.begin(), m_tool);
+        return RunProcess(args, cwd, input);
+    }
+
+    // One line on standard error, naming the tool.
+    static void ExpectOneErrorLine(const ProcessResult& r) {
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.err.rfind("vellora-tool", 0), 0u) << r.err;
+    }
+
+    std::string m_tool;
+    TempDir m_dir;
+};
+
+TEST_F(CliTest, UuencodeWritesWhatFromFileWouldInsert) {
+    std::mt19937 rng(11);
+    const std::string data = RandomBytes(rng, 500);
+    WriteFileBytes(m_dir / "report 2024.bin", data);
+
+    const ProcessResult named = Tool({"uuencode", "report 2024.bin"}, m_dir.path());
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(named.err, "");
+    char title[FILE_TITLE_SIZE];
+    GetUuencodeFileName((m_dir / "report 2024.bin").c_str(), title);
+    EXPECT_STREQ(title, "report 2024.bin");
+    EXPECT_EQ(named.out, Encode(data, title));
+
+    const ProcessResult byPath = Tool({"uuencode", m_dir / "report 2024.bin"}, "/");
+    EXPECT_EQ(byPath.out, named.out) << "the name has no folders";
+
+    const ProcessResult piped = Tool({"uuencode"}, m_dir.path(), data);
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out, Encode(data, "unknown"));
+
+    const ProcessResult dash = Tool({"uuencode", "-"}, m_dir.path(), data);
+    EXPECT_EQ(dash.out, piped.out);
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"uuencode", "--name", "other.dat", "report 2024.bin"},
+          std::vector<std::string>{"uuencode", "--name=other.dat", "report 2024.bin"},
+          std::vector<std::string>{"uuencode", "report 2024.bin", "--name", "other.dat"}}) {
+        const ProcessResult renamed = Tool(args, m_dir.path());
+        EXPECT_EQ(renamed.status, 0) << renamed.err;
+        EXPECT_EQ(renamed.out, Encode(data, "other.dat"));
+    }
+}
+
+TEST_F(CliTest, UuencodeOfAnEmptyFileHasNoDataLine) {
+    WriteFileBytes(m_dir / "empty", "");
+    const ProcessResult r = Tool({"uuencode", "empty"}, m_dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, Encode("", "empty"));
+    EXPECT_TRUE(r.out.ends_with("\n\nbegin 600 empty\n`\nend\n")) << r.out;
+}
+
+TEST_F(CliTest, UudecodeWritesToTheNameWithoutFoldersInTheCurrentFolder) {
+    const std::string inner = m_dir / "a";
+    ASSERT_EQ(mkdir(inner.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((inner + "/b").c_str(), 0755), 0);
+    const std::string cwd = inner + "/b";
+    const struct {
+        const char* name;
+        const char* written;
+    } cases[] = {
+        {"plain.txt", "plain.txt"},
+        {"../../escape.txt", "escape.txt"},
+        {"/tmp/absolute.txt", "absolute.txt"},
+        {"..\\..\\dos.txt", "dos.txt"},
+        {"../../", "unknown"},
+    };
+    const bool absoluteExisted = FileExists("/tmp/absolute.txt");
+    for (const auto& c : cases) {
+        const ProcessResult r = Tool({"uudecode"}, cwd, Encode("payload", c.name));
+        EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(ReadFileBytes(cwd + "/" + c.written), "payload") << c.name;
+        ASSERT_EQ(ListFolder(cwd), std::vector<std::string>{c.written}) << c.name;
+        std::remove((cwd + "/" + c.written).c_str());
+    }
+    EXPECT_EQ(ListFolder(m_dir.path()), std::vector<std::string>{"a"});
+    EXPECT_EQ(ListFolder(inner), std::vector<std::string>{"b"});
+    if (!absoluteExisted) {
+        EXPECT_FALSE(FileExists("/tmp/absolute.txt"));
+    }
+}
+
+TEST_F(CliTest, UudecodeOutputOption) {
+    std::mt19937 rng(12);
+    const std::string data = RandomBytes(rng, 3000);
+    WriteFileBytes(m_dir / "in.uu", Encode(data, "ignored.bin"));
+
+    ProcessResult r = Tool({"uudecode", "-o", "out.bin", "in.uu"}, m_dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(m_dir / "out.bin"), data);
+    EXPECT_FALSE(FileExists(m_dir / "ignored.bin"));
+
+    r = Tool({"uudecode", "--output=other.bin", "in.uu"}, m_dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(m_dir / "other.bin"), data);
+
+    r = Tool({"uudecode", "-o", "-"}, m_dir.path(), ReadFileBytes(m_dir / "in.uu"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, data);
+
+    // An existing file is replaced whole and keeps its permissions.
+    WriteFileBytes(m_dir / "kept.bin", "old contents");
+    ASSERT_EQ(chmod((m_dir / "kept.bin").c_str(), 0640), 0);
+    r = Tool({"uudecode", "-o", "kept.bin", "in.uu"}, m_dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(m_dir / "kept.bin"), data);
+    struct stat st {};
+    ASSERT_EQ(stat((m_dir / "kept.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ListFolder(m_dir.path()), (std::vector<std::string>{"in.uu", "kept.bin", "other.bin", "out.bin"}))
+        << "no temporary file is left";
+}
+
+TEST_F(CliTest, UudecodeWithoutBeginLineWritesNothingAndExits1) {
+    WriteFileBytes(m_dir / "mail.txt", "Subject: hello\n\nno block here\nbegin 600 \n#86)C\n");
+    const ProcessResult r = Tool({"uudecode", "mail.txt"}, m_dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    ExpectOneErrorLine(r);
+    EXPECT_NE(r.err.find("begin"), std::string::npos) << r.err;
+    EXPECT_EQ(ListFolder(m_dir.path()), std::vector<std::string>{"mail.txt"});
+
+    const ProcessResult piped = Tool({"uudecode", "-o", "never.bin"}, m_dir.path(), "nothing");
+    EXPECT_EQ(piped.status, 1);
+    ExpectOneErrorLine(piped);
+    EXPECT_FALSE(FileExists(m_dir / "never.bin"));
+}
+
+TEST_F(CliTest, ErrorsGiveOneLineAndStatus2AndWriteNothing) {
+    ASSERT_EQ(mkdir((m_dir / "folder").c_str(), 0755), 0);
+    WriteFileBytes(m_dir / "in.uu", Encode("data", "x.bin"));
+    const struct {
+        std::vector<std::string> args;
+        const char* named;  // a word the line must hold
+    } cases[] = {
+        {{}, "command"},
+        {{"frobnicate"}, "frobnicate"},
+        {{"uuencode", "missing.bin"}, "missing.bin"},
+        {{"uuencode", "folder"}, "folder"},
+        {{"uuencode", "--bogus", "in.uu"}, "--bogus"},
+        {{"uuencode", "--name"}, "--name"},
+        {{"uuencode", "in.uu", "in.uu"}, "FILE"},
+        {{"uudecode", "missing.uu"}, "missing.uu"},
+        {{"uudecode", "-x"}, "-x"},
+        {{"uudecode", "in.uu", "-o"}, "-o"},
+        {{"uudecode", "-o", "no/such/folder/out.bin", "in.uu"}, "no/such/folder"},
+        {{"uudecode", "-o", "folder", "in.uu"}, "folder"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult r = Tool(c.args, m_dir.path());
+        std::string shown;
+        for (const std::string& a : c.args)
+            shown += a + " ";
+        EXPECT_EQ(r.status, 2) << shown << r.err;
+        EXPECT_EQ(r.out, "") << shown;
+        ExpectOneErrorLine(r);
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << shown << ": " << r.err;
+        EXPECT_EQ(ListFolder(m_dir.path()), (std::vector<std::string>{"folder", "in.uu"})) << shown;
+        EXPECT_TRUE(ListFolder(m_dir / "folder").empty()) << shown;
+    }
+}
+
+TEST_F(CliTest, ANameWithALineBreakIsRefused) {
+    const ProcessResult r = Tool({"uuencode", "--name", "a\nb"}, m_dir.path(), "data");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    ExpectOneErrorLine(r);
+}
+
+TEST_F(CliTest, AFullOutputIsAnErrorNotASuccess) {
+    if (!FileExists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    // The shell is only used to point standard output at the full device.
+    const ProcessResult r = RunProcess({"/bin/sh", "-c", "\"$0\" uuencode >/dev/full", m_tool}, m_dir.path(), "x");
+    EXPECT_EQ(r.status, 2);
+    ExpectOneErrorLine(r);
+}
+
+TEST_F(CliTest, AReadOnlyTargetIsRefused) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    WriteFileBytes(m_dir / "in.uu", Encode("new", "x"));
+    WriteFileBytes(m_dir / "ro.bin", "old");
+    ASSERT_EQ(chmod((m_dir / "ro.bin").c_str(), 0444), 0);
+    const ProcessResult r = Tool({"uudecode", "-o", "ro.bin", "in.uu"}, m_dir.path());
+    EXPECT_EQ(r.status, 2);
+    ExpectOneErrorLine(r);
+    EXPECT_EQ(ReadFileBytes(m_dir / "ro.bin"), "old");
+}
+
+TEST_F(CliTest, HelpGoesToStandardOutput) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 std::vector<std::string>{"uuencode", "--help"},
+                                                 std::vector<std::string>{"uudecode", "-h"}}) {
+        const ProcessResult r = Tool(args, m_dir.path());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find("usage"), std::string::npos);
+        EXPECT_EQ(r.err, "");
+    }
+}
+}  // namespace
