@@ -1,0 +1,230 @@
+// Loading and saving: the file form of the text (control bytes dropped on
+// load, LF written as CR LF on save) and the whole-file block routines that
+// the text tools use too.
+#include <cstring>
+
+#include "document/hints.h"
+#include "document/replace_file.h"
+#include "document/vellora_doc.h"
+#include "framework/app_host.h"
+#include "framework/exception.h"
+#include "framework/file.h"
+
+namespace {
+constexpr UINT READ_PIECE = 512;
+constexpr DWORD WRITE_PIECE = 2048;
+constexpr UINT WRITE_BUFFER = 2 * WRITE_PIECE;  // a piece of LF bytes only
+
+const char kFailedToOpen[] = "Failed to open document.";
+const char kInvalidFilename[] = "Invalid filename.";
+const char kFailedToSave[] = "Failed to save document.";
+
+bool IsKept(BYTE b) { return b >= 0x20 || b == '\t' || b == '\n'; }
+
+// Holds a block locked while in scope (the routines below may throw).
+class BlockLock {
+public:
+    explicit BlockLock(HGLOBAL h) : m_h(h), m_p(GlobalLock(h)) {}
+    ~BlockLock() {
+        if (m_h)
+            GlobalUnlock(m_h);
+    }
+    BlockLock(const BlockLock&) = delete;
+    BlockLock& operator=(const BlockLock&) = delete;
+    BYTE* get() const { return m_p; }
+
+private:
+    HGLOBAL m_h;
+    BYTE* m_p;
+};
+}  // namespace
+
+BOOL CVelloraDoc::OnOpenDocument(const std::string& path) {
+    DWORD dwLength = 0;
+    HGLOBAL hBlock = ReadFileBlock(path, dwLength);
+    if (!hBlock)
+        return FALSE;
+    LoadText(hBlock, dwLength);
+    GlobalFree(hBlock);
+    return TRUE;
+}
+
+HGLOBAL CVelloraDoc::ReadFileBlock(const std::string& path, DWORD& dwLength) {
+    CFile file;
+    return ReadFileBlock(path, dwLength, file);
+}
+
+HGLOBAL CVelloraDoc::ReadFileBlock(const std::string& path, DWORD& dwLength, CFile& file) {
+    dwLength = 0;
+    CFileException fe;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &fe)) {
+        ReportSaveLoadException(path, &fe, FALSE, kFailedToOpen);
+        return nullptr;
+    }
+
+    IAppHost* host = AfxGetHost();
+    host->BeginWaitCursor();
+    HGLOBAL hBlock = nullptr;
+    auto fail = [&](CException* pException) {
+        GlobalFree(hBlock);
+        dwLength = 0;
+        file.Abort();
+        host->EndWaitCursor();
+        try {
+            ReportSaveLoadException(path, pException, FALSE, kFailedToOpen);
+        } catch (...) {
+        }
+        return nullptr;
+    };
+    try {
+        hBlock = ReadWholeFile(file, dwLength);
+        file.Close();
+    } catch (CException& e) {
+        return fail(&e);
+    } catch (...) {
+        return fail(nullptr);
+    }
+    host->EndWaitCursor();
+    return hBlock;
+}
+
+HGLOBAL CVelloraDoc::ReadWholeFile(CFile& file, DWORD& dwLength) {
+    dwLength = 0;
+    std::uint64_t size = file.SeekToEnd();
+    // A text holds at most 2^31 - 1 bytes; a larger file is refused rather
+    // than cut to the low 32 bits of its size.
+    if (size > TEXT_CAPACITY_LIMIT)
+        throw CFileException(CFileException::fileTooLarge, EFBIG, file.GetFilePath());
+    DWORD dwSize = DWORD(size);
+    HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, dwSize ? dwSize : 1);
+    if (!hBlock)
+        return nullptr;
+
+    try {
+        file.SeekToBegin();
+        BlockLock block(hBlock);
+        BYTE piece[READ_PIECE];
+        DWORD got = 0;
+        // Stops at the end of the file, or when the block is full (the file
+        // grew since its size was taken).
+        while (got < dwSize) {
+            UINT want = dwSize - got < READ_PIECE ? UINT(dwSize - got) : READ_PIECE;
+            UINT n = file.Read(piece, want);
+            if (n == 0)
+                break;
+            if (n > want)  // a file object that ignores the count
+                n = want;
+            std::memcpy(block.get() + got, piece, n);
+            got += n;
+        }
+        dwLength = got;
+    } catch (...) {
+        GlobalFree(hBlock);
+        dwLength = 0;
+        throw;
+    }
+    return hBlock;
+}
+
+void CVelloraDoc::LoadText(HGLOBAL hBlock, DWORD dwLength) {
+    FreeText();
+    BYTE* src = hBlock ? GlobalLock(hBlock) : nullptr;
+    if (!src)
+        dwLength = 0;
+
+    DWORD kept = 0;
+    for (DWORD i = 0; i < dwLength; ++i)
+        if (IsKept(src[i]))
+            ++kept;
+
+    HGLOBAL hText = dwLength != 0 ? GlobalAlloc(GMEM_MOVEABLE, kept) : nullptr;
+    if (hText) {
+        BYTE* dst = GlobalLock(hText);
+        DWORD lines = 0;
+        for (DWORD i = 0; i < dwLength; ++i) {
+            if (IsKept(src[i])) {
+                if (src[i] == '\n')
+                    ++lines;
+                *dst++ = src[i];
+            }
+        }
+        GlobalUnlock(hText);
+        m_hText = hText;
+        m_dwLength = kept;
+        m_dwCapacity = kept;
+        m_dwLineCount += lines;
+    }
+    if (src)
+        GlobalUnlock(hBlock);
+
+    UpdateAllViews(nullptr, HINT_RESET, nullptr);
+    UpdateAllViews(nullptr, HINT_REWRAP_ALL, nullptr);
+    UpdateAllViews(nullptr, HINT_REPAINT, nullptr);
+    SetModifiedFlag(FALSE);
+}
+
+BOOL CVelloraDoc::OnSaveDocument(const std::string& path) {
+    BOOL bOk = WriteFileBlock(path, m_hText, m_dwLength, TRUE);
+    if (bOk)
+        SetModifiedFlag(FALSE);
+    return bOk;
+}
+
+BOOL CVelloraDoc::WriteFileBlock(const std::string& path, HGLOBAL hBlock, DWORD dwLength,
+                                 BOOL bCRLF) {
+    CReplaceFile file;
+    CFileException fe;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &fe)) {
+        ReportSaveLoadException(path, &fe, TRUE, kInvalidFilename);
+        return FALSE;
+    }
+
+    IAppHost* host = AfxGetHost();
+    host->BeginWaitCursor();
+    auto fail = [&](CException* pException) {
+        file.Abort();  // removes the unfinished file; the target stays whole
+        host->EndWaitCursor();
+        try {
+            ReportSaveLoadException(path, pException, TRUE, kFailedToSave);
+        } catch (...) {
+        }
+        return FALSE;
+    };
+    try {
+        WriteText(file, hBlock, dwLength, bCRLF);
+        file.Close();
+    } catch (CException& e) {
+        return fail(&e);
+    } catch (...) {
+        return fail(nullptr);
+    }
+    host->EndWaitCursor();
+    return TRUE;
+}
+
+void CVelloraDoc::WriteText(CFile& file, HGLOBAL hBlock, DWORD dwLength, BOOL bCRLF) {
+    if (!hBlock)
+        return;
+    BlockLock block(hBlock);
+    const BYTE* text = block.get();
+    BYTE out[WRITE_BUFFER];
+    for (DWORD at = 0; at < dwLength;) {
+        DWORD piece = dwLength - at < WRITE_PIECE ? dwLength - at : WRITE_PIECE;
+        if (bCRLF) {
+            UINT n = 0;
+            for (DWORD i = at; i < at + piece; ++i) {
+                BYTE b = text[i];
+                if (b == '\n') {
+                    out[n++] = '\r';
+                    out[n++] = '\n';
+                } else if (b != '\r') {
+                    out[n++] = b;
+                }
+            }
+            file.Write(out, n);
+        } else {
+            file.Write(text + at, UINT(piece));
+        }
+        at += piece;
+    }
+}

@@ -1,0 +1,34 @@
+#include "document/vellora_doc.h"
+
+#include "document/hints.h"
+#include "framework/dbcs.h"
+
+CVelloraDoc::CVelloraDoc()
+    : m_hText(nullptr),
+      m_dwCapacity(0),
+      m_dwLength(0),
+      m_dwCaret(0),
+      m_dwCaretLine(0),
+      m_dwLineCount(1),
+      m_nEncoding(ENC_LATIN1) {
+    RegisterEncodingCommands();
+}
+
+CVelloraDoc::~CVelloraDoc() { FreeText(); }
+
+BOOL CVelloraDoc::OnNewDocument() {
+    if (!CDocument::OnNewDocument())
+        return FALSE;
+    FreeText();
+    UpdateAllViews(nullptr, HINT_RESET, nullptr);
+    return TRUE;
+}
+
+void CVelloraDoc::FreeText() {
+    m_hText = GlobalFree(m_hText);
+    m_dwCapacity = 0;
+    m_dwLength = 0;
+    m_dwCaret = 0;
+    m_dwCaretLine = 0;
+    m_dwLineCount = 1;
+}

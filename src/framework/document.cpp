@@ -1,0 +1,112 @@
+#include "framework/document.h"
+
+#include <algorithm>
+
+#include "framework/app_host.h"
+#include "framework/exception.h"
+#include "framework/view.h"
+
+CDocument::~CDocument() {
+    // Detach the views that still point here; each one calls RemoveView.
+    std::vector<CView*> views = m_views;
+    for (CView* pView : views)
+        pView->SetDocument(nullptr);
+    m_views.clear();
+}
+
+void CDocument::AddView(CView* pView) {
+    if (pView && std::find(m_views.begin(), m_views.end(), pView) == m_views.end())
+        m_views.push_back(pView);
+}
+
+void CDocument::RemoveView(CView* pView) {
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), pView), m_views.end());
+}
+
+void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint) {
+    // A copy, so that a view may attach or detach itself while it is told.
+    std::vector<CView*> views = m_views;
+    for (CView* pView : views)
+        if (pView != pSender)
+            pView->OnUpdate(pSender, lHint, pHint);
+}
+
+void CDocument::SetPathName(const std::string& path) {
+    m_strPathName = path;
+    std::string::size_type slash = path.find_last_of('/');
+    SetTitle(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+void CDocument::SetTitle(const std::string& title) { m_strTitle = title; }
+
+BOOL CDocument::OnNewDocument() {
+    DeleteContents();
+    m_strPathName.clear();
+    SetModifiedFlag(FALSE);
+    SetTitle("untitled");
+    return TRUE;
+}
+
+BOOL CDocument::OnOpenDocument(const std::string&) {
+    // A document without a file form of its own opens as empty.
+    DeleteContents();
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnSaveDocument(const std::string&) {
+    // Nothing to write: a derived document supplies its file form.
+    return FALSE;
+}
+
+namespace {
+std::string ReplacePath(std::string text, const std::string& path) {
+    std::string::size_type at = 0;
+    while ((at = text.find("%1", at)) != std::string::npos) {
+        text.replace(at, 2, path);
+        at += path.size();
+    }
+    return text;
+}
+
+// The message for a file exception, or an empty string for the default prompt.
+std::string FileExceptionMessage(int cause, BOOL bSaving) {
+    switch (cause) {
+    case CFileException::fileNotFound:
+    case CFileException::badPath:
+        return "%1\nCannot find this file.\n"
+               "Please verify that the correct path and file name are given.";
+    case CFileException::accessDenied:
+        return bSaving ? "Unable to write to %1, it is read-only or opened by someone else."
+                       : "Unable to read from %1, it is opened by someone else.";
+    case CFileException::diskFull:
+        return "Destination disk drive is full.";
+    case CFileException::generic:
+    case CFileException::tooManyOpenFiles:
+    case CFileException::invalidFile:
+    case CFileException::directoryFull:
+    case CFileException::badSeek:
+    case CFileException::hardIO:
+        return bSaving ? "An unexpected error occurred while writing %1."
+                       : "An unexpected error occurred while reading %1.";
+    case CFileException::fileTooLarge:
+        return "%1\nThis file is too large to open.";
+    default:
+        return std::string();
+    }
+}
+}  // namespace
+
+void CDocument::ReportSaveLoadException(const std::string& path, CException* pException,
+                                        BOOL bSaving, const std::string& defaultPrompt) {
+    if (pException && pException->IsReported())
+        return;
+    std::string message;
+    if (auto* pFileException = dynamic_cast<CFileException*>(pException))
+        message = FileExceptionMessage(pFileException->m_cause, bSaving);
+    if (message.empty())
+        message = defaultPrompt;
+    AfxMessageBox(ReplacePath(message, path), MB_ICONEXCLAMATION);
+    if (pException)
+        pException->SetReported();
+}

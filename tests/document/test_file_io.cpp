@@ -1,0 +1,445 @@
+// Loading and saving: the byte filter, CR LF on save, the piece sizes, the
+// hints of a load and the messages of failed opens.
+#include <gtest/gtest.h>
+#include <sys/file.h>
+
+#include <random>
+
+#include "doc_test_support.h"
+#include "framework/dbcs.h"
+#include "framework/exception.h"
+#include "framework/file.h"
+
+namespace {
+
+const char kNotFound[] =
+    "\nCannot find this file.\nPlease verify that the correct path and file name are given.";
+
+class FileIoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MemTest::Reset();
+        view.SetDocument(&doc);
+    }
+    void TearDown() override { MemTest::Reset(); }
+
+    // The one message shown, or "" (and a failure) when there was not one.
+    std::string OnlyMessage() {
+        EXPECT_EQ(host.m_messageBoxes.size(), 1u);
+        if (host.m_messageBoxes.size() != 1)
+            return "";
+        EXPECT_EQ(host.m_messageBoxes[0].caption, "Vellora Windows Application");
+        EXPECT_EQ(host.m_messageBoxes[0].type, MB_ICONEXCLAMATION);
+        return host.m_messageBoxes[0].text;
+    }
+
+    ScratchDir dir;
+    CRecordingAppHost host;
+    CScopedAppHost scoped{&host};
+    CVelloraDoc doc;
+    CRecordingView view;
+};
+
+struct LoadCase {
+    const char* name;
+    std::string file;
+    std::string text;
+};
+
+class LoadFilter : public FileIoTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadFilter, KeepsPrintableTabAndLineFeed) {
+    const LoadCase& c = GetParam();
+    std::string path = dir / "in.txt";
+    WriteFileBytes(path, c.file);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_EQ(TextOf(doc), c.text);
+    EXPECT_EQ(doc.m_dwLength, c.text.size());
+    EXPECT_EQ(doc.m_dwCapacity, c.text.size());  // exactly the kept size
+    EXPECT_EQ(doc.m_dwLineCount, 1 + std::count(c.text.begin(), c.text.end(), '\n'));
+    EXPECT_TRUE(host.m_messageBoxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadFilter,
+    ::testing::Values(LoadCase{"CrLf", "one\r\ntwo\r\n", "one\ntwo\n"},
+                      LoadCase{"LoneCrJoinsLines", "mac\rline", "macline"},
+                      LoadCase{"ControlBytes", std::string("a\0b\x1a" "c\x0c" "d\x1b" "e\x01\x1f", 12),
+                               "abcde"},
+                      LoadCase{"DelAndHighBytesStay", "\x7f\x80\xa4\x40\xff\t!", "\x7f\x80\xa4\x40\xff\t!"},
+                      LoadCase{"Empty", "", ""},
+                      LoadCase{"OnlyControlBytes", "\r\r\x01", ""},
+                      LoadCase{"LongerThanOnePiece", std::string(1500, 'x') + "\r\n" + std::string(700, 'y'),
+                               std::string(1500, 'x') + "\n" + std::string(700, 'y')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileIoTest, LoadReplacesTextAndResets) {
+    std::string path = dir / "in.txt";
+    WriteFileBytes(path, "new\r\ntext");
+    doc.InsertText("old\ntext\nhere");
+    doc.m_nEncoding = ENC_BIG5;
+    view.hints.clear();
+    long live = MemTest::LiveBlocks();
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_EQ(TextOf(doc), "new\ntext");
+    EXPECT_EQ(doc.m_dwCaret, 0u);
+    EXPECT_EQ(doc.m_dwCaretLine, 0u);
+    EXPECT_EQ(doc.m_dwLineCount, 2u);
+    EXPECT_EQ(doc.m_nEncoding, ENC_BIG5);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(MemTest::LiveBlocks(), live);  // file block freed, old text freed
+    EXPECT_EQ(view.hints, (std::vector<HintRecord>{{HINT_RESET, -1, 8, 0, 0, 2},
+                                                   {HINT_REWRAP_ALL, -1, 8, 0, 0, 2},
+                                                   {HINT_REPAINT, -1, 8, 0, 0, 2}}));
+    EXPECT_EQ(host.m_nBeginWaitCursor, 1);
+    EXPECT_EQ(host.m_nWaitDepth, 0);
+}
+
+TEST_F(FileIoTest, LoadWithoutMemoryLeavesAnEmptyDocument) {
+    doc.InsertText("before");
+    view.hints.clear();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 3);
+    std::memcpy(GlobalLock(block), "abc", 3);
+    GlobalUnlock(block);
+    MemTest::FailNth(1);
+    doc.LoadText(block, 3);
+    GlobalFree(block);
+    EXPECT_EQ(doc.m_hText, nullptr);
+    EXPECT_EQ(doc.m_dwLineCount, 1u);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(view.Numbers(), (std::vector<LPARAM>{4, 5, 0}));
+}
+
+TEST_F(FileIoTest, OpenFailsWithoutMessageWhenTheFileBlockCannotBeHad) {
+    std::string path = dir / "in.txt";
+    WriteFileBytes(path, "abc");
+    doc.InsertText("kept");
+    MemTest::FailNth(1);
+    EXPECT_FALSE(doc.OnOpenDocument(path));
+    EXPECT_EQ(TextOf(doc), "kept");
+    EXPECT_TRUE(host.m_messageBoxes.empty());
+    EXPECT_EQ(host.m_nWaitDepth, 0);
+}
+
+TEST_F(FileIoTest, OpenMissingFileShowsNotFoundAndKeepsText) {
+    doc.InsertText("mine");
+    std::string path = dir / "nothing-here.txt";
+    EXPECT_FALSE(doc.OnOpenDocument(path));
+    EXPECT_EQ(OnlyMessage(), path + kNotFound);
+    EXPECT_EQ(TextOf(doc), "mine");
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(FileIoTest, OpenThroughMissingFolderOrFolderIsABadPath) {
+    std::string file = dir / "plain";
+    WriteFileBytes(file, "x");
+    EXPECT_FALSE(doc.OnOpenDocument(file + "/below.txt"));
+    EXPECT_FALSE(doc.OnOpenDocument(dir.path()));
+    ASSERT_EQ(host.m_messageBoxes.size(), 2u);
+    EXPECT_EQ(host.m_messageBoxes[0].text, file + "/below.txt" + kNotFound);
+    EXPECT_EQ(host.m_messageBoxes[1].text, dir.path() + kNotFound);
+}
+
+TEST_F(FileIoTest, OpenOfALockedFileIsAccessDenied) {
+    std::string path = dir / "locked.txt";
+    WriteFileBytes(path, "x");
+    int fd = ::open(path.c_str(), O_RDWR);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    EXPECT_FALSE(doc.OnOpenDocument(path));
+    ::close(fd);
+    EXPECT_EQ(OnlyMessage(), "Unable to read from " + path + ", it is opened by someone else.");
+}
+
+TEST_F(FileIoTest, OpenOfAnUnreadableFileIsAccessDenied) {
+    std::string path = dir / "secret.txt";
+    WriteFileBytes(path, "x");
+    ::chmod(path.c_str(), 0000);
+    std::string message;
+    int status = RunInChild(
+        [&] {
+            if (!DropPrivileges())
+                return std::string("cannot drop privileges");
+            doc.OnOpenDocument(path);
+            return host.m_messageBoxes.empty() ? std::string("no message")
+                                               : host.m_messageBoxes[0].text;
+        },
+        message);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(message, "Unable to read from " + path + ", it is opened by someone else.");
+}
+
+TEST_F(FileIoTest, FileBeyondTheTextLimitIsRefused) {
+    std::string path = dir / "huge.bin";
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t(1) << 31), 0);  // sparse: no disk used
+    ::close(fd);
+    doc.InsertText("current");
+    long live = MemTest::LiveBlocks();
+    EXPECT_FALSE(doc.OnOpenDocument(path));
+    EXPECT_EQ(OnlyMessage(), path + "\nThis file is too large to open.");
+    EXPECT_EQ(TextOf(doc), "current");
+    EXPECT_EQ(MemTest::LiveBlocks(), live);
+    EXPECT_EQ(host.m_nWaitDepth, 0);
+
+    // A size past 4 GiB would have been cut to a small one at 32 bits.
+    fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_EQ(::ftruncate(fd, (off_t(1) << 32) + 5), 0);
+    ::close(fd);
+    EXPECT_FALSE(doc.OnOpenDocument(path));
+    EXPECT_EQ(TextOf(doc), "current");
+}
+
+// A file object over a real file that misbehaves at a chosen point.
+class FaultyFile : public CFile {
+public:
+    enum Fault { None, ThrowOnSecondRead, ShrinkBeforeReading, ReportSizeOnly, OverlongRead };
+    explicit FaultyFile(Fault f, std::uint64_t size = 0) : m_fault(f), m_size(size) {}
+
+    std::uint64_t Seek(std::int64_t lOff, UINT nFrom) override {
+        if (m_fault == ReportSizeOnly && nFrom == end) {
+            CFile::Seek(lOff, nFrom);
+            return m_size;
+        }
+        if (m_fault == ShrinkBeforeReading && nFrom == begin) {
+            EXPECT_EQ(::truncate(m_strFileName.c_str(), 700), 0);  // the file loses bytes
+        }
+        return CFile::Seek(lOff, nFrom);
+    }
+    UINT Read(void* lpBuf, UINT nCount) override {
+        reads.push_back(nCount);
+        if (m_fault == ThrowOnSecondRead && reads.size() == 2)
+            throw CFileException(CFileException::hardIO, EIO, m_strFileName);
+        if (m_fault == OverlongRead) {
+            // Claims more bytes than were asked for.
+            CFile::Read(lpBuf, nCount);
+            return nCount + 100;
+        }
+        return CFile::Read(lpBuf, nCount);
+    }
+
+    std::vector<UINT> reads;
+
+private:
+    Fault m_fault;
+    std::uint64_t m_size;
+};
+
+TEST_F(FileIoTest, ReadsInPiecesOf512AndStopsWhenTheBlockIsFull) {
+    std::string path = dir / "in.bin";
+    std::string bytes;
+    for (int i = 0; i < 1300; ++i)
+        bytes += char(i * 7);
+    WriteFileBytes(path, bytes);
+    FaultyFile file(FaultyFile::None);
+    DWORD length = 0;
+    HGLOBAL block = doc.ReadFileBlock(path, length, file);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(length, 1300u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(GlobalLock(block)), length), bytes);
+    GlobalUnlock(block);
+    GlobalFree(block);
+    EXPECT_EQ(file.reads, (std::vector<UINT>{512, 512, 276}));
+    EXPECT_FALSE(file.IsOpen());
+}
+
+TEST_F(FileIoTest, FileThatShrinksAfterItsSizeWasTaken) {
+    std::string path = dir / "in.txt";
+    WriteFileBytes(path, std::string(2000, 'z'));
+    FaultyFile file(FaultyFile::ShrinkBeforeReading);
+    DWORD length = 0;
+    HGLOBAL block = doc.ReadFileBlock(path, length, file);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(length, 700u);
+    GlobalFree(block);
+}
+
+TEST_F(FileIoTest, FileThatGrowsIsReadUpToItsFirstSize) {
+    std::string path = dir / "in.txt";
+    WriteFileBytes(path, std::string(2000, 'g'));
+    FaultyFile file(FaultyFile::ReportSizeOnly, 600);
+    DWORD length = 0;
+    HGLOBAL block = doc.ReadFileBlock(path, length, file);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(length, 600u);
+    EXPECT_EQ(file.reads, (std::vector<UINT>{512, 88}));
+    GlobalFree(block);
+
+    FaultyFile overlong(FaultyFile::OverlongRead);
+    block = doc.ReadFileBlock(path, length, overlong);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(length, 2000u);
+    GlobalFree(block);
+}
+
+TEST_F(FileIoTest, ReadErrorMidwayIsReportedAndFreesTheBlock) {
+    std::string path = dir / "in.txt";
+    WriteFileBytes(path, std::string(3000, 'r'));
+    long live = MemTest::LiveBlocks();
+    FaultyFile file(FaultyFile::ThrowOnSecondRead);
+    DWORD length = 99;
+    EXPECT_EQ(doc.ReadFileBlock(path, length, file), nullptr);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(MemTest::LiveBlocks(), live);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(OnlyMessage(), "An unexpected error occurred while reading " + path + ".");
+    EXPECT_EQ(host.m_nWaitDepth, 0);
+}
+
+TEST_F(FileIoTest, FileVanishingAfterOpenStillLoadsWhatItHeld) {
+    // POSIX keeps an open file's bytes after its name is removed.
+    std::string path = dir / "gone.txt";
+    WriteFileBytes(path, "still here");
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeRead));
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    DWORD length = 0;
+    HGLOBAL block = doc.ReadWholeFile(file, length);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(GlobalLock(block)), length), "still here");
+    GlobalUnlock(block);
+    GlobalFree(block);
+}
+
+// A file object that records its Write calls and writes nothing.
+class CountingFile : public CFile {
+public:
+    void Write(const void* lpBuf, UINT nCount) override {
+        sizes.push_back(nCount);
+        bytes.append(static_cast<const char*>(lpBuf), nCount);
+    }
+    std::vector<UINT> sizes;
+    std::string bytes;
+};
+
+HGLOBAL BlockOf(const std::string& s) {
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, DWORD(s.size()));
+    if (!s.empty())
+        std::memcpy(GlobalLock(h), s.data(), s.size());
+    GlobalUnlock(h);
+    return h;
+}
+
+struct WriteCase {
+    const char* name;
+    std::string text;
+    BOOL bCRLF;
+    std::vector<UINT> sizes;
+    std::string out;
+};
+
+class WritePieces : public FileIoTest, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(WritePieces, OneWritePerPiece) {
+    const WriteCase& c = GetParam();
+    HGLOBAL block = BlockOf(c.text);
+    CountingFile file;
+    doc.WriteText(file, block, DWORD(c.text.size()), c.bCRLF);
+    GlobalFree(block);
+    EXPECT_EQ(file.sizes, c.sizes);
+    EXPECT_EQ(file.bytes, c.out);
+}
+
+std::string CrLf(size_t lfs) {
+    std::string s;
+    for (size_t i = 0; i < lfs; ++i)
+        s += "\r\n";
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, WritePieces,
+    ::testing::Values(
+        WriteCase{"ExactlyOnePieceOfLineFeeds", std::string(2048, '\n'), TRUE, {4096}, CrLf(2048)},
+        WriteCase{"OneMoreByteTakesTwo", std::string(2049, '\n'), TRUE, {4096, 2}, CrLf(2049)},
+        WriteCase{"SoftBreaksLeftOut", "ab\rc\nd\r", TRUE, {6}, "abc\r\nd"},
+        WriteCase{"OnlySoftBreaks", std::string(10, '\r'), TRUE, {0}, ""},
+        WriteCase{"Unchanged", std::string(5000, '\r'), FALSE, {2048, 2048, 904},
+                  std::string(5000, '\r')},
+        WriteCase{"Empty", "", TRUE, {}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileIoTest, WriteWithoutBlockWritesNothing) {
+    CountingFile file;
+    doc.WriteText(file, nullptr, 10, TRUE);
+    EXPECT_TRUE(file.sizes.empty());
+}
+
+TEST_F(FileIoTest, SaveWritesCrLfAndClearsModified) {
+    std::string path = dir / "out.txt";
+    doc.InsertText("x\ny");
+    doc.InsertChars('\r', 1);  // a soft break at the end
+    doc.m_dwCaret = 1;
+    doc.m_dwCaretLine = 0;
+    doc.InsertChars('\r', 1);  // and one inside the first line
+    ASSERT_TRUE(doc.IsModified());
+    EXPECT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_EQ(ReadFileBytes(path), "x\r\ny");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(host.m_messageBoxes.empty());
+    EXPECT_EQ(host.m_nWaitDepth, 0);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(FileIoTest, SaveOfEmptyDocumentCreatesAnEmptyFile) {
+    std::string path = dir / "empty.txt";
+    WriteFileBytes(path, "previous contents");
+    EXPECT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_EQ(ReadFileBytes(path), "");
+}
+
+TEST_F(FileIoTest, BlocksOfAnyBytesRoundTripUnchanged) {
+    // The tools' form: UUENCODE From File reads a file as it stands and
+    // UUDECODE To File writes decoded bytes as they stand.
+    std::string bytes;
+    for (int i = 0; i < 3 * 256; ++i)
+        bytes += char(i % 256);
+    std::string path = dir / "data.bin";
+    HGLOBAL block = BlockOf(bytes);
+    EXPECT_TRUE(doc.WriteFileBlock(path, block, DWORD(bytes.size()), FALSE));
+    GlobalFree(block);
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+    EXPECT_FALSE(doc.IsModified());
+
+    doc.InsertText("edited");
+    DWORD length = 0;
+    HGLOBAL back = doc.ReadFileBlock(path, length);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(GlobalLock(back)), length), bytes);
+    GlobalUnlock(back);
+    GlobalFree(back);
+    EXPECT_TRUE(doc.IsModified());  // writing a block leaves the flag alone
+    EXPECT_EQ(TextOf(doc), "edited");
+}
+
+// Save then open gives the text back without its soft breaks; the file
+// holds no CR except in CR LF.
+class SaveLoadRoundTrip : public FileIoTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(SaveLoadRoundTrip, TextComesBack) {
+    std::mt19937 rng(GetParam());
+    const char alphabet[] = {'a', 'Z', ' ', '\t', '\n', '\r', '\x7f', '\xa4', '\x40', '\xff'};
+    std::string text;
+    int n = int(rng() % 9000);
+    for (int i = 0; i < n; ++i)
+        text += alphabet[rng() % sizeof alphabet];
+    SetRawText(doc, text);
+    std::string path = dir / "trip.txt";
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    std::string file = ReadFileBytes(path);
+    for (size_t i = 0; i < file.size(); ++i) {
+        if (file[i] == '\r') {
+            ASSERT_EQ(file[i + 1], '\n');
+        }
+    }
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    std::string expected;
+    for (char c : text)
+        if (c != '\r')
+            expected += c;
+    EXPECT_EQ(TextOf(doc), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SaveLoadRoundTrip, ::testing::Values(1u, 2u, 3u, 4u));
+
+}  // namespace
