@@ -1,0 +1,29 @@
+#include "res/accelerators.h"
+
+#include "res/resource.h"
+
+namespace {
+
+constexpr BYTE kCtrl = ACCF_VIRTKEY | ACCF_NOINVERT | ACCF_CONTROL;
+constexpr BYTE kShift = ACCF_VIRTKEY | ACCF_NOINVERT | ACCF_SHIFT;
+constexpr BYTE kPlain = ACCF_VIRTKEY | ACCF_NOINVERT;
+
+constexpr ACCELENTRY kAccelerators[] = {
+    {kCtrl, 'A', ID_SELECTALL},
+    {kCtrl, 'C', ID_EDIT_COPY},
+    {kCtrl, 'N', ID_FILE_NEW},
+    {kCtrl, 'O', ID_FILE_OPEN},
+    {kCtrl, 'P', ID_FILE_PRINT},
+    {kCtrl, 'S', ID_FILE_SAVE},
+    {kCtrl, 'V', ID_EDIT_PASTE},
+    {kShift, ACCK_DELETE, ID_EDIT_CUT},
+    {kPlain, ACCK_F6, ID_NEXT_PANE},
+    {kShift, ACCK_F6, ID_PREV_PANE},
+    {kCtrl, ACCK_INSERT, ID_EDIT_COPY},
+    {kShift, ACCK_INSERT, ID_EDIT_PASTE},
+    {kCtrl, 'X', ID_EDIT_CUT},
+};
+
+}  // namespace
+
+std::span<const ACCELENTRY> GetAccelerators() { return kAccelerators; }

@@ -1,0 +1,74 @@
+// Resource identifiers: commands, resources, dialogs, controls and strings.
+// Ids from 57344 up are the framework's standard ones; the editor's own
+// commands start at 32773.
+#pragma once
+#include "document/encoding_commands.h"  // ID_ENC_*: the document's own commands
+#include "framework/types.h"
+
+// Resources shared under one id: menu, accelerators, icon, toolbar bitmap and
+// the document template string.
+constexpr UINT IDR_MAINFRAME = 2;
+
+// Dialogs and their controls.
+constexpr UINT IDD_ABOUTBOX = 100;
+constexpr UINT IDD_TABSTOP = 102;
+constexpr UINT IDD_UUENCODE_NAME = 103;
+constexpr int IDC_TABSTOP = 1000;
+constexpr int IDC_FILENAME = 1001;
+constexpr int IDC_STATIC = -1;
+
+// Status bar: a separator entry is the message pane.
+constexpr UINT ID_SEPARATOR = 0;
+constexpr UINT ID_INDICATOR_LINE = 3;
+constexpr UINT ID_INDICATOR_CAPS = 59137;
+constexpr UINT ID_INDICATOR_NUM = 59138;
+constexpr UINT ID_INDICATOR_SCRL = 59139;
+
+// The editor's own commands.
+constexpr UINT ID_OPTIONS_FONT = 32773;
+constexpr UINT ID_OPTIONS_WRAP = 32775;
+constexpr UINT ID_TOOLS_INSERT_CRLF = 32777;
+constexpr UINT ID_TOOLS_DELETE_CRLF = 32778;
+constexpr UINT ID_OPTIONS_TABSTOP = 32779;
+constexpr UINT ID_SELECTALL = 32780;
+constexpr UINT ID_UUENCODE_FILE = 32781;
+constexpr UINT ID_UUENCODE_DOC = 32782;
+constexpr UINT ID_UUDECODE_FILE = 32783;
+constexpr UINT ID_UUDECODE_DOC = 32784;
+static_assert(ID_ENC_LATIN1 == 32785 && ID_ENC_BIG5 == 32786 && ID_ENC_GB == 32787 &&
+              ID_ENC_SJIS == 32788 && ID_ENC_KSC == 32789 && ID_ENC_PROPRIETARY == 32790);
+
+// The framework's standard commands.
+constexpr UINT ID_FILE_NEW = 57600;
+constexpr UINT ID_FILE_OPEN = 57601;
+constexpr UINT ID_FILE_SAVE = 57603;
+constexpr UINT ID_FILE_SAVE_AS = 57604;
+constexpr UINT ID_FILE_PRINT_SETUP = 57606;
+constexpr UINT ID_FILE_PRINT = 57607;
+constexpr UINT ID_FILE_PRINT_PREVIEW = 57608;
+constexpr UINT ID_FILE_MRU_FILE1 = 57616;  // the recent-file list: FILE1..FILE4
+constexpr UINT ID_FILE_MRU_FILE2 = 57617;
+constexpr UINT ID_FILE_MRU_FILE3 = 57618;
+constexpr UINT ID_FILE_MRU_FILE4 = 57619;
+constexpr UINT ID_EDIT_COPY = 57634;
+constexpr UINT ID_EDIT_CUT = 57635;
+constexpr UINT ID_EDIT_PASTE = 57637;
+constexpr UINT ID_APP_ABOUT = 57664;
+constexpr UINT ID_APP_EXIT = 57665;
+constexpr UINT ID_NEXT_PANE = 57680;
+constexpr UINT ID_PREV_PANE = 57681;
+constexpr UINT ID_VIEW_TOOLBAR = 59392;
+constexpr UINT ID_VIEW_STATUS_BAR = 59393;
+
+// The control bars carry the ids of the commands that show and hide them.
+constexpr UINT AFX_IDW_TOOLBAR = ID_VIEW_TOOLBAR;
+constexpr UINT AFX_IDW_STATUS_BAR = ID_VIEW_STATUS_BAR;
+
+// The framework's standard strings that the editor shows.
+constexpr UINT AFX_IDS_APP_TITLE = 57344;           // application name, message box caption
+constexpr UINT AFX_IDS_IDLEMESSAGE = 57345;         // "Ready"
+constexpr UINT AFX_IDS_OPENFILE = 61440;            // "File Open"
+constexpr UINT AFX_IDS_SAVEFILE = 61441;            // "File Save As"
+constexpr UINT AFX_IDS_ALLFILTER = 61442;           // "All Files (*.*)"
+constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 61700;
+constexpr UINT AFX_IDP_PARSE_STRING_SIZE = 61716;   // "Please enter no more than %1 characters."

@@ -1,0 +1,185 @@
+// Display decoding and typed-text encoding through the legacy code pages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/dbcs.h"
+#include "framework/text_decoder.h"
+
+namespace {
+
+std::string Bytes(std::initializer_list<int> bytes) {
+    std::string s;
+    for (int b : bytes)
+        s += char(b);
+    return s;
+}
+
+std::u32string Decode(int enc, const std::string& bytes) {
+    CTextDecoder dec(enc);
+    return dec.Decode(reinterpret_cast<const BYTE*>(bytes.data()), DWORD(bytes.size()));
+}
+
+std::string Hex(const std::string& s) {
+    std::string out;
+    char buf[4];
+    for (unsigned char c : s) {
+        snprintf(buf, sizeof buf, "%02X ", c);
+        out += buf;
+    }
+    return out;
+}
+
+std::string Hex(const std::u32string& s) {
+    std::string out;
+    char buf[16];
+    for (char32_t c : s) {
+        snprintf(buf, sizeof buf, "U+%04X ", unsigned(c));
+        out += buf;
+    }
+    return out;
+}
+
+struct DecodeCase {
+    const char* name;
+    int enc;
+    std::string bytes;
+    std::u32string expected;
+};
+
+}  // namespace
+
+TEST(TextDecoder, DecodesKnownCharactersAndReplacesWhatDoesNotDecode) {
+    const DecodeCase cases[] = {
+        {"Big5 zhong", ENC_BIG5, Bytes({0xA4, 0xA4}), U"\u4E2D"},
+        {"GBK zhong", ENC_GB, Bytes({0xD6, 0xD0}), U"\u4E2D"},
+        {"CP932 nichi", ENC_SJIS, Bytes({0x93, 0xFA}), U"\u65E5"},
+        {"CP949 ga", ENC_KSC, Bytes({0xB0, 0xA1}), U"\uAC00"},
+        {"CP1252 euro", ENC_LATIN1, Bytes({0x80}), U"\u20AC"},
+        {"CP1252 e acute", ENC_LATIN1, Bytes({0xE9}), U"\u00E9"},
+        {"proprietary pairs shown as GBK", ENC_PROPRIETARY, Bytes({0xD6, 0xD0}), U"\u4E2D"},
+        {"ASCII in a run", ENC_BIG5, Bytes({'A', 0xA4, 0xA4, 'B'}), U"A\u4E2DB"},
+        {"CP932 keeps backslash and tilde", ENC_SJIS, Bytes({0x5C, 0x7E}), U"\\~"},
+        {"Big5 trail byte in ASCII range", ENC_BIG5, Bytes({0xA4, 0x40}), U"\u4E00"},
+        // Big5-HKSCS letters with an accent are one pair but two code points.
+        {"HKSCS E macron", ENC_BIG5, Bytes({0x88, 0x62}), U"\u00CA\u0304"},
+        // Undecodable units: one replacement character per byte.
+        {"undecodable pair", ENC_BIG5, Bytes({0xFF, 0xFF}), U"\uFFFD\uFFFD"},
+        {"undecodable GBK pair", ENC_GB, Bytes({0xFF, 0xFF}), U"\uFFFD\uFFFD"},
+        {"CP1252 hole", ENC_LATIN1, Bytes({0x81}), U"\uFFFD"},
+        {"lead byte at the end of the run", ENC_BIG5, Bytes({'x', 0xA4}), U"x\uFFFD"},
+        // The pairing rule does not pair 0xA0 'A' under KSC: two units.
+        {"unpaired high byte before ASCII", ENC_KSC, Bytes({0xA0, 'A'}), U"\uFFFDA"},
+    };
+    for (const DecodeCase& c : cases)
+        EXPECT_EQ(Hex(Decode(c.enc, c.bytes)), Hex(c.expected)) << c.name;
+}
+
+TEST(TextDecoder, UnitViewsStayValidWhileTheCacheFills) {
+    CTextDecoder dec(ENC_BIG5);
+    const BYTE multi[2] = {0x88, 0x62};
+    const BYTE single[2] = {0xA4, 0xA4};
+    std::u32string_view a = dec.DecodeUnit(multi, 2);
+    std::u32string_view b = dec.DecodeUnit(single, 2);
+    // Fill every other slot; the first views must still read the same.
+    for (int b1 = 0; b1 < 256; b1++) {
+        BYTE one = BYTE(b1);
+        dec.DecodeUnit(&one, 1);
+        for (int b2 = 0; b2 < 256; b2++) {
+            const BYTE pair[2] = {BYTE(b1), BYTE(b2)};
+            dec.DecodeUnit(pair, 2);
+        }
+    }
+    EXPECT_EQ(a, std::u32string_view(U"\u00CA\u0304"));
+    EXPECT_EQ(b, std::u32string_view(U"\u4E2D"));
+    EXPECT_EQ(dec.DecodeUnit(multi, 2).data(), a.data());
+}
+
+// Every pair the document accepts that decodes to one character must encode
+// back to bytes that decode to that same character: display and typing agree.
+TEST(TextDecoder, EveryDecodedPairEncodesBackToTheSameCharacter) {
+    for (int enc : {ENC_BIG5, ENC_GB, ENC_SJIS, ENC_KSC}) {
+        CTextDecoder dec(enc);
+        int checked = 0;
+        std::vector<std::string> failures;
+        for (int b1 = 0x80; b1 < 256; b1++) {
+            for (int b2 = 0x40; b2 < 256; b2++) {
+                if (!IsDoubleBytePair(enc, BYTE(b1), BYTE(b2)))
+                    continue;
+                const BYTE pair[2] = {BYTE(b1), BYTE(b2)};
+                std::u32string cps(dec.DecodeUnit(pair, 2));
+                if (cps.size() != 1 || cps[0] == REPLACEMENT_CHAR)
+                    continue;
+                std::string back = dec.Encode(cps);
+                std::u32string again = dec.Decode(reinterpret_cast<const BYTE*>(back.data()),
+                                                  DWORD(back.size()));
+                checked++;
+                if (back.size() != 2 || again != cps)
+                    failures.push_back(Hex(std::string{char(b1), char(b2)}) + "-> " + Hex(back));
+            }
+        }
+        EXPECT_GT(checked, 7000) << "encoding " << enc;
+        EXPECT_TRUE(failures.empty()) << "encoding " << enc << ": " << failures.size()
+                                      << " failures, first " << failures[0];
+    }
+}
+
+TEST(TextDecoder, EncodesTypedTextLeadByteFirst) {
+    struct Case {
+        const char* name;
+        int enc;
+        std::u32string text;
+        std::string expected;
+    } cases[] = {
+        {"Big5", ENC_BIG5, U"\u4E2D", Bytes({0xA4, 0xA4})},
+        {"GBK", ENC_GB, U"\u4E2D", Bytes({0xD6, 0xD0})},
+        {"CP932", ENC_SJIS, U"\u65E5", Bytes({0x93, 0xFA})},
+        {"CP949", ENC_KSC, U"\uAC00", Bytes({0xB0, 0xA1})},
+        {"CP1252", ENC_LATIN1, U"\u20AC\u00E9", Bytes({0x80, 0xE9})},
+        {"ASCII", ENC_SJIS, U"abc 1\t", "abc 1\t"},
+        {"letter with accent as one HKSCS pair", ENC_BIG5, U"\u00CA\u0304x", Bytes({0x88, 0x62, 'x'})},
+        // What the encoding cannot hold becomes '?'.
+        {"hangul in Big5", ENC_BIG5, U"a\uAC00b", "a?b"},
+        {"han in Western", ENC_LATIN1, U"\u4E2D", "?"},
+        {"emoji", ENC_GB, U"\U0001F600", "?"},
+        // Held by the code page, but the document would split the bytes.
+        {"CP949 pair the pairing rule rejects", ENC_KSC, U"\uC7B8", "?"},
+        {"half-width katakana", ENC_SJIS, U"\uFF71\u65E5", Bytes({'?', 0x93, 0xFA})},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Hex(GetTextDecoder(c.enc).Encode(c.text)), Hex(c.expected)) << c.name;
+}
+
+TEST(TextDecoder, SampleTextRoundTrips) {
+    struct Sample {
+        int enc;
+        std::u32string text;
+    } samples[] = {
+        {ENC_LATIN1, U"Caf\u00E9 \u20AC5, na\u00EFve \u00FCber \u2014 \u201Cquoted\u201D"},
+        {ENC_BIG5, U"\u4E2D\u6587\u6E2C\u8A66 ABC \u7E41\u9AD4\u5B57\u3002"},
+        {ENC_GB, U"\u4E2D\u6587\u7B80\u4F53\u5B57\uFF0C\u6D4B\u8BD5 123"},
+        {ENC_SJIS, U"\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8\u3002ABC"},
+        {ENC_KSC, U"\uD55C\uAD6D\uC5B4 \uD14D\uC2A4\uD2B8 \uAC00\uB098\uB2E4"},
+        {ENC_PROPRIETARY, U"\u4E2D\u6587 text"},
+    };
+    for (const Sample& s : samples) {
+        CTextDecoder& dec = GetTextDecoder(s.enc);
+        std::string bytes = dec.Encode(s.text);
+        EXPECT_EQ(bytes.find('?'), std::string::npos) << "encoding " << s.enc;
+        EXPECT_EQ(Hex(dec.Decode(reinterpret_cast<const BYTE*>(bytes.data()), DWORD(bytes.size()))),
+                  Hex(s.text))
+            << "encoding " << s.enc;
+        // And the bytes survive decoding and encoding again.
+        std::u32string shown =
+            dec.Decode(reinterpret_cast<const BYTE*>(bytes.data()), DWORD(bytes.size()));
+        EXPECT_EQ(Hex(dec.Encode(shown)), Hex(bytes)) << "encoding " << s.enc;
+    }
+}
+
+TEST(TextDecoder, ProgramDecodersAreSharedPerEncoding) {
+    EXPECT_EQ(&GetTextDecoder(ENC_SJIS), &GetTextDecoder(ENC_SJIS));
+    EXPECT_NE(&GetTextDecoder(ENC_SJIS), &GetTextDecoder(ENC_KSC));
+    EXPECT_EQ(GetTextDecoder(ENC_SJIS).GetEncoding(), ENC_SJIS);
+    EXPECT_EQ(&GetTextDecoder(42), &GetTextDecoder(ENC_LATIN1));
+}
