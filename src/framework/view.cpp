@@ -1,6 +1,9 @@
 #include "framework/view.h"
 
+#include "framework/dc.h"
+#include "framework/dialog_host.h"
 #include "framework/document.h"
+#include "framework/print_info.h"
 
 CView::~CView() { SetDocument(nullptr); }
 
@@ -14,8 +17,39 @@ void CView::SetDocument(CDocument* pDoc) {
         m_pDocument->AddView(this);
 }
 
-void CView::OnUpdate(CView*, LPARAM, CObject*) {}
+void CView::OnUpdate(CView*, LPARAM, CObject*) { InvalidateRect(nullptr, TRUE); }
 
 void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
 
-void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
+void CView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
+    if (pInfo && pDC && pDC->IsPrinting())
+        pInfo->m_bContinuePrinting =
+            pInfo->GetMaxPage() != PRINT_PAGE_UNKNOWN || pInfo->m_nCurPage == 1;
+}
+
+BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+
+void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
+
+void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
+    if (!pInfo)
+        return FALSE;
+    if (pInfo->m_bPreview)
+        return TRUE;
+    return AfxGetDialogHost()->DoPrintDialog(pInfo) ? TRUE : FALSE;
+}
+
+BOOL CView::PreCreateWindow(CREATESTRUCT& cs) {
+    cs.classStyle |= CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+    return CWnd::PreCreateWindow(cs);
+}
+
+void CView::OnPaint() {
+    CPaintDC dc(this);
+    OnPrepareDC(&dc, nullptr);
+    OnDraw(&dc);
+}

@@ -1,13 +1,15 @@
-// The framework's view: one window showing one document.
+// The framework's view: one window showing one document. It paints through
+// OnDraw, is told of document changes through OnUpdate, and prints through
+// the printing virtuals that the print loop and print preview call.
 #pragma once
-#include "framework/cmd_target.h"
 #include "framework/types.h"
+#include "framework/wnd.h"
 
 class CDocument;
 class CDC;
 class CPrintInfo;
 
-class CView : public CCmdTarget {
+class CView : public CWnd {
 public:
     CView() = default;
     ~CView() override;
@@ -18,11 +20,34 @@ public:
     void SetDocument(CDocument* pDoc);
     CDocument* GetDocument() const { return m_pDocument; }
 
-    // A change hint from the document (UpdateAllViews). The default repaints.
+    // A change hint from the document (UpdateAllViews). The default repaints
+    // the whole client area.
     virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
+    // Once the view is attached and before it is first shown: OnUpdate with
+    // no sender, hint 0 and no payload.
     virtual void OnInitialUpdate();
     virtual void OnDraw(CDC* pDC) = 0;
+    // Prepares every context the view measures or draws with. The default
+    // ends printing after page 1 while the page count is not known.
     virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
+
+    // Printing and print preview. OnPreparePrinting's default is
+    // DoPreparePrinting; OnPrint's default draws the page with OnDraw.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // The framework's preparation: the print dialog when printing (FALSE
+    // when the user cancels it), the default printer for preview.
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+
+    // The view's window class: the whole window is repainted after every
+    // size change, double-clicks are delivered, the background is the
+    // system's window colour.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The paint: the backend has erased the invalid region; OnPrepareDC and
+    // OnDraw run on a context clipped to it.
+    void OnPaint() override;
 
 protected:
     CDocument* m_pDocument = nullptr;

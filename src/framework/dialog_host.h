@@ -1,0 +1,39 @@
+// The backend's dialogs: modal dialogs (whose controls and their texts live
+// in the backend), the font chooser, the file prompt and the print dialog.
+#pragma once
+#include <string>
+
+#include "framework/types.h"
+
+class CDialog;
+class CPrintInfo;
+struct CHOOSEFONT;
+
+class IDialogHost {
+public:
+    virtual ~IDialogHost() = default;
+
+    // Shows pDlg (its template pDlg->GetTemplateID()) modally: calls its
+    // OnInitDialog, then OnOK or OnCancel as the user presses the buttons,
+    // until the dialog calls EndDialog. Returns that result.
+    virtual int RunModalDialog(CDialog* pDlg) = 0;
+    virtual void EndDialog(CDialog* pDlg, int nResult) = 0;
+    virtual void SetDlgItemText(CDialog* pDlg, int nIDC, const std::string& text) = 0;
+    virtual std::string GetDlgItemText(CDialog* pDlg, int nIDC) = 0;
+    // Gives the control the focus (its text selected).
+    virtual void GotoDlgCtrl(CDialog* pDlg, int nIDC) = 0;
+
+    // The font dialog: TRUE and *pcf->lpLogFont filled on OK.
+    virtual BOOL ChooseFont(CHOOSEFONT* pcf) = 0;
+    // The open-file (bOpen) or save-file dialog, starting on fileName: TRUE
+    // and the full path in fileName on OK.
+    virtual BOOL DoPromptFileName(std::string& fileName, const std::string& title, DWORD dwFlags,
+                                  BOOL bOpen) = 0;
+    // The print dialog, choosing the printer and the pages
+    // (pInfo->m_nFromPage, m_nToPage): TRUE on OK.
+    virtual BOOL DoPrintDialog(CPrintInfo* pInfo) = 0;
+};
+
+// The installed host; never null (the default cancels every dialog).
+IDialogHost* AfxGetDialogHost();
+void AfxSetDialogHost(IDialogHost* pHost);

@@ -1,0 +1,105 @@
+#include "framework/headless/scripted_dialogs.h"
+
+#include "framework/dialog.h"
+
+CScriptedDialogs::Open* CScriptedDialogs::Find(CDialog* pDlg) {
+    auto it = m_open.find(pDlg);
+    return it == m_open.end() ? nullptr : &it->second;
+}
+
+int CScriptedDialogs::RunModalDialog(CDialog* pDlg) {
+    m_runs.push_back(CDialogRun{});
+    m_runs.back().m_nIDTemplate = pDlg->GetTemplateID();
+    Open& open = m_open[pDlg];
+    open = Open{};
+    open.nRun = m_runs.size() - 1;
+
+    pDlg->OnInitDialog();
+    m_runs[open.nRun].m_initialTexts = open.texts;
+    while (!open.bEnded) {
+        if (m_attempts.empty()) {
+            m_runs[open.nRun].m_bScriptRanOut = true;
+            pDlg->OnCancel();
+            break;
+        }
+        CDialogAttempt attempt = std::move(m_attempts.front());
+        m_attempts.pop_front();
+        ++m_runs[open.nRun].m_nAttempts;
+        for (auto& [id, text] : attempt.m_texts)
+            open.texts[id] = text;
+        if (attempt.m_nButton == IDOK)
+            pDlg->OnOK();
+        else
+            pDlg->OnCancel();
+    }
+
+    CDialogRun& run = m_runs[open.nRun];
+    run.m_finalTexts = open.texts;
+    run.m_nResult = open.bEnded ? open.nResult : IDCANCEL;
+    int nResult = run.m_nResult;
+    m_open.erase(pDlg);
+    return nResult;
+}
+
+void CScriptedDialogs::EndDialog(CDialog* pDlg, int nResult) {
+    if (Open* open = Find(pDlg)) {
+        open->bEnded = true;
+        open->nResult = nResult;
+    }
+}
+
+void CScriptedDialogs::SetDlgItemText(CDialog* pDlg, int nIDC, const std::string& text) {
+    if (Open* open = Find(pDlg))
+        open->texts[nIDC] = text;
+}
+
+std::string CScriptedDialogs::GetDlgItemText(CDialog* pDlg, int nIDC) {
+    Open* open = Find(pDlg);
+    if (!open)
+        return std::string();
+    auto it = open->texts.find(nIDC);
+    return it == open->texts.end() ? std::string() : it->second;
+}
+
+void CScriptedDialogs::GotoDlgCtrl(CDialog* pDlg, int nIDC) {
+    if (Open* open = Find(pDlg))
+        m_runs[open->nRun].m_focused.push_back(nIDC);
+}
+
+BOOL CScriptedDialogs::ChooseFont(CHOOSEFONT* pcf) {
+    m_fontCalls.push_back(CFontChooserCall{*pcf, *pcf->lpLogFont});
+    if (m_fonts.empty())
+        return FALSE;
+    std::optional<LOGFONT> answer = m_fonts.front();
+    m_fonts.pop_front();
+    if (!answer)
+        return FALSE;
+    *pcf->lpLogFont = *answer;
+    return TRUE;
+}
+
+BOOL CScriptedDialogs::DoPromptFileName(std::string& fileName, const std::string& title,
+                                        DWORD dwFlags, BOOL bOpen) {
+    m_fileCalls.push_back(CFilePromptCall{fileName, title, dwFlags, bOpen});
+    if (m_files.empty())
+        return FALSE;
+    std::optional<std::string> answer = m_files.front();
+    m_files.pop_front();
+    if (!answer)
+        return FALSE;
+    fileName = *answer;
+    return TRUE;
+}
+
+BOOL CScriptedDialogs::DoPrintDialog(CPrintInfo* pInfo) {
+    ++m_nPrintDialogs;
+    if (m_prints.empty())
+        return FALSE;
+    PrintAnswer answer = m_prints.front();
+    m_prints.pop_front();
+    if (!answer.bOK)
+        return FALSE;
+    pInfo->m_nFromPage = answer.nFrom;
+    pInfo->m_nToPage = answer.nTo;
+    return TRUE;
+}

@@ -1,0 +1,99 @@
+// Dialogs answered from a script: a queue of attempts at the modal dialogs
+// (control texts to type, then OK or Cancel), font chooser results, file
+// prompt results and print dialog results. Every dialog shown is recorded.
+// An empty queue answers Cancel.
+#pragma once
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/app_host.h"
+#include "framework/common_dialogs.h"
+#include "framework/dialog_host.h"
+#include "framework/print_info.h"
+
+// One press of a button in a modal dialog, after typing the texts into
+// their controls (controls not named keep their text).
+struct CDialogAttempt {
+    std::map<int, std::string> m_texts;
+    int m_nButton = IDOK;  // IDOK or IDCANCEL
+};
+
+struct CDialogRun {
+    UINT m_nIDTemplate = 0;
+    std::map<int, std::string> m_initialTexts;  // as the dialog filled them on opening
+    std::map<int, std::string> m_finalTexts;    // when it ended
+    int m_nAttempts = 0;                        // attempts used
+    std::vector<int> m_focused;                 // controls given the focus, in order
+    int m_nResult = 0;
+    bool m_bScriptRanOut = false;               // cancelled because no attempt was left
+};
+
+struct CFontChooserCall {
+    CHOOSEFONT m_cf;     // the record as passed in
+    LOGFONT m_logFont;   // *lpLogFont as passed in
+};
+
+struct CFilePromptCall {
+    std::string m_initialName;
+    std::string m_title;
+    DWORD m_dwFlags;
+    BOOL m_bOpen;
+};
+
+class CScriptedDialogs : public IDialogHost {
+public:
+    void QueueAttempt(std::map<int, std::string> texts, int nButton = IDOK) {
+        m_attempts.push_back(CDialogAttempt{std::move(texts), nButton});
+    }
+    void QueueFont(const LOGFONT& lf) { m_fonts.push_back(lf); }
+    void QueueFontCancel() { m_fonts.push_back(std::nullopt); }
+    void QueueFileName(const std::string& path) { m_files.push_back(path); }
+    void QueueFileCancel() { m_files.push_back(std::nullopt); }
+    // OK with the page range chosen, or Cancel.
+    void QueuePrintDialog(bool bOK, UINT nFrom = 1, UINT nTo = PRINT_PAGE_UNKNOWN) {
+        m_prints.push_back(PrintAnswer{bOK, nFrom, nTo});
+    }
+    // Attempts, fonts, file names and print answers not used yet.
+    std::size_t Pending() const {
+        return m_attempts.size() + m_fonts.size() + m_files.size() + m_prints.size();
+    }
+
+    std::vector<CDialogRun> m_runs;
+    std::vector<CFontChooserCall> m_fontCalls;
+    std::vector<CFilePromptCall> m_fileCalls;
+    int m_nPrintDialogs = 0;
+
+    // IDialogHost
+    int RunModalDialog(CDialog* pDlg) override;
+    void EndDialog(CDialog* pDlg, int nResult) override;
+    void SetDlgItemText(CDialog* pDlg, int nIDC, const std::string& text) override;
+    std::string GetDlgItemText(CDialog* pDlg, int nIDC) override;
+    void GotoDlgCtrl(CDialog* pDlg, int nIDC) override;
+    BOOL ChooseFont(CHOOSEFONT* pcf) override;
+    BOOL DoPromptFileName(std::string& fileName, const std::string& title, DWORD dwFlags,
+                          BOOL bOpen) override;
+    BOOL DoPrintDialog(CPrintInfo* pInfo) override;
+
+private:
+    struct PrintAnswer {
+        bool bOK;
+        UINT nFrom;
+        UINT nTo;
+    };
+    struct Open {
+        std::map<int, std::string> texts;
+        std::size_t nRun;  // its record in m_runs
+        bool bEnded = false;
+        int nResult = IDCANCEL;
+    };
+    Open* Find(CDialog* pDlg);
+
+    std::deque<CDialogAttempt> m_attempts;
+    std::deque<std::optional<LOGFONT>> m_fonts;
+    std::deque<std::optional<std::string>> m_files;
+    std::deque<PrintAnswer> m_prints;
+    std::map<CDialog*, Open> m_open;
+};
