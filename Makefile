@@ -3,7 +3,7 @@ BUILD  ?= build
 JOBS   ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: setup build run test clean
+.PHONY: setup build run test test-fast clean
 
 setup:
 	@sh scripts/setup.sh
@@ -15,8 +15,16 @@ build: setup
 run: build
 	@sh scripts/run.sh $(BUILD)
 
+# Every test of the main build (the large files included), then the unit
+# tests under the sanitizers and the fuzz targets (scripts/reliability.sh),
+# which also writes docs/RELIABILITY.md.
 test: build
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --output-junit $(abspath $(BUILD))/ctest-junit.xml
+	@JOBS=$(JOBS) MAIN_BUILD=$(BUILD) sh scripts/reliability.sh
+
+# The main build's tests without the large files, the sanitizers and the fuzzers.
+test-fast: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE large
 
 clean:
 	rm -rf $(BUILD)

@@ -16,3 +16,6 @@ struct CliCommand {
 
 extern const CliCommand kUuencodeCommand;
 extern const CliCommand kUudecodeCommand;
+extern const CliCommand kRtf2TextCommand;
+extern const CliCommand kWrapCommand;
+extern const CliCommand kUnwrapCommand;

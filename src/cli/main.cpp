@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/cli_app_host.h"
 #include "cli/cli_report.h"
 #include "cli/commands.h"
 
@@ -10,6 +11,9 @@ namespace {
 const CliCommand* const kCommands[] = {
     &kUuencodeCommand,
     &kUudecodeCommand,
+    &kRtf2TextCommand,
+    &kWrapCommand,
+    &kUnwrapCommand,
 };
 
 void PrintUsage(std::FILE* to) {
@@ -30,6 +34,10 @@ int main(int argc, char** argv) {
         PrintUsage(stdout);
         return CLI_OK;
     }
+    // The editor's file routines report through the app host: one line on
+    // standard error, never a message box.
+    static CCliAppHost host;
+    AfxSetHost(&host);
     for (const CliCommand* command : kCommands) {
         if (std::strcmp(name, command->name) == 0) {
             CliSetCommand(command->name);

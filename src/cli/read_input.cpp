@@ -8,7 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "cli/cli_app_host.h"
 #include "cli/cli_report.h"
+#include "document/vellora_doc.h"
 
 namespace {
 // The most the editor's text (and so any block handed to it) can hold.
@@ -71,13 +73,30 @@ HGLOBAL CliReadFile(LPCSTR lpszPath, DWORD* pdwLength) {
     if (!lpszPath || std::strcmp(lpszPath, "-") == 0)
         return ReadAll(STDIN_FILENO, "standard input", 0, pdwLength);
 
+    // Files are read by the editor's own reader, so that the tool sees the
+    // bytes (and refuses the files) that UUENCODE From File and File Open
+    // do; its reports reach standard error through the tool's app host.
+    // Pipes, devices and folders, which that reader cannot measure, are read
+    // here to their end.
+    struct stat st {};
+    if (stat(lpszPath, &st) != 0 || S_ISREG(st.st_mode)) {
+        CVelloraDoc doc;
+        DWORD dwLength = 0;
+        const int reports = CliHostReports();
+        HGLOBAL hBlock = doc.ReadFileBlock(lpszPath, dwLength);
+        if (hBlock)
+            *pdwLength = dwLength;
+        else if (CliHostReports() == reports)  // the reader is quiet about memory
+            CliError("not enough memory to read '%s'", lpszPath);
+        return hBlock;
+    }
+
     std::string shown = std::string("'") + lpszPath + "'";
     const int fd = open(lpszPath, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         CliError("cannot open %s: %s", shown.c_str(), std::strerror(errno));
         return nullptr;
     }
-    struct stat st {};
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         close(fd);
         CliError("cannot read %s: %s", shown.c_str(), std::strerror(EISDIR));

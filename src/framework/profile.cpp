@@ -398,11 +398,13 @@ std::string CRecentFileList::GetMenuText(int nIndex, const std::string& strCurDi
         std::string home = HomeFolder();
         if (home != "/" && name.compare(0, home.size(), home) == 0 && name.size() > home.size() &&
             name[home.size()] == '/')
-            name = "~" + name.substr(home.size());
+            name = std::string("~").append(name, home.size(), std::string::npos);
         if (name.size() > nMaxLen)
             name = Abbreviate(name, file, nMaxLen);
     }
-    std::string text = "&" + std::to_string(nIndex + 1) + " ";
+    std::string text = "&";
+    text += std::to_string(nIndex + 1);
+    text += ' ';
     for (char c : name) {
         text += c;
         if (c == '&')  // shown as itself, not as a mnemonic

@@ -136,6 +136,8 @@ std::string CTextDecoder::EncodeOne(const char32_t* cps, int nCount) {
             return std::string(1, char(cps[0]));
         return {};
     }
+    if (nCount < 1 || nCount > 2)
+        return {};
     char in[8];
     for (int i = 0; i < nCount; i++)
         WriteUtf32Le(cps[i], in + 4 * i);

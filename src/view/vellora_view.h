@@ -21,6 +21,8 @@
 //   ../tools/crlf_tools.cpp          Insert and Delete CR/LF
 //   ../tools/uuencode_commands.cpp   UUENCODE Document and From File
 //   ../tools/uudecode_commands.cpp   UUDECODE Document and To File
+// view_text.h (holding the text, line starts) and view_geometry.h (line
+// height, top line, x origin, lines in the window) are shared by them.
 #pragma once
 #include "document/vellora_doc.h"
 #include "framework/dc.h"
@@ -131,6 +133,10 @@ public:
     void OnUudecodeToFile();
 
 private:
+    // Inverts the selected part of one piece of a line at (x, y): a text run
+    // of dwCount bytes lpRun at offsets [dwOffset, dwOffset + dwCount), or,
+    // with lpRun nullptr, one cell nTabCell wide standing for the byte at
+    // dwOffset (a TAB, or the end-of-line cell at the line's end).
     void InvertRun(CDC* pDC, SHORT x, SHORT y, SHORT height, const BYTE* lpRun, DWORD dwOffset,
                    DWORD dwCount, SHORT nTabCell, DWORD dwSelStart, DWORD dwSelEnd);
 };

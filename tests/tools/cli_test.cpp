@@ -1,6 +1,9 @@
 // vellora-tool as a user runs it: exit statuses, error lines, where the
 // decoded file goes, and that its uuencode output is the editor's own.
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -203,16 +206,56 @@ TEST_F(CliTest, AFullOutputIsAnErrorNotASuccess) {
     ExpectOneErrorLine(r);
 }
 
+// The superuser may write any file, so as root the tool runs as the
+// unprivileged user "nobody", who owns the folder and the read-only file.
+ProcessResult ToolWithoutPrivileges(const std::vector<std::string>& argv, const std::string& cwd) {
+    if (geteuid() != 0)
+        return RunProcess(argv, cwd);
+    int fds[2];
+    if (pipe(fds) != 0)
+        return ProcessResult{};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        ProcessResult r;
+        if (setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0)
+            r = RunProcess(argv, cwd);
+        else
+            r.err = "cannot drop privileges\n";
+        const std::string reply = std::to_string(r.status) + "\n" + r.err;
+        if (write(fds[1], reply.data(), reply.size()) != static_cast<ssize_t>(reply.size()))
+            _exit(1);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string reply;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        reply.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    ProcessResult r;
+    const std::size_t nl = reply.find('\n');
+    if (nl != std::string::npos) {
+        r.status = std::stoi(reply.substr(0, nl));
+        r.err = reply.substr(nl + 1);
+    }
+    return r;
+}
+
 TEST_F(CliTest, AReadOnlyTargetIsRefused) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
     WriteFileBytes(m_dir / "in.uu", Encode("new", "x"));
     WriteFileBytes(m_dir / "ro.bin", "old");
     ASSERT_EQ(chmod((m_dir / "ro.bin").c_str(), 0444), 0);
-    const ProcessResult r = Tool({"uudecode", "-o", "ro.bin", "in.uu"}, m_dir.path());
-    EXPECT_EQ(r.status, 2);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(m_dir.path().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chown((m_dir / "ro.bin").c_str(), 65534, 65534), 0);
+    }
+    const ProcessResult r = ToolWithoutPrivileges({m_tool, "uudecode", "-o", "ro.bin", "in.uu"}, m_dir.path());
+    EXPECT_EQ(r.status, 2) << r.err;
     ExpectOneErrorLine(r);
     EXPECT_EQ(ReadFileBytes(m_dir / "ro.bin"), "old");
+    EXPECT_EQ(ListFolder(m_dir.path()), (std::vector<std::string>{"in.uu", "ro.bin"}));
 }
 
 TEST_F(CliTest, HelpGoesToStandardOutput) {

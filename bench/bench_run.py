@@ -1,0 +1,430 @@
+#!/usr/bin/env python3
+"""Runs the benchmarks side by side with the tools a user would pick instead,
+and prints one table of medians and ratios.
+
+    bench/bench_run.py --build BUILD --inputs INPUTS [--reps N] [--smoke]
+
+Whole commands (vellora-tool against fold, GNU uuencode and uudecode, unrtf)
+are timed here: each pair runs alternately, REPS times each after one
+untimed warm-up run, and the medians are compared. The in-process rows come
+from the Google Benchmark programs vellora_bench (headless whole-text passes)
+and vellora_bench_qt (the editor in the real Qt font against QPlainTextEdit),
+each family in a process of its own with a time limit, so that a pass that
+does not end in time is reported as such instead of stopping the run.
+
+Every whole-text measurement is taken at a quarter, a half and all of its
+input; "growth" is the time at the full size over the time at the quarter,
+about 4 for a linear pass.
+
+--smoke runs everything once on tiny inputs and judges nothing: it only
+fails when a program fails. The results also go to BUILD/bench-results/
+(results.json and table.md).
+"""
+import argparse
+import json
+import os
+import platform
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+SIZES = (("quarter", "-q"), ("half", "-h"), ("full", ""))
+# Growth (full over quarter, 4x the bytes) above which a pass counts as
+# growing faster than linearly.
+GROWTH_LIMIT = 5.0
+MIB = 1 << 20
+
+
+# ---------------------------------------------------------------- commands
+
+def run_once(argv, timeout):
+    """Wall time (s) and peak resident memory (bytes) of one run with its
+    output thrown away, or raises on failure or timeout."""
+    start = time.perf_counter()
+    proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE)
+    deadline = start + timeout
+    while True:
+        pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
+        if pid:
+            break
+        if time.perf_counter() > deadline:
+            proc.kill()
+            os.wait4(proc.pid, 0)
+            raise TimeoutError("%s: more than %d s" % (argv[0], timeout))
+        time.sleep(0.0005)
+    elapsed = time.perf_counter() - start
+    err = proc.stderr.read().decode(errors="replace")
+    proc.stderr.close()
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    if proc.returncode != 0:
+        raise RuntimeError("%s failed (exit %d): %s" % (" ".join(argv), proc.returncode, err.strip()))
+    return elapsed, usage.ru_maxrss * 1024
+
+
+def time_pair(ours, peer, reps, timeout):
+    """Medians of ours and the peer, run alternately."""
+    result = {"ours": {"times": [], "rss": []}, "peer": {"times": [], "rss": []}}
+    sides = [("ours", ours), ("peer", peer)] if peer else [("ours", ours)]
+    for name, argv in sides:  # warm-up: page cache, dynamic loader
+        run_once(argv, timeout)
+    # A slow peer (unrtf) gets fewer runs, but never fewer than three.
+    for i in range(reps):
+        for name, argv in sides:
+            if name == "peer" and i >= 3 and sum(result["peer"]["times"]) > 60:
+                continue
+            t, rss = run_once(argv, timeout)
+            result[name]["times"].append(t)
+            result[name]["rss"].append(rss)
+    for name, _ in sides:
+        r = result[name]
+        r["median"] = statistics.median(r["times"])
+        r["peak_rss"] = max(r["rss"])
+    return result
+
+
+# ----------------------------------------------------- benchmark programs
+
+def base_name(name):
+    """The benchmark's name without the suffixes Google Benchmark adds for
+    its settings ("/iterations:1", "/manual_time", ...)."""
+    return re.sub(r"/(iterations:\d+|manual_time|real_time|repeats:\d+|threads:\d+)", "", name)
+
+
+def run_benchmark(program, pattern, reps, timeout, smoke, inputs):
+    """Runs the benchmarks matching pattern in one process; returns
+    {name: {"median": seconds, "counters": {...}}}, or raises."""
+    argv = [program, "--inputs=" + inputs, "--benchmark_filter=" + pattern,
+            "--benchmark_format=json"]
+    if smoke:
+        argv.append("--smoke")
+    else:
+        argv += ["--benchmark_repetitions=%d" % reps, "--benchmark_report_aggregates_only=true"]
+    try:
+        proc = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              timeout=timeout, check=False)
+    except subprocess.TimeoutExpired:
+        raise TimeoutError("more than %d s" % timeout)
+    if proc.returncode != 0:
+        raise RuntimeError("%s exit %d: %s" % (os.path.basename(program), proc.returncode,
+                                             proc.stderr.decode(errors="replace").strip()[-2000:]))
+    data = json.loads(proc.stdout.decode())
+    out = {}
+    for b in data.get("benchmarks", []):
+        if b.get("error_occurred"):
+            raise RuntimeError("%s: %s" % (b["name"], b.get("error_message")))
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        name = base_name(b.get("run_name", b["name"]))
+        scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b.get("time_unit", "ns")]
+        known = {"name", "run_name", "run_type", "aggregate_name", "family_index",
+                 "per_family_instance_index", "repetitions", "repetition_index", "threads",
+                 "iterations", "real_time", "cpu_time", "time_unit", "bytes_per_second",
+                 "aggregate_unit", "label", "items_per_second", "error_occurred", "error_message"}
+        out[name] = {"median": b["real_time"] * scale,
+                     "counters": {k: v for k, v in b.items() if k not in known}}
+    if not out:
+        raise RuntimeError("no benchmark matched %s" % pattern)
+    return out
+
+
+# ------------------------------------------------------------ formatting
+
+def fmt_time(s):
+    if s is None:
+        return "-"
+    if s >= 1:
+        return "%.2f s" % s
+    if s >= 1e-3:
+        return "%.1f ms" % (s * 1e3)
+    if s >= 1e-6:
+        return "%.1f us" % (s * 1e6)
+    return "%.0f ns" % (s * 1e9)
+
+
+def fmt_mib(b):
+    return "-" if b is None else "%.1f MiB" % (b / MIB)
+
+
+def fmt_ratio(r):
+    return "-" if r is None else "%.3f" % r
+
+
+def verdict(ok, smoke):
+    if smoke:
+        return "(smoke)"
+    return "yes" if ok else "**NO**"
+
+
+# ------------------------------------------------------------------ rows
+
+class Runner:
+    def __init__(self, args):
+        self.a = args
+        self.build = os.path.abspath(args.build)
+        self.inputs = os.path.abspath(args.inputs)
+        self.tool = os.path.join(self.build, "src", "cli", "vellora-tool")
+        self.bench = os.path.join(self.build, "bench", "vellora_bench")
+        self.bench_qt = os.path.join(self.build, "bench", "vellora_bench_qt")
+        self.failures = []   # programs that failed: the smoke test fails on these
+        self.rows = []       # the main table
+        self.passes = []     # the whole-text pass table
+        self.results = {}
+
+    def inp(self, name):
+        return os.path.join(self.inputs, name)
+
+    def have(self, path):
+        return os.path.isfile(path) and os.access(path, os.X_OK)
+
+    def note_failure(self, what, exc):
+        msg = "%s: %s" % (what, exc)
+        print("  " + msg, file=sys.stderr)
+        # A pass that does not end in time is a finding of a timed run, but a
+        # failure of the smoke run, whose inputs are tiny.
+        if self.a.smoke or not isinstance(exc, TimeoutError):
+            self.failures.append(msg)
+        return msg
+
+    # Whole commands against their peers.
+    def command_row(self, key, title, peer_title, ours, peer, stem, ext, goal):
+        print("%s ..." % title, file=sys.stderr, flush=True)
+        res = {}
+        peer_ok = peer is not None and shutil.which(peer(self.inp("x"))[0]) is not None
+        for label, suffix in SIZES:
+            path = self.inp(stem + suffix + ext)
+            try:
+                res[label] = time_pair(ours(path), peer(path) if peer_ok else None,
+                                       1 if self.a.smoke else self.a.reps, self.a.timeout)
+            except (RuntimeError, TimeoutError, OSError) as exc:
+                res[label] = {"error": self.note_failure(title, exc)}
+                break
+        self.results[key] = res
+        full = res.get("full", {})
+        t_ours = full.get("ours", {}).get("median")
+        t_peer = full.get("peer", {}).get("median")
+        q = res.get("quarter", {}).get("ours", {}).get("median")
+        growth = t_ours / q if t_ours and q else None
+        ratio = t_ours / t_peer if t_ours and t_peer else None
+        size = os.path.getsize(self.inp(stem + ext)) if os.path.exists(self.inp(stem + ext)) else 0
+        self.rows.append({
+            "what": title, "ours": fmt_time(t_ours) if t_ours else full.get("error", "failed"),
+            "peer": peer_title if peer_ok else peer_title + " (not installed)",
+            "peer_time": fmt_time(t_peer), "ratio": fmt_ratio(ratio),
+            "goal": "ratio <= %g" % goal,
+            "met": verdict(ratio is not None and ratio <= goal, self.a.smoke),
+            "growth": fmt_ratio(growth),
+            "note": "%s input; peak RSS %s vs %s" % (
+                fmt_mib(size), fmt_mib(full.get("ours", {}).get("peak_rss")),
+                fmt_mib(full.get("peer", {}).get("peak_rss"))),
+        })
+        if growth is not None and growth > GROWTH_LIMIT and not self.a.smoke:
+            self.rows[-1]["met"] = "**NO** (grows faster than linearly)"
+
+    def commands(self):
+        tool = self.tool
+        if not self.have(tool):
+            self.note_failure("vellora-tool", "not built at " + tool)
+            return
+        self.command_row("wrap", "`vellora-tool wrap --columns 72`, whole file", "`fold -s -w 72`",
+                         lambda p: [tool, "wrap", "--columns", "72", p],
+                         lambda p: ["fold", "-s", "-w", "72", p], "mail", ".txt", 0.7)
+        self.command_row("uuencode", "`vellora-tool uuencode`", "GNU `uuencode`",
+                         lambda p: [tool, "uuencode", p],
+                         lambda p: ["uuencode", p, os.path.basename(p)], "random", ".bin", 0.33)
+        self.command_row("uudecode", "`vellora-tool uudecode`", "GNU `uudecode`",
+                         lambda p: [tool, "uudecode", "-o", "-", p],
+                         lambda p: ["uudecode", "-o", "/dev/stdout", p], "random", ".uu", 0.33)
+        self.command_row("rtf2text", "`vellora-tool rtf2text`", "`unrtf --text`",
+                         lambda p: [tool, "rtf2text", p],
+                         lambda p: ["unrtf", "--text", p], "rich", ".rtf", 0.02)
+
+    # The headless whole-text passes.
+    def passes_table(self):
+        if not self.have(self.bench):
+            self.note_failure("vellora_bench", "not built at " + self.bench)
+            return
+        families = [
+            ("WrapAll/wrap_on", "WrapAll, wrap on, fresh text (as on open)", "mail"),
+            ("WrapAll/wrap_off", "WrapAll, wrap off (1024-byte limit only)", "mail"),
+            ("WrapAll/rewrap", "WrapAll to a new width over wrapped text", "mail"),
+            ("WrapParagraph/one_paragraph", "WrapParagraph over one paragraph of the whole size", "mail"),
+            ("InsertCrlf", "Insert CR/LF walk over wrapped text", "mail"),
+            ("DeleteCrlf", "Delete CR/LF walk", "mail"),
+        ]
+        for family, title, stem in families:
+            print("%s ..." % title, file=sys.stderr, flush=True)
+            times = {}
+            for label, suffix in SIZES:
+                name = family + "/" + label
+                try:
+                    got = run_benchmark(self.bench, "^%s(/|$)" % name, self.a.reps, self.a.timeout,
+                                        self.a.smoke, self.inputs)
+                    times[label] = got[name]["median"]
+                except (RuntimeError, TimeoutError, OSError, KeyError, ValueError) as exc:
+                    times[label] = None
+                    times[label + "_error"] = self.note_failure(name, exc)
+                    break
+            self.results[family] = times
+            q, f = times.get("quarter"), times.get("full")
+            growth = f / q if f and q else None
+            size = os.path.getsize(self.inp(stem + ".txt"))
+            linear = growth is not None and growth <= GROWTH_LIMIT
+            self.passes.append({
+                "what": title,
+                "quarter": fmt_time(q) if q else times.get("quarter_error", "-"),
+                "half": fmt_time(times.get("half")) if times.get("half") else times.get("half_error", "-"),
+                "full": fmt_time(f) if f else times.get("full_error", "-"),
+                "rate": "%.0f MiB/s" % (size / MIB / f) if f else "-",
+                "growth": fmt_ratio(growth),
+                "linear": verdict(linear, self.a.smoke),
+            })
+
+    # The editor in Qt against QPlainTextEdit.
+    def qt_rows(self):
+        if not self.have(self.bench_qt):
+            self.note_failure("vellora_bench_qt", "not built at " + self.bench_qt)
+            return
+        env_note = os.environ.get("QT_QPA_PLATFORM")
+        if not env_note:
+            os.environ["QT_QPA_PLATFORM"] = "offscreen"
+        size = os.path.getsize(self.inp("mail.txt"))
+        specs = [
+            ("^Open/", "open (load, filter, WrapAll at 800 px, real Qt font) of the mail text",
+             "Open/vellora", "Open/qplaintextedit", "QPlainTextEdit::setPlainText, decoded text",
+             "ratio <= 0.5", lambda r: r <= 0.5),
+            ("^Keystroke/", None, None, None, None, None, None),
+            ("^Paint/", "one full paint, 1600 x 1000, mixed CJK text", "Paint/vellora",
+             "Paint/qplaintextedit", "QPlainTextEdit painting the same lines", "ratio <= 1.0",
+             lambda r: r <= 1.0),
+            ("^PageDown/", "Page Down through the mail text, per page", "PageDown/vellora",
+             "PageDown/qplaintextedit", "QPlainTextEdit Page Down", "ratio <= 1.0",
+             lambda r: r <= 1.0),
+        ]
+        for pattern, title, ours, peer, peer_title, goal, ok in specs:
+            print("%s ..." % pattern, file=sys.stderr, flush=True)
+            try:
+                got = run_benchmark(self.bench_qt, pattern, self.a.reps, self.a.timeout * 3,
+                                    self.a.smoke, self.inputs)
+            except (RuntimeError, TimeoutError, OSError, ValueError) as exc:
+                msg = self.note_failure(pattern, exc)
+                self.rows.append({"what": title or "keystroke", "ours": msg, "peer": "", "peer_time": "",
+                                  "ratio": "", "goal": "", "met": verdict(False, self.a.smoke),
+                                  "growth": "", "note": ""})
+                continue
+            self.results[pattern] = got
+            if pattern == "^Keystroke/":
+                self.keystroke_rows(got)
+                continue
+            t, p = got.get(ours, {}).get("median"), got.get(peer, {}).get("median")
+            ratio = t / p if t and p else None
+            met = ratio is not None and ok(ratio)
+            note = ""
+            if pattern == "^Open/":
+                growth = None
+                quarter = got.get("Open/vellora/quarter", {}).get("median")
+                if quarter and t:
+                    growth = t / quarter
+                peak = got[ours]["counters"].get("peak_rss")
+                budget = 2.2 * size + 40 * MIB
+                mem_ok = peak is not None and peak <= budget
+                met = met and mem_ok
+                note = "%s file; peak RSS %s (goal <= %s: %s), QPlainTextEdit %s" % (
+                    fmt_mib(size), fmt_mib(peak), fmt_mib(budget), "met" if mem_ok else "missed",
+                    fmt_mib(got.get(peer, {}).get("counters", {}).get("peak_rss")))
+                if growth is not None and growth > GROWTH_LIMIT and not self.a.smoke:
+                    met = False
+            else:
+                growth = None
+            self.rows.append({"what": title, "ours": fmt_time(t), "peer": peer_title,
+                              "peer_time": fmt_time(p), "ratio": fmt_ratio(ratio), "goal": goal,
+                              "met": verdict(met, self.a.smoke), "growth": fmt_ratio(growth),
+                              "note": note})
+
+    def keystroke_rows(self, got):
+        for where in ("start", "middle", "end"):
+            t = got.get("Keystroke/vellora/" + where, {}).get("median")
+            floor = got.get("Keystroke/memmove_floor/" + where, {}).get("median")
+            if where == "end":
+                goal, met = "<= 50 us", t is not None and t <= 50e-6
+            else:
+                goal, met = "<= 2 x floor", t is not None and floor and t <= 2 * floor
+            self.rows.append({"what": "keystroke at the %s, wrap on (OnChar, hints, re-wrap, repaint)" % where,
+                              "ours": fmt_time(t), "peer": "memmove of the same tail",
+                              "peer_time": fmt_time(floor),
+                              "ratio": fmt_ratio(t / floor if t and floor else None), "goal": goal,
+                              "met": verdict(met, self.a.smoke), "growth": "", "note": ""})
+
+
+def machine():
+    info = {"nproc": os.cpu_count(), "machine": platform.machine(), "kernel": platform.release()}
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    info["cpu"] = line.split(":", 1)[1].strip()
+                    break
+        with open("/proc/meminfo") as f:
+            for line in f:
+                if line.startswith("MemTotal"):
+                    info["memory"] = "%.1f GiB" % (int(line.split()[1]) / (1 << 20))
+                    break
+    except OSError:
+        pass
+    return info
+
+
+def table(rows, cols, heads):
+    out = ["| " + " | ".join(heads) + " |", "|" + "|".join("---" for _ in heads) + "|"]
+    for r in rows:
+        out.append("| " + " | ".join(str(r.get(c, "")) for c in cols) + " |")
+    return "\n".join(out)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--build", required=True)
+    ap.add_argument("--inputs", required=True)
+    ap.add_argument("--reps", type=int, default=5)
+    ap.add_argument("--timeout", type=int, default=180, help="seconds a process may run")
+    ap.add_argument("--smoke", action="store_true")
+    ap.add_argument("--only", choices=("commands", "passes", "qt"), action="append")
+    args = ap.parse_args()
+    r = Runner(args)
+    only = set(args.only or ("commands", "passes", "qt"))
+    if "commands" in only:
+        r.commands()
+    if "qt" in only:
+        r.qt_rows()
+    if "passes" in only:
+        r.passes_table()
+
+    m = machine()
+    text = ["Machine: %s, %s CPUs (nproc), %s memory, Linux %s" % (
+        m.get("cpu", "?"), m["nproc"], m.get("memory", "?"), m["kernel"]), ""]
+    text.append(table(r.rows, ["what", "ours", "peer", "peer_time", "ratio", "goal", "met", "growth", "note"],
+                      ["measurement", "Vellora", "compared with", "its time", "ratio", "goal", "met",
+                       "growth 64/16", "notes"]))
+    text.append("")
+    text.append(table(r.passes, ["what", "quarter", "half", "full", "rate", "growth", "linear"],
+                      ["whole-text pass (headless, 640 px)", "16 MiB", "32 MiB", "64 MiB", "rate at 64 MiB",
+                       "growth 64/16", "linear (growth <= %g)" % GROWTH_LIMIT]))
+    out = "\n".join(text)
+    print(out)
+    results_dir = os.path.join(os.path.abspath(args.build), "bench-results")
+    os.makedirs(results_dir, exist_ok=True)
+    with open(os.path.join(results_dir, "table.md"), "w") as f:
+        f.write(out + "\n")
+    with open(os.path.join(results_dir, "results.json"), "w") as f:
+        json.dump({"machine": m, "results": r.results, "rows": r.rows, "passes": r.passes}, f, indent=1)
+    if r.failures:
+        print("\nfailed:\n  " + "\n  ".join(r.failures), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,186 @@
+// The whole-text passes, each at a quarter, a half and all of its input, so
+// that the growth of the time with the size shows whether the pass is linear:
+// the wrap layout over the whole text (wrap on, wrap off, and a re-wrap to a
+// new width), one paragraph of the whole size laid out at once, and the
+// Insert and Delete CR/LF walks.
+//
+// They run on the headless backend: a fake font with fixed advances (10
+// pixels a letter, 5 a space, 20 a double-byte character) in a window 800
+// pixels wide, the text in Big5. The real font's cost per character is a
+// table look-up as well; the Qt program measures the open with it.
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "bench_common.h"
+#include "document/vellora_doc.h"
+#include "framework/dbcs.h"
+#include "framework/dc.h"
+#include "framework/headless/headless_platform.h"
+#include "framework/headless/headless_window.h"
+#include "tools/crlf_walk.h"
+#include "view/vellora_view.h"
+
+namespace {
+// Narrower than most mail lines, so that nearly every line gets a soft break.
+constexpr SHORT WRAP_WIDTH = 640;
+constexpr SHORT REWRAP_WIDTH = 800;
+
+// A document and its view in a headless window, the document in Big5.
+struct Harness {
+    CHeadlessPlatform platform;
+    CVelloraDoc doc;
+    CVelloraView view;
+    std::unique_ptr<CHeadlessWindow> window;
+
+    Harness() {
+        doc.m_nEncoding = ENC_BIG5;
+        view.SetDocument(&doc);
+        window = std::make_unique<CHeadlessWindow>(&view, 800, 600);
+        window->Create();
+    }
+    ~Harness() {
+        window.reset();
+        view.SetDocument(nullptr);
+    }
+    BOOL WrapAll(SHORT cxWidth) {
+        CClientDC dc(&view);
+        view.OnPrepareDC(&dc);
+        return view.WrapAll(&dc, cxWidth);
+    }
+    BOOL WrapParagraph(SHORT cxWidth, DWORD dwPos) {
+        CClientDC dc(&view);
+        view.OnPrepareDC(&dc);
+        return view.WrapParagraph(&dc, cxWidth, dwPos);
+    }
+};
+
+Harness& GetHarness() {
+    static Harness* harness = new Harness;  // lives to the end of the program
+    return *harness;
+}
+
+// The document counters agree with the text: a pass that ran must leave
+// them so. Not timed.
+bool CountersAgree(const CVelloraDoc& doc) {
+    if (doc.m_dwLength > doc.m_dwCapacity || doc.m_dwCaret > doc.m_dwLength)
+        return false;
+    const std::vector<BYTE> text = GetDocumentText(doc);
+    const DWORD breaks = static_cast<DWORD>(
+        std::count_if(text.begin(), text.end(), [](BYTE b) { return b == '\n' || b == '\r'; }));
+    return doc.m_dwLineCount == breaks + 1;
+}
+
+// Inputs and the texts made from them, kept for the process's life.
+const std::vector<BYTE>& Mail(const InputSize& size) {
+    static std::map<std::string, std::vector<BYTE>> cache;
+    const std::string name = InputName("mail", size, ".txt");
+    auto it = cache.find(name);
+    if (it == cache.end())
+        it = cache.emplace(name, ReadInput(name)).first;
+    return it->second;
+}
+
+// The mail as wrapped at WRAP_WIDTH: the text a re-wrap or Insert CR/LF
+// finds in a wrapped document.
+const std::vector<BYTE>& WrappedMail(const InputSize& size) {
+    static std::map<std::string, std::vector<BYTE>> cache;
+    auto it = cache.find(size.label);
+    if (it == cache.end()) {
+        Harness& h = GetHarness();
+        SetDocumentText(h.doc, Mail(size));
+        h.view.m_bWrap = 1;
+        h.WrapAll(WRAP_WIDTH);
+        it = cache.emplace(size.label, GetDocumentText(h.doc)).first;
+    }
+    return it->second;
+}
+
+// The wrapped mail after Insert CR/LF: what Delete CR/LF undoes.
+const std::vector<BYTE>& CrlfMail(const InputSize& size) {
+    static std::map<std::string, std::vector<BYTE>> cache;
+    auto it = cache.find(size.label);
+    if (it == cache.end()) {
+        Harness& h = GetHarness();
+        SetDocumentText(h.doc, WrappedMail(size));
+        DWORD anchor = 0;
+        InsertCrlfWalk(&h.doc, anchor);
+        it = cache.emplace(size.label, GetDocumentText(h.doc)).first;
+    }
+    return it->second;
+}
+
+// The mail as one paragraph: every LF a space.
+const std::vector<BYTE>& OneParagraph(const InputSize& size) {
+    static std::map<std::string, std::vector<BYTE>> cache;
+    auto it = cache.find(size.label);
+    if (it == cache.end()) {
+        std::vector<BYTE> text = Mail(size);
+        std::replace(text.begin(), text.end(), BYTE('\n'), BYTE(' '));
+        it = cache.emplace(size.label, std::move(text)).first;
+    }
+    return it->second;
+}
+
+// One timed pass per iteration over a fresh copy of the text.
+template <typename Text, typename Pass>
+void RunPass(benchmark::State& state, Text text, Pass pass) {
+    Harness& h = GetHarness();
+    const std::vector<BYTE>& input = text();
+    for (auto _ : state) {
+        SetDocumentText(h.doc, input);
+        h.view.m_dwAnchor = 0;
+        StopWatch watch;
+        pass(h);
+        state.SetIterationTime(watch.Seconds());
+        if (!CountersAgree(h.doc)) {
+            state.SkipWithError("the document counters disagree with the text after the pass");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+    state.counters["bytes"] = static_cast<double>(input.size());
+}
+
+void RegisterAll() {
+    for (const InputSize& size : kInputSizes) {
+        const std::string s = size.label;
+        WholeText(benchmark::RegisterBenchmark(("WrapAll/wrap_on/" + s).c_str(), [size](benchmark::State& st) {
+            RunPass(st, [size]() -> const std::vector<BYTE>& { return Mail(size); }, [](Harness& h) {
+                h.view.m_bWrap = 1;
+                h.WrapAll(WRAP_WIDTH);
+            });
+        }));
+        WholeText(benchmark::RegisterBenchmark(("WrapAll/wrap_off/" + s).c_str(), [size](benchmark::State& st) {
+            RunPass(st, [size]() -> const std::vector<BYTE>& { return Mail(size); }, [](Harness& h) {
+                h.view.m_bWrap = 0;
+                h.WrapAll(WRAP_WIDTH);
+            });
+        }));
+        WholeText(benchmark::RegisterBenchmark(("WrapAll/rewrap/" + s).c_str(), [size](benchmark::State& st) {
+            RunPass(st, [size]() -> const std::vector<BYTE>& { return WrappedMail(size); }, [](Harness& h) {
+                h.view.m_bWrap = 1;
+                h.WrapAll(REWRAP_WIDTH);
+            });
+        }));
+        WholeText(benchmark::RegisterBenchmark(("WrapParagraph/one_paragraph/" + s).c_str(), [size](benchmark::State& st) {
+            RunPass(st, [size]() -> const std::vector<BYTE>& { return OneParagraph(size); }, [](Harness& h) {
+                h.view.m_bWrap = 1;
+                h.WrapParagraph(WRAP_WIDTH, 0);
+            });
+        }));
+        WholeText(benchmark::RegisterBenchmark(("InsertCrlf/" + s).c_str(), [size](benchmark::State& st) {
+            RunPass(st, [size]() -> const std::vector<BYTE>& { return WrappedMail(size); }, [](Harness& h) {
+                InsertCrlfWalk(&h.doc, h.view.m_dwAnchor);
+            });
+        }));
+        WholeText(benchmark::RegisterBenchmark(("DeleteCrlf/" + s).c_str(), [size](benchmark::State& st) {
+            RunPass(st, [size]() -> const std::vector<BYTE>& { return CrlfMail(size); }, [](Harness& h) {
+                DeleteCrlfWalk(&h.doc, h.view.m_dwAnchor);
+            });
+        }));
+    }
+}
+}  // namespace
+
+int main(int argc, char** argv) { return BenchMain(argc, argv, RegisterAll); }

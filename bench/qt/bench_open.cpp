@@ -1,0 +1,73 @@
+// Opening the mail text: File Open's load and filter, the re-wrap of the
+// whole text at 800 pixels in the real font, and the first paint; against
+// QPlainTextEdit::setPlainText of the same text, decoded, and its first
+// paint. The peak resident memory of each open is kept as a counter.
+#include <algorithm>
+
+#include "bench_common.h"
+#include "qt_bench_harness.h"
+
+namespace {
+constexpr int CX = 800, CY = 600;
+
+void RecordMemory(benchmark::State& state, long before, long peak) {
+    state.counters["rss_before"] = double(before);
+    state.counters["peak_rss"] = double(peak);
+    state.counters["peak_over_before"] = double(peak - before);
+}
+
+void OpenVellora(benchmark::State& state, const std::string& name) {
+    CEditorUnderTest editor(CX, CY);
+    const std::string path = InputPath(name);
+    long before = 0, peak = 0;
+    for (auto _ : state) {
+        editor.doc.OnNewDocument();
+        RunPendingEvents();
+        ResetPeakResident();
+        before = CurrentResidentBytes();
+        StopWatch watch;
+        const BOOL ok = editor.Open(path);
+        state.SetIterationTime(watch.Seconds());
+        peak = std::max(peak, PeakResidentBytes());
+        if (!ok || editor.doc.m_dwLength == 0) {
+            state.SkipWithError("the file did not open");
+            break;
+        }
+    }
+    RecordMemory(state, before, peak);
+    state.counters["bytes"] = double(editor.doc.m_dwLength);
+    state.counters["lines"] = double(editor.doc.m_dwLineCount);
+    state.counters["client_width"] = editor.ClientSize().width();
+}
+
+void OpenPeer(benchmark::State& state, const std::string& name) {
+    static const QString text = DecodedInput(name);
+    CPeerEdit peer(CX, CY);
+    long before = 0, peak = 0;
+    for (auto _ : state) {
+        peer.edit.clear();
+        RunPendingEvents();
+        ResetPeakResident();
+        before = CurrentResidentBytes();
+        StopWatch watch;
+        peer.edit.setPlainText(text);
+        RunPendingEvents();
+        state.SetIterationTime(watch.Seconds());
+        peak = std::max(peak, PeakResidentBytes());
+    }
+    RecordMemory(state, before, peak);
+    state.counters["blocks"] = peer.edit.blockCount();
+    state.counters["viewport_width"] = peer.edit.viewport()->width();
+    peer.edit.clear();
+}
+}  // namespace
+
+void RegisterOpenBenchmarks() {
+    // The quarter first, for the growth; the full open comes second.
+    WholeText(benchmark::RegisterBenchmark("Open/vellora/quarter",
+                                           [](benchmark::State& s) { OpenVellora(s, "mail-q.txt"); }));
+    WholeText(benchmark::RegisterBenchmark("Open/vellora",
+                                           [](benchmark::State& s) { OpenVellora(s, "mail.txt"); }));
+    WholeText(benchmark::RegisterBenchmark("Open/qplaintextedit",
+                                           [](benchmark::State& s) { OpenPeer(s, "mail.txt"); }));
+}

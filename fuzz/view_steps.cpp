@@ -1,0 +1,251 @@
+#include "view_steps.h"
+
+#include <algorithm>
+
+#include "framework/clipboard.h"
+#include "framework/memory.h"
+#include "framework/messages.h"
+#include "res/resource.h"
+
+namespace {
+
+constexpr int MAX_CX = 300;
+constexpr int MAX_CY = 200;
+
+// Bytes a user types: letters, spaces, tabs, Enter, and the bytes of
+// double-byte characters (lead and trail bytes of the encodings).
+BYTE TypedByte(FuzzReader& r) {
+    static const BYTE kTyped[] = {'a', 'b', 'x', ' ', ' ', '\t', '\r', 0xA4, 0x40, 0xB0,
+                                  0xA1, 0x82, 0xA0, 0x81, 0xFE, 0x7F, '-', '.', 0xE9, 0x95};
+    return kTyped[r.Below(sizeof kTyped)];
+}
+
+UINT NavigationKey(FuzzReader& r) {
+    static const UINT kKeys[] = {VK_LEFT, VK_RIGHT, VK_UP,  VK_DOWN,   VK_HOME,
+                                 VK_END,  VK_PRIOR, VK_NEXT, VK_INSERT, VK_TAB};
+    return kKeys[r.Below(sizeof kKeys / sizeof kKeys[0])];
+}
+
+CPoint Point(CViewHarness& h, FuzzReader& r) {
+    const int cx = h.Wnd().GetImage().Width(), cy = h.Wnd().GetImage().Height();
+    return CPoint(int(r.Below(DWORD(cx + 60))) - 30, int(r.Below(DWORD(cy + 80))) - 40);
+}
+
+void Command(CViewHarness& h, UINT nID) { h.m_view.OnCmdMsg(nID, nullptr); }
+
+// Arms an allocation fault for the step when the input asks for one.
+class StepFault {
+public:
+    explicit StepFault(FuzzReader& r) {
+        if ((r.Byte() & 7) == 0)
+            m_k = 1 + long(r.Below(3));
+        MemTest::Reset();
+        MemTest::FailNth(m_k);
+    }
+    ~StepFault() { Disarm(); }
+    // TRUE when the armed allocation was reached.
+    bool Disarm() {
+        if (!m_bDone) {
+            m_bHit = m_k > 0 && MemTest::Attempts() >= m_k;
+            MemTest::Reset();
+            m_bDone = true;
+        }
+        return m_bHit;
+    }
+
+private:
+    long m_k = 0;
+    bool m_bDone = false;
+    bool m_bHit = false;
+};
+
+}  // namespace
+
+std::string WithoutSoftBreaks(const std::string& text) {
+    std::string s = text;
+    std::erase(s, '\r');
+    return s;
+}
+
+bool CaretOnBoundary(const CViewHarness& h) {
+    const CVelloraDoc& d = h.m_doc;
+    if (!d.m_hText)
+        return d.m_dwCaret == 0;
+    const std::string text = h.Text();
+    DWORD start = d.m_dwCaret;
+    while (start > 0 && text[start - 1] != '\n' && text[start - 1] != '\r')
+        --start;
+    DWORD p = start;
+    while (p < d.m_dwCaret)
+        p += d.CharLength(p);
+    return p == d.m_dwCaret;
+}
+
+ViewOptions ViewFuzzOptions(FuzzReader& r) {
+    ViewOptions o;
+    o.cx = 1 + int(r.Below(MAX_CX));
+    o.cy = 1 + int(r.Below(MAX_CY));
+    o.encoding = int(r.Below(ENC_COUNT));
+    o.wrap = SHORT(r.Byte() & 1);
+    if (r.Byte() & 1) {
+        const int narrow = 1 + int(r.Below(12));
+        for (int b = 0; b < 256; ++b)
+            o.font.SetAdvance(BYTE(b), narrow + int((b * 7) % 5));
+        o.font.m_nPairAdvance = 1 + int(r.Below(30));
+        o.font.m_nAscent = 1 + int(r.Below(16));
+        o.font.m_nDescent = int(r.Below(6));
+        o.font.m_nExternalLeading = int(r.Below(3));
+    }
+    return o;
+}
+
+ViewStep RunViewStep(CViewHarness& h, FuzzReader& r) {
+    ViewStep s;
+    const BYTE op = r.Byte() % 16;
+    switch (op) {
+    case 0:
+    case 1: {  // typing, a byte or a pair of bytes, sometimes repeated
+        StepFault fault(r);
+        const BYTE ch = TypedByte(r);
+        const UINT rep = 1 + r.Below(3);
+        h.Wnd().Char(ch, rep);
+        if (ch >= 0x80 && (r.Byte() & 1))
+            h.Wnd().Char(TypedByte(r), 1);
+        s.name = "type " + std::to_string(ch);
+        s.bFaultHit = fault.Disarm();
+        s.bFaultKeepsText = true;
+        break;
+    }
+    case 2:
+    case 3: {  // caret keys with Shift and Ctrl
+        const UINT vk = NavigationKey(r);
+        const BYTE mods = r.Byte();
+        h.Wnd().KeyDown(vk, 1 + r.Below(2), mods & 1, mods & 2);
+        s.name = "key " + std::to_string(vk);
+        s.bKeepsText = true;
+        s.bMovedCaret = vk != VK_TAB && vk != VK_INSERT;
+        break;
+    }
+    case 4: {  // Backspace, Delete, Enter
+        static const UINT kKeys[] = {VK_BACK, VK_DELETE, VK_RETURN};
+        const UINT vk = kKeys[r.Below(3)];
+        StepFault fault(r);
+        h.Wnd().KeyDown(vk, 1 + r.Below(3));
+        s.name = "edit key " + std::to_string(vk);
+        s.bFaultHit = fault.Disarm();
+        s.bFaultKeepsText = true;
+        break;
+    }
+    case 5: {  // a press, moves and a release of the left button
+        CPoint pt = Point(h, r);
+        h.Wnd().LButtonDown(pt.x, pt.y);
+        const DWORD moves = r.Below(4);
+        for (DWORD i = 0; i < moves; ++i) {
+            pt = Point(h, r);
+            h.Wnd().MouseMove(pt.x, pt.y);
+        }
+        h.Wnd().LButtonUp(pt.x, pt.y);
+        s.name = "drag";
+        s.bKeepsText = true;
+        s.bMovedCaret = true;
+        break;
+    }
+    case 6: {  // Copy, Cut
+        const bool cut = r.Byte() & 1;
+        StepFault fault(r);
+        Command(h, cut ? ID_EDIT_CUT : ID_EDIT_COPY);
+        s.name = cut ? "cut" : "copy";
+        s.bKeepsText = !cut;
+        s.bFaultHit = fault.Disarm();
+        s.bFaultKeepsText = true;
+        break;
+    }
+    case 7: {  // Paste of another program's text or Rich Text
+        const bool rtf = r.Byte() & 1;
+        std::string bytes = std::string(r.Bytes(60).c_str());
+        if (rtf)
+            bytes = "{\\rtf1 " + bytes + "}";
+        h.m_platform.m_clipboard.PutFromOtherProgram(rtf ? h.m_view.m_cfRichText : CF_TEXT,
+                                                     bytes + std::string(1, '\0'));
+        StepFault fault(r);
+        Command(h, ID_EDIT_PASTE);
+        s.name = rtf ? "paste rich text" : "paste";
+        s.bFaultHit = fault.Disarm();
+        s.bFaultKeepsText = true;
+        break;
+    }
+    case 8: {  // Select All
+        Command(h, ID_SELECTALL);
+        s.name = "select all";
+        s.bKeepsText = true;
+        s.bMovedCaret = true;
+        break;
+    }
+    case 9: {  // Wrap Text
+        StepFault fault(r);
+        Command(h, ID_OPTIONS_WRAP);
+        s.name = "wrap";
+        s.bKeepsText = true;
+        s.bFaultHit = fault.Disarm();
+        s.bFaultKeepsText = true;
+        break;
+    }
+    case 10: {  // Insert CR/LF, Delete CR/LF
+        const bool insert = r.Byte() & 1;
+        StepFault fault(r);
+        Command(h, insert ? ID_TOOLS_INSERT_CRLF : ID_TOOLS_DELETE_CRLF);
+        s.name = insert ? "insert CR/LF" : "delete CR/LF";
+        s.bFaultHit = fault.Disarm();
+        break;
+    }
+    case 11: {  // a new window size
+        StepFault fault(r);
+        h.Wnd().Resize(1 + int(r.Below(MAX_CX)), 1 + int(r.Below(MAX_CY)));
+        s.name = "resize";
+        s.bKeepsText = true;
+        s.bFaultHit = fault.Disarm();
+        s.bFaultKeepsText = true;
+        break;
+    }
+    case 12: {  // the scroll bars
+        const UINT code = r.Below(9);
+        const UINT pos = r.Below(400);
+        if (r.Byte() & 1)
+            h.Wnd().VScroll(code, pos);
+        else
+            h.Wnd().HScroll(code, pos);
+        s.name = "scroll";
+        s.bKeepsText = true;
+        break;
+    }
+    case 13: {  // UUENCODE Document (the name dialog answered), UUDECODE Document
+        const bool encode = r.Byte() & 1;
+        if (encode)
+            h.m_platform.m_dialogs.QueueAttempt({{IDC_FILENAME, "fuzz.txt"}});
+        StepFault fault(r);
+        Command(h, encode ? ID_UUENCODE_DOC : ID_UUDECODE_DOC);
+        s.name = encode ? "uuencode document" : "uudecode document";
+        s.bFaultHit = fault.Disarm();
+        s.bFaultKeepsText = encode;
+        break;
+    }
+    case 14: {  // focus
+        if (h.Wnd().HasFocus())
+            h.Wnd().KillFocus();
+        else
+            h.Wnd().SetFocus();
+        s.name = "focus";
+        s.bKeepsText = true;
+        break;
+    }
+    default: {  // a new text, as a file load gives it
+        const std::string bytes = r.Bytes(300);
+        StepFault fault(r);
+        h.Load(bytes);
+        s.name = "load";
+        s.bFaultHit = fault.Disarm();
+        break;
+    }
+    }
+    return s;
+}

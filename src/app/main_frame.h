@@ -1,0 +1,22 @@
+// The main frame: toolbar along the top, status bar along the bottom with
+// the caret-line indicator, and the view in between.
+#pragma once
+#include "framework/control_bars.h"
+#include "framework/frame_wnd.h"
+
+class CMainFrame : public CFrameWnd {
+public:
+    CMainFrame();
+
+    // The status bar's line pane: the caret's line number plus one in eight
+    // digits, at most 99999999.
+    void OnUpdateLineIndicator(CCmdUI* pCmdUI);
+
+    CStatusBar m_wndStatusBar;
+    CToolBar m_wndToolBar;
+
+protected:
+    // The frame's client area, then the toolbar and the status bar; -1 when
+    // any of them cannot be made.
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+};

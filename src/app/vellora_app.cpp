@@ -1,0 +1,52 @@
+#include "app/vellora_app.h"
+
+#include "app/about_dlg.h"
+#include "app/main_frame.h"
+#include "document/vellora_doc.h"
+#include "framework/afx_ids.h"
+#include "framework/doc_template.h"
+#include "res/resource.h"
+#include "res/strings.h"
+#include "view/vellora_view.h"
+
+// The framework's standard ids and the resource header's are one set.
+static_assert(afx::ID_FILE_NEW == ID_FILE_NEW && afx::ID_FILE_OPEN == ID_FILE_OPEN &&
+              afx::ID_FILE_SAVE == ID_FILE_SAVE && afx::ID_FILE_SAVE_AS == ID_FILE_SAVE_AS &&
+              afx::ID_FILE_PRINT_SETUP == ID_FILE_PRINT_SETUP &&
+              afx::ID_FILE_MRU_FILE1 == ID_FILE_MRU_FILE1 &&
+              afx::ID_FILE_MRU_FILE1 + afx::MRU_FILE_COUNT - 1 == ID_FILE_MRU_FILE4 &&
+              afx::ID_APP_ABOUT == ID_APP_ABOUT && afx::ID_APP_EXIT == ID_APP_EXIT &&
+              afx::ID_NEXT_PANE == ID_NEXT_PANE && afx::ID_PREV_PANE == ID_PREV_PANE &&
+              afx::ID_VIEW_TOOLBAR == ID_VIEW_TOOLBAR && afx::ID_VIEW_STATUS_BAR == ID_VIEW_STATUS_BAR &&
+              afx::ID_INDICATOR_CAPS == ID_INDICATOR_CAPS && afx::ID_INDICATOR_NUM == ID_INDICATOR_NUM &&
+              afx::ID_INDICATOR_SCRL == ID_INDICATOR_SCRL && afx::AFX_IDW_TOOLBAR == AFX_IDW_TOOLBAR &&
+              afx::AFX_IDW_STATUS_BAR == AFX_IDW_STATUS_BAR &&
+              afx::AFX_IDS_APP_TITLE == AFX_IDS_APP_TITLE &&
+              afx::AFX_IDS_IDLEMESSAGE == AFX_IDS_IDLEMESSAGE &&
+              afx::AFX_IDS_OPENFILE == AFX_IDS_OPENFILE && afx::AFX_IDS_SAVEFILE == AFX_IDS_SAVEFILE &&
+              afx::AFX_IDS_ALLFILTER == AFX_IDS_ALLFILTER &&
+              afx::AFX_IDP_FAILED_TO_CREATE_DOC == AFX_IDP_FAILED_TO_CREATE_DOC);
+
+CVelloraApp::CVelloraApp() : CWinApp(nullptr) {
+    // The framework reads its texts, the template string, the prompts and
+    // the indicator texts from the program's string table.
+    AfxSetStringSource(&LoadResString);
+    OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    OnCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+}
+
+BOOL CVelloraApp::InitInstance() {
+    SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
+    LoadStdProfileSettings(4);
+    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CVelloraDoc),
+                                          RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CVelloraView)));
+    OnFileNew();
+    return TRUE;
+}
+
+void CVelloraApp::OnAppAbout() {
+    CAboutDlg aboutDlg;
+    aboutDlg.DoModal();
+}

@@ -1,0 +1,91 @@
+#include "cli/cli_document.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "cli/cli_report.h"
+#include "cli/read_input.h"
+#include "cli/write_output.h"
+#include "framework/dbcs.h"
+#include "framework/file.h"
+
+namespace {
+const struct {
+    const char* name;
+    int nEncoding;
+} kEncodings[] = {
+    {"latin1", ENC_LATIN1}, {"big5", ENC_BIG5}, {"gb", ENC_GB},
+    {"sjis", ENC_SJIS},     {"ksc", ENC_KSC},   {"proprietary", ENC_PROPRIETARY},
+};
+
+// A file that keeps what is written to it, so that the document's own save
+// conversion can fill a buffer.
+class CStringFile : public CFile {
+public:
+    void Write(const void* lpBuf, UINT nCount) override {
+        m_bytes.append(static_cast<const char*>(lpBuf), nCount);
+    }
+    std::string m_bytes;
+};
+}  // namespace
+
+const char kCliEncodingNames[] = "latin1|big5|gb|sjis|ksc|proprietary";
+
+int CliEncodingByName(const char* name) {
+    for (const auto& e : kEncodings) {
+        if (std::strcmp(name, e.name) == 0)
+            return e.nEncoding;
+    }
+    return -1;
+}
+
+bool CliParseNumber(const char* text, int lo, int hi, int* pValue) {
+    if (!*text)
+        return false;
+    long long value = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+        value = value * 10 + (*p - '0');
+        if (value > hi)
+            return false;
+    }
+    if (value < lo)
+        return false;
+    *pValue = int(value);
+    return true;
+}
+
+bool CliLoadDocument(CVelloraDoc& doc, const char* file) {
+    DWORD dwLength = 0;
+    HGLOBAL hBlock = CliReadFile(file, &dwLength);
+    if (!hBlock)
+        return false;
+    // LoadText leaves the document empty when it cannot get the memory for
+    // the text; an empty output would then pass for a result.
+    bool bHasText = false;
+    const BYTE* p = GlobalLock(hBlock);
+    for (DWORD i = 0; i < dwLength && !bHasText; ++i)
+        bHasText = p[i] >= 0x20 || p[i] == '\t' || p[i] == '\n';
+    GlobalUnlock(hBlock);
+    doc.LoadText(hBlock, dwLength);
+    GlobalFree(hBlock);
+    if (bHasText && !doc.m_hText) {
+        CliError("not enough memory to load %u bytes", dwLength);
+        return false;
+    }
+    return true;
+}
+
+bool CliWriteSavedText(CVelloraDoc& doc) {
+    CStringFile out;
+    try {
+        doc.WriteText(out, doc.m_hText, doc.m_dwLength, TRUE);
+    } catch (const std::bad_alloc&) {
+        CliError("not enough memory for the output");
+        return false;
+    }
+    return CliWriteStdout(reinterpret_cast<const BYTE*>(out.m_bytes.data()),
+                          DWORD(out.m_bytes.size()));
+}

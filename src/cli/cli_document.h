@@ -1,0 +1,25 @@
+// The editor's document on the command line: the option values the layout
+// subcommands share, loading a file as File Open does and writing what File
+// Save would write.
+#pragma once
+#include "document/vellora_doc.h"
+
+// The encoding named latin1, big5, gb, sjis, ksc or proprietary (ENC_*);
+// -1 for any other name.
+int CliEncodingByName(const char* name);
+// The names above, for messages and usage lines.
+extern const char kCliEncodingNames[];
+
+// A decimal number in [lo, hi], digits only; false for anything else.
+bool CliParseNumber(const char* text, int lo, int hi, int* pValue);
+
+// Loads FILE (nullptr or "-": standard input) into the document as File Open
+// does: the bytes read whole, then LoadText (control bytes other than TAB
+// and LF dropped, counters and caret reset, views told). False after an
+// error line.
+bool CliLoadDocument(CVelloraDoc& doc, const char* file);
+
+// Writes the text to standard output as Save writes it to a file: each LF as
+// CR LF, no soft break. The whole output is made before any of it is
+// written. False after an error line.
+bool CliWriteSavedText(CVelloraDoc& doc);

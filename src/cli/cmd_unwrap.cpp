@@ -1,0 +1,68 @@
+// vellora-tool unwrap [--encoding E] [FILE]: the text of FILE (or standard
+// input) as the editor saves it after Delete CR/LF, without the re-wrap
+// (soft breaks are never saved): in every run of line breaks the first one
+// goes, so lines of a paragraph join and an empty line between paragraphs
+// becomes one paragraph break.
+#include <cstdio>
+#include <cstring>
+
+#include "cli/cli_document.h"
+#include "cli/cli_options.h"
+#include "cli/cli_report.h"
+#include "cli/commands.h"
+#include "framework/dbcs.h"
+#include "tools/crlf_walk.h"
+
+namespace {
+constexpr char kUsage[] = "unwrap [--encoding latin1|big5|gb|sjis|ksc|proprietary] [FILE]";
+
+int RunUnwrap(int argc, char** argv) {
+    const char* encodingText = nullptr;
+    const char* file = nullptr;
+    bool options = true;
+    for (int i = 0; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (options && std::strcmp(arg, "--") == 0) {
+            options = false;
+            continue;
+        }
+        if (options && IsOptionLike(arg)) {
+            if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+                std::printf("usage: vellora-tool %s\n", kUsage);
+                return CLI_OK;
+            }
+            switch (TakeOptionValue(argc, argv, &i, "--encoding", &encodingText)) {
+            case OptionMatch::Taken: continue;
+            case OptionMatch::MissingValue:
+                CliUsageError("option --encoding needs a value");
+                return CLI_ERROR;
+            case OptionMatch::NoMatch: break;
+            }
+            CliUsageError("unknown option '%s'", arg);
+            return CLI_ERROR;
+        }
+        if (file) {
+            CliUsageError("more than one FILE ('%s' and '%s')", file, arg);
+            return CLI_ERROR;
+        }
+        file = arg;
+    }
+    int encoding = ENC_LATIN1;
+    if (encodingText && (encoding = CliEncodingByName(encodingText)) < 0) {
+        CliUsageError("--encoding '%s' is not one of %s", encodingText, kCliEncodingNames);
+        return CLI_ERROR;
+    }
+
+    // The walk pairs no bytes, but the document keeps the encoding as the
+    // editor would.
+    CVelloraDoc doc;
+    doc.m_nEncoding = SHORT(encoding);
+    if (!CliLoadDocument(doc, file))
+        return CLI_ERROR;
+    DWORD dwAnchor = 0;
+    DeleteCrlfWalk(&doc, dwAnchor);
+    return CliWriteSavedText(doc) ? CLI_OK : CLI_ERROR;
+}
+}  // namespace
+
+const CliCommand kUnwrapCommand = {"unwrap", kUsage, RunUnwrap};

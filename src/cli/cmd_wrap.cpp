@@ -1,0 +1,115 @@
+// vellora-tool wrap --columns N [--encoding E] [--tab N] [FILE]: the text
+// of FILE (or standard input) as the editor saves it after Insert CR/LF in a
+// window N cells wide with Wrap Text on: every line as shown ends with a
+// line break, paragraphs are separated by an empty line.
+//
+// The editor's own document and view do the work, in a window measured by a
+// cell font (every one-byte character one cell, every double-byte character
+// two), so the lines are exactly those the editor would show.
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "cli/cell_window.h"
+#include "cli/cli_document.h"
+#include "cli/cli_options.h"
+#include "cli/cli_report.h"
+#include "cli/commands.h"
+#include "framework/dbcs.h"
+#include "view/vellora_view.h"
+
+namespace {
+constexpr char kUsage[] =
+    "wrap --columns N [--encoding latin1|big5|gb|sjis|ksc|proprietary] [--tab N] [FILE]";
+// Rows of the window: they decide nothing about the lines.
+constexpr int WINDOW_ROWS = 25;
+constexpr int MAX_COLUMNS = 32767;  // widths are 16-bit
+constexpr int MAX_TAB = 100;        // as the Tab Stop dialog allows
+
+int RunWrap(int argc, char** argv) {
+    const char* columnsText = nullptr;
+    const char* encodingText = nullptr;
+    const char* tabText = nullptr;
+    const char* file = nullptr;
+    bool options = true;
+    for (int i = 0; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (options && std::strcmp(arg, "--") == 0) {
+            options = false;
+            continue;
+        }
+        if (options && IsOptionLike(arg)) {
+            if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+                std::printf("usage: vellora-tool %s\n", kUsage);
+                return CLI_OK;
+            }
+            bool taken = false;
+            for (auto [spelling, value] : {std::pair{"--columns", &columnsText},
+                                           std::pair{"--encoding", &encodingText},
+                                           std::pair{"--tab", &tabText}}) {
+                const OptionMatch match = TakeOptionValue(argc, argv, &i, spelling, value);
+                if (match == OptionMatch::MissingValue) {
+                    CliUsageError("option %s needs a value", spelling);
+                    return CLI_ERROR;
+                }
+                if (match == OptionMatch::Taken) {
+                    taken = true;
+                    break;
+                }
+            }
+            if (taken)
+                continue;
+            CliUsageError("unknown option '%s'", arg);
+            return CLI_ERROR;
+        }
+        if (file) {
+            CliUsageError("more than one FILE ('%s' and '%s')", file, arg);
+            return CLI_ERROR;
+        }
+        file = arg;
+    }
+
+    int columns = 0;
+    if (!columnsText) {
+        CliUsageError("option --columns is required");
+        return CLI_ERROR;
+    }
+    if (!CliParseNumber(columnsText, 1, MAX_COLUMNS, &columns)) {
+        CliUsageError("--columns '%s' is not a number from 1 to %d", columnsText, MAX_COLUMNS);
+        return CLI_ERROR;
+    }
+    int tab = 8;
+    if (tabText && !CliParseNumber(tabText, 1, MAX_TAB, &tab)) {
+        CliUsageError("--tab '%s' is not a number from 1 to %d", tabText, MAX_TAB);
+        return CLI_ERROR;
+    }
+    int encoding = ENC_LATIN1;
+    if (encodingText && (encoding = CliEncodingByName(encodingText)) < 0) {
+        CliUsageError("--encoding '%s' is not one of %s", encodingText, kCliEncodingNames);
+        return CLI_ERROR;
+    }
+
+    CVelloraDoc doc;
+    doc.m_nEncoding = SHORT(encoding);
+    CCellWindow window(columns, WINDOW_ROWS);
+    CVelloraView view;
+    view.AttachHost(&window);
+    view.SetDocument(&doc);
+    view.m_nTabStop = SHORT(tab);
+    view.m_bWrap = 1;
+    view.OnInitialUpdate();
+
+    // Loading sends HINT_REWRAP_ALL, on which the view wraps the whole text
+    // to its window, as after File Open.
+    bool ok = CliLoadDocument(doc, file);
+    if (ok) {
+        view.OnInsertCrlf();
+        ok = CliWriteSavedText(doc);
+    }
+    view.SetDocument(nullptr);
+    view.AttachHost(nullptr);
+    return ok ? CLI_OK : CLI_ERROR;
+}
+}  // namespace
+
+const CliCommand kWrapCommand = {"wrap", kUsage, RunWrap};

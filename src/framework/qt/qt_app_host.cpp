@@ -1,0 +1,75 @@
+#include "framework/qt/qt_app_host.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "framework/qt/qt_modal.h"
+
+namespace {
+
+constexpr UINT MB_TYPEMASK = 0x000F;
+constexpr UINT MB_ICONMASK = 0x00F0;
+
+QMessageBox::Icon IconOf(UINT type) {
+    switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    case MB_ICONASTERISK: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+int CQtAppHost::MessageBox(const std::string& text, const std::string& caption, UINT type) {
+    struct Choice {
+        QMessageBox::StandardButton button;
+        int nResult;
+    };
+    std::vector<Choice> choices;
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_YESNOCANCEL:
+        choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MB_YESNO: choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+    default: choices = {{QMessageBox::Ok, IDOK}}; break;
+    }
+    QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::NoButton, QtDialogOwner());
+    box.setTextFormat(Qt::PlainText);
+    for (const Choice& c : choices)
+        box.addButton(c.button);
+    // The first button is the default one.
+    box.setDefaultButton(choices.front().button);
+    // While the wait cursor is up the box still shows the arrow.
+    bool bWaiting = m_nWaitDepth > 0;
+    if (bWaiting)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    RunModal(box);
+    if (bWaiting)
+        QApplication::restoreOverrideCursor();
+    QAbstractButton* clicked = box.clickedButton();
+    for (const Choice& c : choices)
+        if (clicked && box.button(c.button) == clicked)
+            return c.nResult;
+    // Closed without a button: Cancel where there is one, else the only answer.
+    for (const Choice& c : choices)
+        if (c.nResult == IDCANCEL)
+            return IDCANCEL;
+    return choices.size() == 1 ? choices.front().nResult : IDNO;
+}
+
+void CQtAppHost::BeginWaitCursor() {
+    ++m_nWaitDepth;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CQtAppHost::EndWaitCursor() {
+    if (m_nWaitDepth == 0)
+        return;
+    --m_nWaitDepth;
+    QApplication::restoreOverrideCursor();
+}

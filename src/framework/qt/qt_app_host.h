@@ -1,0 +1,17 @@
+// Message boxes and the wait cursor on the Qt backend.
+#pragma once
+#include "framework/app_host.h"
+
+class CQtAppHost : public IAppHost {
+public:
+    // A QMessageBox with the caption, the buttons of the MB_ type and its
+    // icon (MB_ICONHAND stop sign, MB_ICONQUESTION question mark,
+    // MB_ICONEXCLAMATION warning, MB_ICONASTERISK information).
+    int MessageBox(const std::string& text, const std::string& caption, UINT type) override;
+    // The wait cursor over the whole program; calls nest.
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+
+private:
+    int m_nWaitDepth = 0;
+};

@@ -1,0 +1,200 @@
+#include "framework/qt/qt_clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QStringList>
+#include <cstring>
+
+#include "framework/dc.h"
+#include "framework/text_decoder.h"
+#include "framework/view.h"
+
+namespace {
+
+const char* const RICH_TEXT_NAME = "Rich Text Format";
+
+bool IsRichText(UINT nFormat) {
+    std::string name;
+    return AfxGetClipboardFormatName(nFormat, name) &&
+           QString::fromStdString(name).compare(RICH_TEXT_NAME, Qt::CaseInsensitive) == 0;
+}
+
+QByteArray BlockBytes(HGLOBAL hMem) {
+    const BYTE* p = GlobalLock(hMem);
+    if (!p)
+        return QByteArray();
+    QByteArray bytes(reinterpret_cast<const char*>(p), qsizetype(GlobalSize(hMem)));
+    GlobalUnlock(hMem);
+    return bytes;
+}
+
+// A block of the bytes with a NUL after them (the clipboard's texts end with one).
+HGLOBAL TerminatedBlock(const QByteArray& bytes) {
+    HGLOBAL hMem = GlobalAlloc(GMEM_MOVEABLE, DWORD(bytes.size()) + 1);
+    BYTE* p = GlobalLock(hMem);
+    if (!p) {
+        GlobalFree(hMem);
+        return nullptr;
+    }
+    std::memcpy(p, bytes.constData(), size_t(bytes.size()));
+    p[bytes.size()] = 0;
+    GlobalUnlock(hMem);
+    return hMem;
+}
+
+// The bytes before the block's NUL (all of them when there is none).
+QByteArray UpToNul(const QByteArray& bytes) {
+    qsizetype nul = bytes.indexOf('\0');
+    return nul < 0 ? bytes : bytes.left(nul);
+}
+
+}  // namespace
+
+CQtClipboard::~CQtClipboard() {
+    FreeBlocks(m_set);
+    FreeBlocks(m_fetched);
+}
+
+void CQtClipboard::FreeBlocks(std::map<UINT, HGLOBAL>& blocks) {
+    for (auto& [format, hMem] : blocks)
+        GlobalFree(hMem);
+    blocks.clear();
+}
+
+QStringList CQtClipboard::MimeTypesOf(UINT nFormat) {
+    if (nFormat == CF_TEXT)
+        return {QString::fromLatin1(QT_MIME_VELLORA_BYTES), QStringLiteral("text/plain")};
+    if (IsRichText(nFormat))
+        return {QStringLiteral("text/rtf"), QStringLiteral("text/richtext"),
+                QStringLiteral("application/rtf")};
+    std::string name;
+    if (!AfxGetClipboardFormatName(nFormat, name))
+        return {};
+    QString type = QString::fromStdString(name);
+    return {type.contains(QLatin1Char('/')) ? type
+                                            : QStringLiteral("application/x-vellora-") + type};
+}
+
+int CQtClipboard::OwnerEncoding() const {
+    auto* pView = dynamic_cast<CView*>(m_pOwner);
+    if (!pView)
+        return ENC_LATIN1;
+    CClientDC dc(pView);
+    pView->OnPrepareDC(&dc, nullptr);
+    return dc.GetEncoding();
+}
+
+BOOL CQtClipboard::Open(CWnd* pOwner) {
+    if (m_bOpen && m_pOwner != pOwner)
+        return FALSE;
+    m_bOpen = true;
+    m_pOwner = pOwner;
+    return TRUE;
+}
+
+BOOL CQtClipboard::Close() {
+    if (!m_bOpen)
+        return FALSE;
+    if (m_bChanged) {
+        auto* pData = new QMimeData;
+        int nEncoding = OwnerEncoding();
+        for (auto& [format, hMem] : m_set) {
+            QByteArray bytes = BlockBytes(hMem);
+            if (format == CF_TEXT) {
+                pData->setData(QString::fromLatin1(QT_MIME_VELLORA_BYTES), bytes);
+                QByteArray text = UpToNul(bytes);
+                std::u32string cps = GetTextDecoder(nEncoding).Decode(
+                    reinterpret_cast<const BYTE*>(text.constData()), DWORD(text.size()));
+                QString plain = QString::fromStdU32String(cps);
+                plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                pData->setText(plain);
+            } else if (QStringList types = MimeTypesOf(format); !types.isEmpty()) {
+                pData->setData(types.first(), IsRichText(format) ? UpToNul(bytes) : bytes);
+            }
+        }
+        QGuiApplication::clipboard()->setMimeData(pData);
+    }
+    // From here the desktop's clipboard holds the data.
+    FreeBlocks(m_set);
+    m_bChanged = false;
+    FreeBlocks(m_fetched);
+    m_bOpen = false;
+    m_pOwner = nullptr;
+    return TRUE;
+}
+
+BOOL CQtClipboard::Empty() {
+    if (!m_bOpen)
+        return FALSE;
+    FreeBlocks(m_set);
+    FreeBlocks(m_fetched);
+    m_bChanged = true;
+    return TRUE;
+}
+
+HGLOBAL CQtClipboard::SetData(UINT nFormat, HGLOBAL hMem) {
+    if (!m_bOpen || nFormat == 0 || !hMem) {
+        GlobalFree(hMem);
+        return nullptr;
+    }
+    auto it = m_set.find(nFormat);
+    if (it != m_set.end() && it->second != hMem)
+        GlobalFree(it->second);
+    m_set[nFormat] = hMem;
+    m_bChanged = true;
+    return hMem;
+}
+
+QByteArray CQtClipboard::ReadFormat(const QMimeData* pData, UINT nFormat) const {
+    if (nFormat == CF_TEXT) {
+        if (pData->hasFormat(QString::fromLatin1(QT_MIME_VELLORA_BYTES)))
+            return UpToNul(pData->data(QString::fromLatin1(QT_MIME_VELLORA_BYTES)));
+        if (!pData->hasText())
+            return QByteArray();
+        QString text = pData->text();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        std::string bytes = GetTextDecoder(OwnerEncoding()).Encode(text.toStdU32String());
+        return UpToNul(QByteArray(bytes.data(), qsizetype(bytes.size())));
+    }
+    for (const QString& type : MimeTypesOf(nFormat))
+        if (pData->hasFormat(type))
+            return IsRichText(nFormat) ? UpToNul(pData->data(type)) : pData->data(type);
+    return QByteArray();
+}
+
+HGLOBAL CQtClipboard::GetData(UINT nFormat) {
+    if (!m_bOpen)
+        return nullptr;
+    // What this program set and has not yet handed over.
+    if (auto it = m_set.find(nFormat); it != m_set.end())
+        return it->second;
+    if (m_bChanged)
+        return nullptr;
+    if (auto it = m_fetched.find(nFormat); it != m_fetched.end())
+        return it->second;
+    if (!IsFormatAvailable(nFormat))
+        return nullptr;
+    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+    if (!pData)
+        return nullptr;
+    HGLOBAL hMem = TerminatedBlock(ReadFormat(pData, nFormat));
+    if (hMem)
+        m_fetched[nFormat] = hMem;
+    return hMem;
+}
+
+BOOL CQtClipboard::IsFormatAvailable(UINT nFormat) {
+    if (m_bOpen && m_set.count(nFormat))
+        return TRUE;
+    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+    if (!pData)
+        return FALSE;
+    if (nFormat == CF_TEXT && pData->hasText())
+        return TRUE;
+    for (const QString& type : MimeTypesOf(nFormat))
+        if (pData->hasFormat(type))
+            return TRUE;
+    return FALSE;
+}

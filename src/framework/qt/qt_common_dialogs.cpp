@@ -1,0 +1,104 @@
+// The common dialogs of the Qt backend: font, file prompt and print dialog.
+// They are Qt's own dialogs rather than the desktop's, so that they carry
+// the program's dialog colours and the one "All Files (*.*)" filter.
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QtMath>
+
+#include "framework/common_dialogs.h"
+#include "framework/print_info.h"
+#include "framework/qt/qt_dialog_host.h"
+#include "framework/qt/qt_font.h"
+#include "framework/qt/qt_modal.h"
+
+namespace {
+
+// Shown as "All Files (*.*)"; the pattern in the last brackets, "*", is the
+// one that lists every file (on Linux "*.*" would skip names without a dot).
+const char* const ALL_FILES_FILTER = "All Files (*.*) (*)";
+
+}  // namespace
+
+BOOL CQtDialogHost::ChooseFont(CHOOSEFONT* pcf) {
+    if (!pcf || !pcf->lpLogFont)
+        return FALSE;
+    bool bInit = (pcf->Flags & CF_INITTOLOGFONTSTRUCT) != 0;
+    LOGFONT start = bInit ? *pcf->lpLogFont : DefaultLogFont(QT_SCREEN_DPI);
+    QFont initial = LogFontToQFont(start);
+    initial.setPointSizeF(LogFontPointSize(start));
+
+    QFontDialog dialog(initial, QtDialogOwner());
+    dialog.setWindowTitle(QStringLiteral("Font"));
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    dialog.setCurrentFont(initial);
+    if (RunModal(dialog) != QDialog::Accepted)
+        return FALSE;
+    QFont chosen = dialog.selectedFont();
+    *pcf->lpLogFont = QFontToLogFont(chosen);
+    pcf->iPointSize = chosen.pointSizeF() > 0 ? qRound(chosen.pointSizeF() * 10)
+                                              : qRound(chosen.pixelSize() * 720.0 / QT_SCREEN_DPI);
+    pcf->nFontType = SCREEN_FONTTYPE;
+    return TRUE;
+}
+
+BOOL CQtDialogHost::DoPromptFileName(std::string& fileName, const std::string& title,
+                                     DWORD dwFlags, BOOL bOpen) {
+    QFileDialog dialog(QtDialogOwner(), QString::fromStdString(title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilter(QString::fromLatin1(ALL_FILES_FILTER));
+    dialog.setAcceptMode(bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(bOpen && (dwFlags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                              : QFileDialog::AnyFile);
+    if (!bOpen && !(dwFlags & OFN_OVERWRITEPROMPT))
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!fileName.empty()) {
+        QFileInfo start(QString::fromStdString(fileName));
+        if (start.isAbsolute())
+            dialog.setDirectory(start.absolutePath());
+        dialog.selectFile(start.fileName());
+    }
+    if (RunModal(dialog) != QDialog::Accepted)
+        return FALSE;
+    QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return FALSE;
+    fileName = QFileInfo(chosen.first()).absoluteFilePath().toStdString();
+    return TRUE;
+}
+
+BOOL CQtDialogHost::DoPrintDialog(CPrintInfo* pInfo) {
+    if (!pInfo || !m_pPrinter)
+        return FALSE;
+    QPrintDialog dialog(m_pPrinter, QtDialogOwner());
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    int nMin = int(pInfo->GetMinPage());
+    int nMax = int(std::max(pInfo->GetMinPage(), pInfo->GetMaxPage()));
+    dialog.setMinMax(nMin, nMax);
+    if (pInfo->m_nFromPage > pInfo->GetMinPage() || pInfo->m_nToPage < pInfo->GetMaxPage()) {
+        dialog.setFromTo(int(pInfo->m_nFromPage), int(std::min(pInfo->m_nToPage, UINT(nMax))));
+        dialog.setPrintRange(QAbstractPrintDialog::PageRange);
+    } else {
+        dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+    }
+    if (RunModal(dialog) != QDialog::Accepted)
+        return FALSE;
+    if (dialog.printRange() == QAbstractPrintDialog::PageRange && dialog.fromPage() > 0) {
+        pInfo->m_nFromPage = UINT(dialog.fromPage());
+        pInfo->m_nToPage = UINT(std::max(dialog.fromPage(), dialog.toPage()));
+    } else {
+        pInfo->m_nFromPage = pInfo->GetMinPage();
+        pInfo->m_nToPage = PRINT_PAGE_UNKNOWN;
+    }
+    // The dialog's own range setting must not cut the next job short: the
+    // print loop asks the pages it wants.
+    m_pPrinter->setPrintRange(QPrinter::AllPages);
+    return TRUE;
+}

@@ -1,0 +1,73 @@
+#include "framework/qt/qt_dialog_host.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "framework/app_host.h"
+#include "framework/dialog.h"
+#include "framework/qt/qt_modal.h"
+#include "framework/qt/qt_template_dialog.h"
+#include "res/dialogs.h"
+
+CQtDialogHost::CQtDialogHost(QPrinter* pPrinter) : m_pPrinter(pPrinter) {}
+
+CQtTemplateDialog* CQtDialogHost::FindDialog(CDialog* pDlg) const {
+    auto it = m_open.find(pDlg);
+    return it == m_open.end() ? nullptr : it->second;
+}
+
+int CQtDialogHost::RunModalDialog(CDialog* pDlg) {
+    const DIALOGTEMPLATE* pTemplate = pDlg ? GetDialogTemplate(pDlg->GetTemplateID()) : nullptr;
+    if (!pTemplate)
+        return -1;  // the dialog cannot be made
+    CQtTemplateDialog dialog(*pTemplate, pDlg, QtDialogOwner());
+    m_open[pDlg] = &dialog;
+    pDlg->OnInitDialog();
+    dialog.FocusFirstTabStop();
+    int nResult = dialog.IsEnded() ? dialog.GetEndResult() : RunModal(dialog);
+    if (dialog.IsEnded())
+        nResult = dialog.GetEndResult();
+    m_open.erase(pDlg);
+    return nResult;
+}
+
+void CQtDialogHost::EndDialog(CDialog* pDlg, int nResult) {
+    if (CQtTemplateDialog* dialog = FindDialog(pDlg))
+        dialog->End(nResult);
+}
+
+void CQtDialogHost::SetDlgItemText(CDialog* pDlg, int nIDC, const std::string& text) {
+    CQtTemplateDialog* dialog = FindDialog(pDlg);
+    QWidget* w = dialog ? dialog->Control(nIDC) : nullptr;
+    QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        edit->setText(s);
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(s);
+    else if (auto* button = qobject_cast<QPushButton*>(w))
+        button->setText(s);
+}
+
+std::string CQtDialogHost::GetDlgItemText(CDialog* pDlg, int nIDC) {
+    CQtTemplateDialog* dialog = FindDialog(pDlg);
+    QWidget* w = dialog ? dialog->Control(nIDC) : nullptr;
+    QString s;
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        s = edit->text();
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        s = label->text();
+    else if (auto* button = qobject_cast<QPushButton*>(w))
+        s = button->text();
+    return s.toStdString();
+}
+
+void CQtDialogHost::GotoDlgCtrl(CDialog* pDlg, int nIDC) {
+    CQtTemplateDialog* dialog = FindDialog(pDlg);
+    QWidget* w = dialog ? dialog->Control(nIDC) : nullptr;
+    if (!w)
+        return;
+    w->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        edit->selectAll();
+}

@@ -1,0 +1,42 @@
+// The dialogs of the Qt backend: the template dialogs with their data
+// exchange, the font dialog, the file prompt and the print dialog.
+#pragma once
+#include <map>
+
+#include "framework/dialog_host.h"
+
+class CQtTemplateDialog;
+class QPrinter;
+
+class CQtDialogHost : public IDialogHost {
+public:
+    // The print dialog sets up this printer.
+    explicit CQtDialogHost(QPrinter* pPrinter);
+
+    // qt_dialog_host.cpp: dialogs laid out from the templates of the
+    // resources (IDD_*), whose controls are QLineEdits, QLabels and buttons;
+    // texts are UTF-8.
+    int RunModalDialog(CDialog* pDlg) override;
+    void EndDialog(CDialog* pDlg, int nResult) override;
+    void SetDlgItemText(CDialog* pDlg, int nIDC, const std::string& text) override;
+    std::string GetDlgItemText(CDialog* pDlg, int nIDC) override;
+    void GotoDlgCtrl(CDialog* pDlg, int nIDC) override;
+
+    // qt_common_dialogs.cpp
+    // QFontDialog, opening on *lpLogFont with CF_INITTOLOGFONTSTRUCT (its
+    // size in points at 96 dpi); the choice goes back as a LOGFONT.
+    BOOL ChooseFont(CHOOSEFONT* pcf) override;
+    // QFileDialog with the title and the one filter "All Files (*.*)",
+    // which lists every file.
+    BOOL DoPromptFileName(std::string& fileName, const std::string& title, DWORD dwFlags,
+                          BOOL bOpen) override;
+    // QPrintDialog on the program's printer, with the page range.
+    BOOL DoPrintDialog(CPrintInfo* pInfo) override;
+
+    // The open template dialog of pDlg (for tests), or nullptr.
+    CQtTemplateDialog* FindDialog(CDialog* pDlg) const;
+
+private:
+    QPrinter* m_pPrinter;
+    std::map<CDialog*, CQtTemplateDialog*> m_open;
+};

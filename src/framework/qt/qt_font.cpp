@@ -1,0 +1,149 @@
+#include "framework/qt/qt_font.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QStringList>
+#include <QtMath>
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "framework/text_decoder.h"
+
+namespace {
+
+constexpr int NOT_MEASURED = -1;
+// Beyond any screen or printer font (a 72-point face at 1200 dpi is 1200).
+constexpr int MAX_PIXEL_SIZE = 4096;
+constexpr BYTE FIXED_PITCH_FLAG = 1;
+
+// Copies UTF-8 text into a face name, cut at a character boundary.
+void CopyFaceName(const QByteArray& utf8, char (&face)[LF_FACESIZE]) {
+    int n = std::min<int>(int(utf8.size()), LF_FACESIZE - 1);
+    while (n > 0 && n < utf8.size() && (BYTE(utf8[n]) & 0xC0) == 0x80)
+        --n;  // do not split a character
+    std::memcpy(face, utf8.constData(), size_t(n));
+    face[n] = '\0';
+}
+
+}  // namespace
+
+CQtFont::Table::Table() { singles.fill(NOT_MEASURED); }
+
+CQtFont::CQtFont(const QFont& font) : m_font(font), m_metrics(font) {
+    m_tm.tmAscent = qCeil(m_metrics.ascent());
+    m_tm.tmDescent = qCeil(m_metrics.descent());
+    m_tm.tmHeight = m_tm.tmAscent + m_tm.tmDescent;
+    int em = m_font.pixelSize() > 0 ? m_font.pixelSize() : m_tm.tmHeight;
+    m_tm.tmInternalLeading = std::max(0, m_tm.tmHeight - em);
+    m_tm.tmExternalLeading = std::max(0, qRound(m_metrics.leading()));
+    m_tm.tmAveCharWidth = qRound(m_metrics.averageCharWidth());
+    m_tm.tmMaxCharWidth = qRound(m_metrics.maxWidth());
+}
+
+QString CQtFont::UnitText(int nEncoding, const BYTE* pch, int nLength) {
+    std::u32string_view cps = GetTextDecoder(nEncoding).DecodeUnit(pch, nLength);
+    return QString::fromUcs4(cps.data(), qsizetype(cps.size()));
+}
+
+int CQtFont::Measure(int nEncoding, const BYTE* pch, int nLength) const {
+    return std::max(0, qRound(m_metrics.horizontalAdvance(UnitText(nEncoding, pch, nLength))));
+}
+
+int CQtFont::Advance(int nEncoding, const BYTE* pch, int nLength) {
+    if (nEncoding < 0 || nEncoding >= ENC_COUNT)
+        nEncoding = ENC_LATIN1;
+    std::unique_ptr<Table>& table = m_tables[size_t(nEncoding)];
+    if (!table)
+        table = std::make_unique<Table>();
+    int* slot;
+    if (nLength == 2) {
+        if (!table->pairs) {
+            table->pairs = std::make_unique<int[]>(65536);
+            std::fill_n(table->pairs.get(), 65536, NOT_MEASURED);
+        }
+        slot = &table->pairs[size_t(pch[0]) << 8 | pch[1]];
+    } else {
+        slot = &table->singles[pch[0]];
+    }
+    if (*slot == NOT_MEASURED)
+        *slot = Measure(nEncoding, pch, nLength == 2 ? 2 : 1);
+    return *slot;
+}
+
+std::shared_ptr<IFontHandle> CQtFontFactory::CreateFont(const LOGFONT& lf) {
+    return std::make_shared<CQtFont>(LogFontToQFont(lf));
+}
+
+QString DefaultFontFamily() {
+    static const QString family = [] {
+        const QString cjkMono = QStringLiteral("WenQuanYi Micro Hei Mono");
+        if (QFontDatabase::families().contains(cjkMono))
+            return cjkMono;
+        return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    }();
+    return family;
+}
+
+LOGFONT DefaultLogFont(int nDpi) {
+    LOGFONT lf{};
+    lf.lfHeight = -(12 * nDpi / 72);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfPitchAndFamily = FIXED_PITCH_FLAG;
+    CopyFaceName(DefaultFontFamily().toUtf8(), lf.lfFaceName);
+    return lf;
+}
+
+QFont LogFontToQFont(const LOGFONT& lf) {
+    char face[LF_FACESIZE];
+    std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
+    face[LF_FACESIZE - 1] = '\0';
+    QString family = QString::fromUtf8(face);
+    QFont font(family.isEmpty() ? DefaultFontFamily() : family);
+    if (lf.lfPitchAndFamily & FIXED_PITCH_FLAG) {
+        font.setFixedPitch(true);
+        font.setStyleHint(QFont::Monospace);
+    }
+    font.setWeight(QFont::Weight(std::clamp(lf.lfWeight ? lf.lfWeight : FW_NORMAL, 1, 1000)));
+    font.setItalic(lf.lfItalic != 0);
+    font.setUnderline(lf.lfUnderline != 0);
+    font.setStrikeOut(lf.lfStrikeOut != 0);
+
+    int px;
+    if (lf.lfHeight < 0) {
+        px = lf.lfHeight == INT_MIN ? MAX_PIXEL_SIZE : -lf.lfHeight;
+    } else if (lf.lfHeight > 0) {
+        // A cell height: scale the character height so that ascent plus
+        // descent comes to it.
+        QFont probe = font;
+        probe.setPixelSize(std::min(lf.lfHeight, MAX_PIXEL_SIZE));
+        QFontMetricsF m(probe);
+        double cell = m.ascent() + m.descent();
+        px = cell > 0 ? qRound(double(lf.lfHeight) * probe.pixelSize() / cell) : lf.lfHeight;
+    } else {
+        px = -DefaultLogFont(QT_SCREEN_DPI).lfHeight;
+    }
+    font.setPixelSize(std::clamp(px, 1, MAX_PIXEL_SIZE));
+    return font;
+}
+
+LOGFONT QFontToLogFont(const QFont& font) {
+    LOGFONT lf{};
+    if (font.pointSizeF() > 0)
+        lf.lfHeight = -qRound(font.pointSizeF() * QT_SCREEN_DPI / 72.0);
+    else
+        lf.lfHeight = -std::max(1, font.pixelSize());
+    lf.lfWeight = int(font.weight());
+    lf.lfItalic = font.italic() ? 1 : 0;
+    lf.lfUnderline = font.underline() ? 1 : 0;
+    lf.lfStrikeOut = font.strikeOut() ? 1 : 0;
+    lf.lfPitchAndFamily = QFontInfo(font).fixedPitch() ? FIXED_PITCH_FLAG : 0;
+    CopyFaceName(font.family().toUtf8(), lf.lfFaceName);
+    return lf;
+}
+
+double LogFontPointSize(const LOGFONT& lf) {
+    if (lf.lfHeight == 0)
+        return 12.0;
+    return std::abs(double(lf.lfHeight)) * 72.0 / QT_SCREEN_DPI;
+}

@@ -1,0 +1,70 @@
+// Fonts of the Qt backend: a LOGFONT realized as a pixel-sized QFont, with
+// the text metrics and the advances the device contexts measure with.
+//
+// Widths are additive: each character (one byte, or a pair under the
+// document encoding) is decoded on its own and measured with
+// QFontMetricsF::horizontalAdvance, rounded to whole pixels, and drawn at
+// exactly the x the sum of the advances before it gives. The advances are
+// cached per font and encoding in flat tables (256 singles, 65,536 pairs)
+// filled on first use, so measuring costs a table look-up per character.
+#pragma once
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+#include <array>
+#include <memory>
+
+#include "framework/dbcs.h"
+#include "framework/font.h"
+#include "framework/types.h"
+
+// The resolution the screen fonts and the font dialog's point sizes are
+// reckoned in: a point is 96 / 72 pixels.
+constexpr int QT_SCREEN_DPI = 96;
+
+class CQtFont : public IFontHandle {
+public:
+    explicit CQtFont(const QFont& font);
+
+    const QFont& GetQFont() const { return m_font; }
+    const TEXTMETRIC& GetMetrics() const { return m_tm; }
+
+    // Advance of the unit (nLength 1, or 2 for a pair) in whole pixels.
+    int Advance(int nEncoding, const BYTE* pch, int nLength);
+    // The unit decoded for display.
+    static QString UnitText(int nEncoding, const BYTE* pch, int nLength);
+
+private:
+    struct Table {
+        Table();
+        std::array<int, 256> singles;
+        std::unique_ptr<int[]> pairs;  // 65,536 slots, made on the first pair
+    };
+    int Measure(int nEncoding, const BYTE* pch, int nLength) const;
+
+    QFont m_font;
+    QFontMetricsF m_metrics;
+    TEXTMETRIC m_tm{};
+    std::array<std::unique_ptr<Table>, ENC_COUNT> m_tables;
+};
+
+class CQtFontFactory : public IFontFactory {
+public:
+    std::shared_ptr<IFontHandle> CreateFont(const LOGFONT& lf) override;
+};
+
+// The face used when none is chosen: a fixed-pitch face that also holds the
+// CJK glyphs when one is installed, else the system's fixed-pitch face
+// (CJK glyphs then come through Qt's font fallback).
+QString DefaultFontFamily();
+// The default font for a device of nDpi pixels per inch: 12 points.
+LOGFONT DefaultLogFont(int nDpi);
+
+// LOGFONT to QFont: lfHeight < 0 is the character height in pixels, > 0 the
+// cell height, 0 the default; an empty face is the default face.
+QFont LogFontToQFont(const LOGFONT& lf);
+// QFont (as a font dialog gives it, in points) to LOGFONT, at 96 dpi:
+// lfHeight = -(points * 96 / 72), rounded.
+LOGFONT QFontToLogFont(const QFont& font);
+// The point size a LOGFONT height stands for at 96 dpi: -lfHeight * 72 / 96.
+double LogFontPointSize(const LOGFONT& lf);

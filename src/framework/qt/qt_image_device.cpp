@@ -1,0 +1,96 @@
+#include "framework/qt/qt_image_device.h"
+
+#include <QPainter>
+
+#include "framework/qt/qt_text_paint.h"
+
+std::shared_ptr<CQtFont> ScreenDefaultFont() {
+    static std::shared_ptr<CQtFont> font =
+        std::make_shared<CQtFont>(LogFontToQFont(DefaultLogFont(QT_SCREEN_DPI)));
+    return font;
+}
+
+void InvertImageRegion(QImage& image, const QRegion& region) {
+    QRegion inside = region & image.rect();
+    for (const QRect& r : inside) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = r.left(); x <= r.right(); ++x)
+                line[x] ^= 0x00FFFFFFu;
+        }
+    }
+}
+
+QRect ToQRect(const RECT& rc) {
+    if (rc.right <= rc.left || rc.bottom <= rc.top)
+        return QRect();
+    return QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+}
+
+int RegionClipBox(const QRegion& region, RECT* prc) {
+    QRect box = region.boundingRect();
+    if (region.isEmpty()) {
+        *prc = RECT{0, 0, 0, 0};
+        return NULLREGION;
+    }
+    *prc = RECT{box.left(), box.top(), box.right() + 1, box.bottom() + 1};
+    return region.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+CQtImageDevice::CQtImageDevice(QImage* pImage, const QRegion& clip,
+                               std::shared_ptr<CQtFont> defaultFont)
+    : m_pImage(pImage),
+      m_clip(pImage ? clip & pImage->rect() : QRegion()),
+      m_defaultFont(std::move(defaultFont)),
+      m_font(m_defaultFont) {}
+
+int CQtImageDevice::GetDeviceCaps(int nIndex) const {
+    switch (nIndex) {
+    case LOGPIXELSX:
+    case LOGPIXELSY: return QT_SCREEN_DPI;
+    case HORZRES: return m_pImage ? m_pImage->width() : 0;
+    case VERTRES: return m_pImage ? m_pImage->height() : 0;
+    default: return 0;
+    }
+}
+
+void CQtImageDevice::SelectFont(const CFont* pFont) {
+    std::shared_ptr<CQtFont> font;
+    if (pFont)
+        font = std::dynamic_pointer_cast<CQtFont>(pFont->GetHandle());
+    m_font = font ? font : m_defaultFont;
+}
+
+void CQtImageDevice::GetTextMetrics(TEXTMETRIC* ptm) const { *ptm = m_font->GetMetrics(); }
+
+int CQtImageDevice::GetCharAdvance(int nEncoding, const BYTE* pch, int nLength) const {
+    return m_font->Advance(nEncoding, pch, nLength);
+}
+
+void CQtImageDevice::DrawText(int nEncoding, int x, int y, const BYTE* text, const TextUnit* units,
+                              int nUnits, int cxRun) {
+    if (!m_pImage || m_clip.isEmpty())
+        return;
+    QRect box = TextRunBox(*m_font, x, y, cxRun);
+    if (!m_clip.intersects(box))
+        return;
+    {
+        QPainter painter(m_pImage);
+        painter.setClipRegion(m_clip);
+        PaintTextRun(painter, *m_font, nEncoding, x, y, text, units, nUnits, cxRun);
+    }
+    if (m_onChange)
+        m_onChange(m_clip & box);
+}
+
+void CQtImageDevice::InvertRect(const RECT& rc) {
+    QRect r = ToQRect(rc);
+    if (!m_pImage || r.isEmpty())
+        return;
+    QRegion region = m_clip & r;
+    InvertImageRegion(*m_pImage, region);
+    if (m_onChange && !region.isEmpty())
+        m_onChange(region);
+}
+
+int CQtImageDevice::GetClipBox(RECT* prc) const { return RegionClipBox(m_clip, prc); }

@@ -1,0 +1,166 @@
+// The main window's menu and accelerators, built from the resource tables,
+// the update of menu items before a popup opens, the recent-file list in the
+// File menu, and the status prompt of the highlighted item.
+#include <QApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+
+#include "framework/frame_wnd.h"
+#include "framework/qt/qt_main_window.h"
+#include "framework/qt/qt_resources.h"
+#include "res/accelerators.h"
+#include "res/menu.h"
+#include "res/resource.h"
+
+namespace {
+
+// The Qt key of a virtual key of the accelerator table; 0 for none.
+int QtKeyOfVirtualKey(UINT vk) {
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
+        return int(vk);
+    if (vk >= 0x70 && vk <= 0x87)
+        return Qt::Key_F1 + int(vk - 0x70);
+    switch (vk) {
+    case ACCK_INSERT: return Qt::Key_Insert;
+    case ACCK_DELETE: return Qt::Key_Delete;
+    default: return 0;
+    }
+}
+
+QKeySequence SequenceOf(const ACCELENTRY& a) {
+    int key = QtKeyOfVirtualKey(a.nKey);
+    if (!key)
+        return QKeySequence();
+    Qt::KeyboardModifiers mods;
+    if (a.fFlags & ACCF_SHIFT)
+        mods |= Qt::ShiftModifier;
+    if (a.fFlags & ACCF_CONTROL)
+        mods |= Qt::ControlModifier;
+    if (a.fFlags & ACCF_ALT)
+        mods |= Qt::AltModifier;
+    return QKeySequence(QKeyCombination(mods, Qt::Key(key)));
+}
+
+UINT CommandOf(const QAction* pAction) {
+    bool ok = false;
+    UINT nID = pAction ? pAction->data().toUInt(&ok) : 0;
+    return ok ? nID : 0;
+}
+
+}  // namespace
+
+BOOL CQtMainWindow::Load(UINT nIDResource) {
+    if (nIDResource != IDR_MAINFRAME)
+        return FALSE;
+
+    QIcon icon = QtResourceIcon(nIDResource);
+    setWindowIcon(icon);
+    QApplication::setWindowIcon(icon);
+
+    for (const MENUENTRY& popup : GetMainMenu()) {
+        if (popup.kind != MENU_POPUP)
+            continue;
+        QMenu* pMenu = menuBar()->addMenu(QString::fromUtf8(popup.pszText));
+        AddMenuItems(pMenu, popup.items);
+    }
+
+    for (const ACCELENTRY& a : GetAccelerators()) {
+        QKeySequence seq = SequenceOf(a);
+        if (seq.isEmpty())
+            continue;
+        auto* pShortcut = new QShortcut(seq, this);
+        pShortcut->setContext(Qt::WindowShortcut);
+        UINT nID = a.nCmd;
+        connect(pShortcut, &QShortcut::activated, this, [this, nID] { RunCommand(nID); });
+    }
+    return TRUE;
+}
+
+void CQtMainWindow::AddMenuItems(QMenu* pMenu, std::span<const MENUENTRY> items) {
+    connect(pMenu, &QMenu::aboutToShow, this, [this, pMenu] { MenuAboutToShow(pMenu); });
+    connect(pMenu, &QMenu::hovered, this, [this](QAction* a) { MenuSelect(CommandOf(a)); });
+    connect(pMenu, &QMenu::aboutToHide, this, [this] { MenuSelect(0); });
+    for (const MENUENTRY& item : items) {
+        switch (item.kind) {
+        case MENU_SEPARATOR: pMenu->addSeparator(); break;
+        case MENU_POPUP: AddMenuItems(pMenu->addMenu(QString::fromUtf8(item.pszText)), item.items); break;
+        case MENU_ITEM: {
+            // The text after "\t" shows at the right as the key name.
+            QAction* pAction = pMenu->addAction(QString::fromUtf8(item.pszText));
+            pAction->setData(item.nID);
+            pAction->setEnabled(!item.bGrayed);
+            UINT nID = item.nID;
+            connect(pAction, &QAction::triggered, this, [this, nID] { RunCommand(nID); });
+            m_menuActions.emplace(item.nID, pAction);
+            if (item.nID == ID_FILE_MRU_FILE1)
+                m_pRecentPlaceholder = pAction;
+            break;
+        }
+        }
+    }
+}
+
+void CQtMainWindow::MenuAboutToShow(QMenu* pMenu) {
+    if (!m_pFrame)
+        return;
+    std::vector<UINT> ids;
+    for (QAction* a : pMenu->actions())
+        if (!a->isSeparator() && !a->menu() && a->isVisible())
+            if (UINT nID = CommandOf(a))
+                ids.push_back(nID);
+    m_pFrame->OnInitMenuPopup(ids);
+}
+
+void CQtMainWindow::MenuSelect(UINT nID) {
+    if (m_pFrame)
+        m_pFrame->OnMenuSelect(nID);
+}
+
+void CQtMainWindow::SetMenuItemState(UINT nID, BOOL bEnabled, int nCheck) {
+    auto range = m_menuActions.equal_range(nID);
+    for (auto it = range.first; it != range.second; ++it) {
+        QAction* a = it->second;
+        if (a == m_pRecentPlaceholder && m_recentActions.empty())
+            continue;  // stays grey while the list is empty
+        a->setEnabled(bEnabled != FALSE);
+        a->setCheckable(nCheck != 0);
+        a->setChecked(nCheck != 0);
+    }
+}
+
+void CQtMainWindow::SetRecentFileMenu(UINT nIDFirst, const std::vector<std::string>& texts) {
+    if (!m_pRecentPlaceholder)
+        return;
+    QMenu* pMenu = qobject_cast<QMenu*>(m_pRecentPlaceholder->parent());
+    for (QAction* a : m_recentActions) {
+        for (auto it = m_menuActions.begin(); it != m_menuActions.end();)
+            it = it->second == a ? m_menuActions.erase(it) : std::next(it);
+        if (pMenu)
+            pMenu->removeAction(a);
+        a->deleteLater();
+    }
+    m_recentActions.clear();
+    m_pRecentPlaceholder->setVisible(texts.empty());
+    m_pRecentPlaceholder->setEnabled(false);
+    if (!pMenu)
+        return;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        UINT nID = nIDFirst + UINT(i);
+        auto* pAction = new QAction(QString::fromStdString(texts[i]), pMenu);
+        pAction->setData(nID);
+        connect(pAction, &QAction::triggered, this, [this, nID] { RunCommand(nID); });
+        pMenu->insertAction(m_pRecentPlaceholder, pAction);
+        m_recentActions.push_back(pAction);
+        m_menuActions.emplace(nID, pAction);
+    }
+}
+
+QAction* CQtMainWindow::FindMenuAction(UINT nID) const {
+    auto range = m_menuActions.equal_range(nID);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second->isVisible())
+            return it->second;
+    return range.first != range.second ? range.first->second : nullptr;
+}

@@ -1,0 +1,95 @@
+// The main window itself: caption, the view's window, showing, closing and
+// the lock keys.
+#include "framework/qt/qt_main_window.h"
+
+#include <QCloseEvent>
+#include <QLayout>
+
+#include "framework/frame_wnd.h"
+#include "framework/qt/qt_keys.h"
+#include "framework/qt/qt_modal.h"
+#include "framework/qt/qt_view_window.h"
+#include "framework/view.h"
+
+namespace {
+// The frame's size before the desktop or the user choose another.
+constexpr int DEFAULT_WIDTH = 800;
+constexpr int DEFAULT_HEIGHT = 600;
+}  // namespace
+
+CQtMainWindow::CQtMainWindow(CFrameWnd* pFrame) : m_pFrame(pFrame) {
+    setObjectName(QStringLiteral("mainWindow"));
+    resize(DEFAULT_WIDTH, DEFAULT_HEIGHT);
+    SetQtDialogOwner(this);
+}
+
+CQtMainWindow::~CQtMainWindow() {
+    if (QtDialogOwner() == this)
+        SetQtDialogOwner(nullptr);
+}
+
+CQtViewWindow* CQtMainWindow::GetViewWindow() const { return m_pViewWindow; }
+
+void CQtMainWindow::Release() {
+    m_pFrame = nullptr;
+    if (m_pViewWindow)
+        m_pViewWindow->DetachView();
+    hide();
+    if (QtDialogOwner() == this)
+        SetQtDialogOwner(nullptr);
+    deleteLater();
+}
+
+void CQtMainWindow::RunCommand(UINT nID) {
+    if (m_pFrame)
+        m_pFrame->RunCommand(nID);
+}
+
+void CQtMainWindow::SetCaption(const std::string& strCaption) {
+    setWindowTitle(QString::fromStdString(strCaption));
+}
+
+BOOL CQtMainWindow::CreateViewWindow(CView* pView) {
+    auto* pWindow = new CQtViewWindow(pView, this);
+    if (!pWindow->IsCreated()) {
+        delete pWindow;
+        return FALSE;
+    }
+    if (m_pViewWindow)
+        m_pViewWindow->deleteLater();
+    setCentralWidget(pWindow);
+    m_pViewWindow = pWindow;
+    // The view learns its size now, as it would when its window is made.
+    layout()->activate();
+    pWindow->SendSize();
+    return TRUE;
+}
+
+void CQtMainWindow::Show(int nCmdShow) {
+    switch (nCmdShow) {
+    case SW_HIDE: hide(); return;
+    case SW_SHOWMINIMIZED: showMinimized(); break;
+    case SW_SHOWMAXIMIZED: showMaximized(); break;
+    default: show(); break;
+    }
+    if (!m_bShown) {
+        m_bShown = true;
+        activateWindow();
+        raise();
+        if (m_pViewWindow)
+            m_pViewWindow->GetClientWidget()->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+BOOL CQtMainWindow::LockKeyOn(LOCK_KEY key) {
+    LockKey k = key == LOCK_CAPS ? LockKey::Caps : key == LOCK_NUM ? LockKey::Num : LockKey::Scroll;
+    return IsLockKeyOn(k) ? TRUE : FALSE;
+}
+
+// The close button asks the frame, which saves, closes and lets this window
+// go, or keeps it when the user cancels.
+void CQtMainWindow::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    if (m_pFrame)
+        m_pFrame->OnClose();
+}

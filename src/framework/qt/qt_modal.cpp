@@ -1,0 +1,77 @@
+#include "framework/qt/qt_modal.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <deque>
+
+#include "framework/app.h"
+
+namespace {
+
+QPointer<QWidget> g_owner;
+std::deque<std::function<void(QDialog*)>> g_script;
+bool g_bRejectUnscripted = false;
+QStringList g_shown;
+
+QColor FromColorRef(COLORREF c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+}  // namespace
+
+QWidget* QtDialogOwner() {
+    if (g_owner)
+        return g_owner;
+    return QApplication::activeWindow();
+}
+
+void SetQtDialogOwner(QWidget* pOwner) { g_owner = pOwner; }
+
+void ApplyDialogColors(QWidget* pDialog) {
+    CWinApp* pApp = AfxGetApp();
+    if (!pApp)
+        return;
+    QColor bk = FromColorRef(pApp->GetDialogBkColor());
+    QColor text = FromColorRef(pApp->GetDialogTextColor());
+    QPalette pal = pDialog->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+        pal.setColor(role, bk);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        pal.setColor(role, text);
+    pal.setColor(QPalette::Base, QColor(255, 255, 255));
+    pDialog->setPalette(pal);
+    pDialog->setAutoFillBackground(true);
+}
+
+int RunModal(QDialog& dialog) {
+    ApplyDialogColors(&dialog);
+    g_shown.append(dialog.windowTitle());
+    if (!g_script.empty()) {
+        std::function<void(QDialog*)> action = std::move(g_script.front());
+        g_script.pop_front();
+        QPointer<QDialog> target(&dialog);
+        QTimer::singleShot(0, &dialog, [target, action] {
+            if (target)
+                action(target);
+        });
+    } else if (g_bRejectUnscripted) {
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
+    }
+    int nResult = dialog.exec();
+    // The owner takes the keyboard back (and with it the view its focus),
+    // also where no window manager hands it back.
+    if (QWidget* pOwner = dialog.parentWidget(); pOwner && pOwner->isVisible())
+        pOwner->window()->activateWindow();
+    return nResult;
+}
+
+namespace QtDialogScript {
+void Push(std::function<void(QDialog*)> action) { g_script.push_back(std::move(action)); }
+void Clear() {
+    g_script.clear();
+    g_shown.clear();
+}
+int Pending() { return int(g_script.size()); }
+void SetRejectUnscripted(bool bOn) { g_bRejectUnscripted = bOn; }
+const QStringList& Shown() { return g_shown; }
+}  // namespace QtDialogScript

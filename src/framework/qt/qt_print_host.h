@@ -1,0 +1,39 @@
+// Printing on the Qt backend: the program's printer (the system's printers
+// or a PDF file), the print job run through the framework's print loop, and
+// print preview in QPrintPreviewDialog, whose one- or two-page view is the
+// application's "PreviewPages" setting.
+#pragma once
+#include <QPrinter>
+#include <memory>
+
+#include "framework/dc.h"
+#include "framework/types.h"
+
+class CView;
+class QPrintPreviewDialog;
+
+class CQtPrintHost {
+public:
+    CQtPrintHost();
+    CQtPrintHost(const CQtPrintHost&) = delete;
+    CQtPrintHost& operator=(const CQtPrintHost&) = delete;
+
+    // The printer the print dialog sets up and the next job prints on.
+    QPrinter& GetPrinter() { return m_printer; }
+
+    // A printer context on that printer.
+    std::unique_ptr<CDC> CreatePrinterDC();
+    // File > Print: the print loop with the view (which shows the print
+    // dialog first); TRUE when the job printed to its end.
+    BOOL PrintView(CView* pView);
+    // File > Print Preview: the pages drawn by the same loop, shown until
+    // the user closes the preview. The page count starts from and goes back
+    // to the application's setting (0, one page, until the user chooses).
+    void PreviewView(CView* pView);
+    // The open preview while it runs (for tests), else nullptr.
+    QPrintPreviewDialog* GetPreviewDialog() const { return m_pPreview; }
+
+private:
+    QPrinter m_printer;
+    QPrintPreviewDialog* m_pPreview = nullptr;
+};

@@ -1,0 +1,55 @@
+// A printer device context over a QPrinter: the system's printers, PDF
+// files and the pages of print preview. Coordinates are printer pixels of
+// the printable area.
+#pragma once
+#include <QPainter>
+#include <QPrinter>
+#include <memory>
+
+#include "framework/dc.h"
+#include "framework/device.h"
+#include "framework/qt/qt_font.h"
+
+class CQtPrinterDevice : public IDevice {
+public:
+    explicit CQtPrinterDevice(QPrinter* pPrinter);
+    ~CQtPrinterDevice() override;
+
+    int GetDeviceCaps(int nIndex) const override;
+    void SelectFont(const CFont* pFont) override;
+    void GetTextMetrics(TEXTMETRIC* ptm) const override;
+    int GetCharAdvance(int nEncoding, const BYTE* pch, int nLength) const override;
+    void DrawText(int nEncoding, int x, int y, const BYTE* text, const TextUnit* units, int nUnits,
+                  int cxRun) override;
+    void InvertRect(const RECT& rc) override;
+    int GetClipBox(RECT* prc) const override;
+
+    // The job: StartDoc opens the printer (or the file), each StartPage after
+    // the first begins a new sheet, EndDoc finishes the job.
+    int StartDoc(const std::string& docName) override;
+    int StartPage() override;
+    int EndPage() override;
+    int EndDoc() override;
+    int AbortDoc() override;
+
+    int PagesStarted() const { return m_nPages; }
+
+private:
+    QPrinter* m_pPrinter;
+    QPainter m_painter;
+    bool m_bInPage = false;
+    int m_nPages = 0;
+    std::shared_ptr<CQtFont> m_defaultFont;
+    std::shared_ptr<CQtFont> m_font;
+};
+
+class CQtPrinterDC : public CDC {
+public:
+    explicit CQtPrinterDC(QPrinter* pPrinter);
+    ~CQtPrinterDC() override;
+
+    const CQtPrinterDevice& GetDevice() const { return m_device; }
+
+private:
+    CQtPrinterDevice m_device;
+};

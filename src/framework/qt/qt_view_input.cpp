@@ -1,0 +1,250 @@
+// The view window's input: key presses as virtual keys for OnKeyDown, typed
+// and input-method text as bytes of the document encoding for OnChar, the
+// left mouse button with capture, the wheel, and the focus.
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <QtMath>
+
+#include "framework/key_state.h"
+#include "framework/qt/qt_client_area.h"
+#include "framework/qt/qt_image_device.h"
+#include "framework/qt/qt_keys.h"
+#include "framework/qt/qt_view_window.h"
+#include "framework/text_decoder.h"
+
+namespace {
+
+constexpr UINT CHAR_BACKSPACE = 8;
+constexpr UINT CHAR_TAB = 9;
+constexpr UINT CHAR_RETURN = 13;
+constexpr UINT CHAR_ESCAPE = 27;
+// A wheel notch is 15 degrees, in eighths of a degree; it scrolls three lines.
+constexpr int WHEEL_NOTCH = 120;
+constexpr int WHEEL_LINES = 3;
+
+// The character code a key types on its own (Enter, Backspace, Tab,
+// Escape), 0 for the others.
+UINT ControlCharOfKey(int nQtKey) {
+    switch (nQtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return CHAR_RETURN;
+    case Qt::Key_Backspace: return CHAR_BACKSPACE;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return CHAR_TAB;
+    case Qt::Key_Escape: return CHAR_ESCAPE;
+    default: return 0;
+    }
+}
+
+UINT MouseFlags(const QMouseEvent* e) {
+    UINT flags = 0;
+    if (e->buttons() & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (e->buttons() & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (e->buttons() & Qt::MiddleButton)
+        flags |= MK_MBUTTON;
+    if (e->modifiers() & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (e->modifiers() & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+CPoint ClientPoint(const QMouseEvent* e) {
+    return CPoint(qFloor(e->position().x()), qFloor(e->position().y()));
+}
+
+}  // namespace
+
+// Text goes to the view as bytes of the document encoding, a pair's lead
+// byte first; line breaks as Enter and tabs as Tab; other control
+// characters are dropped.
+void CQtViewWindow::SendText(const QString& text) {
+    if (!m_bCreated || text.isEmpty())
+        return;
+    int nEncoding = GetViewEncoding();
+    std::u32string run;
+    auto flush = [&] {
+        if (run.empty())
+            return;
+        std::string bytes = GetTextDecoder(nEncoding).Encode(run);
+        run.clear();
+        for (char b : bytes)
+            m_pView->OnChar(UINT(BYTE(b)), 1, 0);
+    };
+    std::u32string cps = text.toStdU32String();
+    for (size_t i = 0; i < cps.size(); ++i) {
+        char32_t c = cps[i];
+        if (c == U'\t' || c == U'\r' || c == U'\n') {
+            flush();
+            m_pView->OnChar(c == U'\t' ? CHAR_TAB : CHAR_RETURN, 1, 0);
+            if (c == U'\r' && i + 1 < cps.size() && cps[i + 1] == U'\n')
+                ++i;
+        } else if (c >= 0x20 && c != 0x7F) {
+            run.push_back(c);
+        }
+    }
+    flush();
+}
+
+void CQtViewWindow::KeyPress(QKeyEvent* e) {
+    e->accept();
+    if (!m_bCreated)
+        return;
+    SetModifierKeyState(e->modifiers());
+    UINT nRepeat = UINT(std::max(1, e->count()));
+    UINT vk = VirtualKeyFromQt(e->key());
+    if (vk) {
+        AfxSetKeyState(int(vk), TRUE);
+        m_pView->OnKeyDown(vk, nRepeat, 0);
+    }
+    // The character the key types: Ctrl and Alt combinations type none.
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return;
+    if (UINT ch = ControlCharOfKey(e->key())) {
+        m_pView->OnChar(ch, nRepeat, 0);
+        return;
+    }
+    QString text = e->text();
+    if (text.isEmpty() || text.at(0).unicode() < 0x20 || text.at(0).unicode() == 0x7F)
+        return;
+    for (UINT i = 0; i < nRepeat; ++i)
+        SendText(text);
+}
+
+void CQtViewWindow::KeyRelease(QKeyEvent* e) {
+    e->accept();
+    SetModifierKeyState(e->modifiers());
+    if (UINT vk = VirtualKeyFromQt(e->key()); vk && !e->isAutoRepeat())
+        AfxSetKeyState(int(vk), FALSE);
+}
+
+void CQtViewWindow::InputMethod(QInputMethodEvent* e) {
+    e->accept();
+    if (!e->commitString().isEmpty()) {
+        SetModifierKeyState(Qt::NoModifier);
+        SendText(e->commitString());
+    }
+    QString composition = e->preeditString();
+    if (composition != m_strComposition) {
+        m_strComposition = composition;
+        m_pClient->update();
+    }
+}
+
+QVariant CQtViewWindow::InputMethodQuery(Qt::InputMethodQuery query) const {
+    switch (query) {
+    case Qt::ImEnabled: return true;
+    case Qt::ImCursorRectangle:
+        return m_bCaretCreated ? QRect(m_caret.topLeft(), QSize(std::max(1, m_caret.width()),
+                                                                std::max(1, m_caret.height())))
+                               : QRect(0, 0, 1, ScreenDefaultFont()->GetMetrics().tmHeight);
+    case Qt::ImFont: return ScreenDefaultFont()->GetQFont();
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition: return 0;
+    case Qt::ImSurroundingText:
+    case Qt::ImCurrentSelection: return QString();
+    case Qt::ImHints: return int(Qt::ImhMultiLine);
+    default: return QVariant();
+    }
+}
+
+// The text being composed is shown at the caret, underlined, until the
+// input method commits it.
+void CQtViewWindow::PaintComposition(QPainter& painter) {
+    if (m_strComposition.isEmpty())
+        return;
+    const CQtFont& font = *ScreenDefaultFont();
+    QFont qfont = font.GetQFont();
+    qfont.setUnderline(true);
+    QFontMetrics metrics(qfont);
+    QPoint at = m_bCaretCreated ? m_caret.topLeft() : QPoint(0, 0);
+    QRect box(at, QSize(metrics.horizontalAdvance(m_strComposition), font.GetMetrics().tmHeight));
+    painter.save();
+    painter.fillRect(box, Qt::white);
+    painter.setPen(Qt::black);
+    painter.setFont(qfont);
+    painter.drawText(QPointF(at.x(), at.y() + font.GetMetrics().tmAscent), m_strComposition);
+    painter.restore();
+}
+
+void CQtViewWindow::MousePress(QMouseEvent* e) {
+    e->accept();
+    if (!m_bCreated || e->button() != Qt::LeftButton)
+        return;
+    SetModifierKeyState(e->modifiers());
+    AfxSetKeyState(VK_LBUTTON, TRUE);
+    CWnd* pTarget = CWnd::GetCapture() ? CWnd::GetCapture() : m_pView;
+    pTarget->OnLButtonDown(MouseFlags(e), ClientPoint(e));
+}
+
+void CQtViewWindow::MouseMove(QMouseEvent* e) {
+    e->accept();
+    if (!m_bCreated)
+        return;
+    SetModifierKeyState(e->modifiers());
+    CWnd* pTarget = CWnd::GetCapture() ? CWnd::GetCapture() : m_pView;
+    pTarget->OnMouseMove(MouseFlags(e), ClientPoint(e));
+}
+
+void CQtViewWindow::MouseRelease(QMouseEvent* e) {
+    e->accept();
+    if (!m_bCreated || e->button() != Qt::LeftButton)
+        return;
+    SetModifierKeyState(e->modifiers());
+    AfxSetKeyState(VK_LBUTTON, FALSE);
+    CWnd* pTarget = CWnd::GetCapture() ? CWnd::GetCapture() : m_pView;
+    pTarget->OnLButtonUp(MouseFlags(e), ClientPoint(e));
+}
+
+void CQtViewWindow::Wheel(QWheelEvent* e) {
+    e->accept();
+    if (!m_bCreated)
+        return;
+    SetModifierKeyState(e->modifiers());
+    const int deltas[2] = {e->angleDelta().x(), e->angleDelta().y()};
+    for (int i = 0; i < 2; ++i) {
+        int& rest = m_nWheelRemainder[i];
+        rest += deltas[i];
+        int notches = rest / WHEEL_NOTCH;
+        rest -= notches * WHEEL_NOTCH;
+        if (notches == 0)
+            continue;
+        // Turning away from the user scrolls towards the start.
+        UINT code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
+        for (int n = 0; n < std::abs(notches) * WHEEL_LINES; ++n) {
+            if (i == 0)
+                m_pView->OnHScroll(code, 0);
+            else
+                m_pView->OnVScroll(code, 0);
+        }
+        if (i == 0)
+            m_pView->OnHScroll(SB_ENDSCROLL, 0);
+        else
+            m_pView->OnVScroll(SB_ENDSCROLL, 0);
+    }
+}
+
+void CQtViewWindow::FocusIn(Qt::FocusReason) {
+    if (!m_bCreated || m_bFocus)
+        return;
+    m_bFocus = true;
+    m_pView->OnSetFocus();
+}
+
+void CQtViewWindow::FocusOut(Qt::FocusReason reason) {
+    // A menu that opens keeps the keyboard's target: the caret stays.
+    if (!m_bCreated || !m_bFocus || reason == Qt::PopupFocusReason)
+        return;
+    m_bFocus = false;
+    m_pView->OnKillFocus();
+    AfxResetKeyState();
+}
+
+void CQtViewWindow::SetCapture() { m_bCapture = true; }
+void CQtViewWindow::ReleaseCapture() { m_bCapture = false; }

@@ -1,0 +1,60 @@
+// UUDECODE Document and UUDECODE To File: the first UUENCODED block of the
+// text decoded into the document, or into a file.
+#include <string>
+
+#include "framework/common_dialogs.h"
+#include "res/resource.h"
+#include "res/strings.h"
+#include "tools/safe_file_name.h"
+#include "tools/uudecode_buffer.h"
+#include "view/vellora_view.h"
+
+namespace {
+// Decodes the whole text; nullptr when it holds no "begin" line or memory
+// is short. lpszName holds UUDECODE_NAME_SIZE bytes.
+HGLOBAL DecodeText(CVelloraDoc* pDoc, LPSTR lpszName, DWORD* pdwCount) {
+    HGLOBAL hDecoded =
+        UudecodeToBlock(GlobalLock(pDoc->m_hText), pDoc->m_dwLength, lpszName, pdwCount);
+    GlobalUnlock(pDoc->m_hText);
+    return hDecoded;
+}
+}  // namespace
+
+void CVelloraView::OnUudecodeDocument() {
+    CVelloraDoc* pDoc = GetDocument();
+    if (!pDoc->m_hText)
+        return;
+    char name[UUDECODE_NAME_SIZE];
+    DWORD dwCount = 0;
+    HGLOBAL hDecoded = DecodeText(pDoc, name, &dwCount);
+    if (!hDecoded)
+        return;
+    pDoc->LoadText(hDecoded, dwCount);
+    // The title is what Save As offers for a document never saved: without
+    // its folders, so the block cannot choose where it is saved.
+    char safe[UUDECODE_NAME_SIZE];
+    SafeFileName(name, safe, sizeof safe);
+    pDoc->SetTitle(safe);
+    GlobalFree(hDecoded);
+}
+
+void CVelloraView::OnUudecodeToFile() {
+    CVelloraDoc* pDoc = GetDocument();
+    if (!pDoc->m_hText)
+        return;
+    char name[UUDECODE_NAME_SIZE];
+    DWORD dwCount = 0;
+    HGLOBAL hDecoded = DecodeText(pDoc, name, &dwCount);
+    if (!hDecoded)
+        return;
+
+    char safe[UUDECODE_NAME_SIZE];
+    SafeFileName(name, safe, sizeof safe);
+    std::string path = safe;
+    if (DoPromptFileName(path, LoadResString(AFX_IDS_SAVEFILE),
+                         OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, FALSE)) {
+        // The bytes exactly as decoded; a failure is reported by the writer.
+        pDoc->WriteFileBlock(path, hDecoded, dwCount, FALSE);
+    }
+    GlobalFree(hDecoded);
+}

@@ -1,0 +1,133 @@
+// UUENCODE Document and UUENCODE From File: the encoded text of the
+// selection (or the whole text), or of a file, put in at the caret.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "framework/app_host.h"
+#include "framework/common_dialogs.h"
+#include "res/resource.h"
+#include "res/strings.h"
+#include "tools/client_wrap.h"
+#include "tools/file_title.h"
+#include "tools/uuencode_buffer.h"
+#include "tools/uuencode_input.h"
+#include "tools/uuencode_name_dlg.h"
+#include "view/vellora_view.h"
+
+namespace {
+// Encodes the block's bytes under the name; nullptr when memory is short.
+HGLOBAL EncodeBlock(HGLOBAL hInput, DWORD dwSize, const std::string& name, DWORD* pdwLength) {
+    HGLOBAL hEncoded = UuencodeBuffer(GlobalLock(hInput), dwSize, name.c_str(), pdwLength);
+    GlobalUnlock(hInput);
+    return hEncoded;
+}
+
+// A line break in the name would end the "begin" line early and turn the
+// rest of the name into a data line; such a name is written as "unknown",
+// as From File does for a file title holding one.
+std::string BeginLineName(const std::string& name) {
+    return name.find_first_of("\r\n") == std::string::npos ? name : std::string("unknown");
+}
+}  // namespace
+
+void CVelloraView::OnUuencodeDocument() {
+    CVelloraDoc* pDoc = GetDocument();
+    if (!m_bSelection || m_dwAnchor == pDoc->m_dwCaret)
+        OnEditSelectAll();
+    const DWORD dwStart = std::min(m_dwAnchor, pDoc->m_dwCaret);
+    const DWORD dwEnd = std::max(m_dwAnchor, pDoc->m_dwCaret);
+    if (!pDoc->m_hText)
+        return;
+
+    DWORD dwSize = 0;
+    HGLOBAL hInput = UuencodeTextInput(GlobalLock(pDoc->m_hText) + dwStart, dwEnd - dwStart, &dwSize);
+    GlobalUnlock(pDoc->m_hText);
+    if (!hInput)
+        return;
+
+    // A document with a file behind it is encoded under that file's name; a
+    // new one asks, offering its title.
+    std::string name = pDoc->GetTitle();
+    if (pDoc->GetPathName().empty()) {
+        CUuencodeNameDlg dlg;
+        dlg.m_strFilename = name;
+        if (dlg.DoModal() != IDOK) {
+            GlobalFree(hInput);
+            return;
+        }
+        name = dlg.m_strFilename;
+    }
+
+    DWORD dwLength = 0;
+    HGLOBAL hEncoded = EncodeBlock(hInput, dwSize, BeginLineName(name), &dwLength);
+    GlobalFree(hInput);
+    if (!hEncoded)
+        return;
+    InsertBlockAtCaret(hEncoded, dwLength);
+    GlobalFree(hEncoded);
+}
+
+void CVelloraView::OnUuencodeFromFile() {
+    std::string path;
+    if (!DoPromptFileName(path, LoadResString(AFX_IDS_OPENFILE),
+                          OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, TRUE))
+        return;
+    char name[FILE_TITLE_SIZE];
+    GetUuencodeFileName(path.c_str(), name);
+
+    CVelloraDoc* pDoc = GetDocument();
+    DWORD dwSize = 0;
+    HGLOBAL hFile = pDoc->ReadFileBlock(path, dwSize);
+    if (!hFile)
+        return;  // reported by ReadFileBlock
+    DWORD dwLength = 0;
+    HGLOBAL hEncoded = EncodeBlock(hFile, dwSize, name, &dwLength);
+    GlobalFree(hFile);
+    if (!hEncoded)
+        return;
+    InsertBlockAtCaret(hEncoded, dwLength);
+    GlobalFree(hEncoded);
+}
+
+void CVelloraView::InsertBlockAtCaret(HGLOBAL hBlock, DWORD dwLength) {
+    CVelloraDoc* pDoc = GetDocument();
+    if (!pDoc->m_hText) {
+        HGLOBAL hText = GlobalAlloc(GMEM_MOVEABLE, 1);
+        if (!hText)
+            return;
+        pDoc->m_hText = hText;
+        pDoc->m_dwCapacity = 1;
+    }
+    if (m_bSelection && m_dwAnchor != pDoc->m_dwCaret) {
+        ClearSelection();
+        pDoc->DeleteTo(m_dwAnchor);
+    }
+
+    BYTE* lpText = pDoc->GrowBuffer(GlobalLock(pDoc->m_hText), dwLength);
+    if (lpText) {
+        const DWORD dwCaret = pDoc->m_dwCaret;
+        CVelloraDoc::MoveBytes(lpText + dwCaret + dwLength, lpText + dwCaret,
+                               pDoc->m_dwLength - dwCaret);
+        const BYTE* lpBlock = GlobalLock(hBlock);
+        DWORD dwBreaks = 0;
+        for (DWORD i = 0; i < dwLength; ++i) {
+            // The encoder writes LF only; a CR would be a line break too.
+            if (lpBlock[i] == '\n' || lpBlock[i] == '\r')
+                ++dwBreaks;
+        }
+        std::memcpy(lpText + dwCaret, lpBlock, dwLength);
+        GlobalUnlock(hBlock);
+        GlobalUnlock(pDoc->m_hText);
+        pDoc->m_dwLength += dwLength;
+        pDoc->m_dwLineCount += dwBreaks;
+        // The caret stays on the first byte of the inserted text.
+    }
+    pDoc->SetModifiedFlag();
+
+    WrapAllToClient(this);
+    UpdateVScrollRange();
+    ScrollCaretIntoView();
+    InvalidateRect(nullptr, TRUE);
+    PlaceCaret();
+}

@@ -1,0 +1,157 @@
+// Cut, Copy, Paste and Select All. The clipboard carries the document's own
+// bytes as text with CR LF line breaks and a NUL; soft breaks never go out.
+// Paste prefers Rich Text, converted to plain text, over plain text.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "framework/clipboard.h"
+#include "framework/messages.h"
+#include "view/vellora_view.h"
+#include "view/view_text.h"
+
+namespace {
+
+// What became of the bytes a copy was asked for: on the clipboard, nothing
+// to put there (no text, or only soft breaks), or lost on the way (no
+// memory, clipboard not to be had). Cut removes its bytes only in the first
+// two cases, so a failed clipboard step never loses text.
+enum class CopyResult { Copied, Nothing, Failed };
+
+CopyResult CopyRange(CVelloraView* pView, DWORD dwOffset) {
+    CVelloraDoc* pDoc = pView->GetDocument();
+    DWORD dwStart = std::min(dwOffset, pDoc->m_dwCaret);
+    DWORD dwEnd = std::min(std::max(dwOffset, pDoc->m_dwCaret), pDoc->m_dwLength);
+    HGLOBAL hBlock = nullptr;
+    {
+        CTextLock text(pDoc);
+        if (!text.HasStorage())
+            return CopyResult::Nothing;
+        const BYTE* p = text.get();
+        if (!p)
+            return CopyResult::Failed;
+
+        // LF goes out as CR LF, the soft break CR not at all. With at most
+        // 2^31 - 1 selected bytes the size plus its NUL fits in 32 bits.
+        std::uint64_t size = 0;
+        for (DWORD i = dwStart; i < dwEnd; ++i)
+            size += (p[i] != CH_CR) + (p[i] == CH_LF);
+        if (size == 0)
+            return CopyResult::Nothing;
+        hBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(size + 1));
+        BYTE* out = GlobalLock(hBlock);
+        if (!out) {
+            GlobalFree(hBlock);
+            return CopyResult::Failed;
+        }
+        for (DWORD i = dwStart; i < dwEnd; ++i) {
+            if (p[i] == CH_LF)
+                *out++ = CH_CR;
+            if (p[i] != CH_CR)
+                *out++ = p[i];
+        }
+        *out = 0;
+        GlobalUnlock(hBlock);
+    }
+
+    if (!pView->OpenClipboard()) {
+        GlobalFree(hBlock);
+        return CopyResult::Failed;
+    }
+    EmptyClipboard();
+    // The clipboard owns the block from here, whether it kept it or not.
+    HGLOBAL hKept = SetClipboardData(CF_TEXT, hBlock);
+    CloseClipboard();
+    return hKept ? CopyResult::Copied : CopyResult::Failed;
+}
+
+// Inserts the clipboard's Rich Text, else its text, at the caret. With
+// bReplaceSelection an active selection is removed first, but only once
+// there is something to paste, so a failed paste keeps the selected bytes.
+void PasteClipboard(CVelloraView* pView, bool bReplaceSelection) {
+    if (!pView->OpenClipboard())
+        return;
+    CVelloraDoc* pDoc = pView->GetDocument();
+    HGLOBAL hData = GetClipboardData(pView->m_cfRichText);
+    bool bRichText = hData != nullptr;
+    if (!bRichText)
+        hData = GetClipboardData(CF_TEXT);
+
+    const BYTE* p = GlobalLock(hData);
+    HGLOBAL hCopy = nullptr;
+    const char* lpsz = reinterpret_cast<const char*>(p);
+    if (p) {
+        // Another program's block need not hold the NUL that ends the text;
+        // read no further than the block then, through a terminated copy.
+        DWORD dwSize = GlobalSize(hData);
+        if (!std::memchr(p, 0, dwSize)) {
+            lpsz = nullptr;
+            if (dwSize < 0xFFFFFFFFu)
+                hCopy = GlobalAlloc(GMEM_MOVEABLE, dwSize + 1);
+            if (BYTE* q = GlobalLock(hCopy)) {
+                std::memcpy(q, p, dwSize);
+                q[dwSize] = 0;
+                lpsz = reinterpret_cast<const char*>(q);
+            }
+        }
+    }
+
+    if (lpsz) {
+        if (bReplaceSelection && pView->m_bSelection) {
+            pView->ClearSelection();
+            pDoc->DeleteTo(pView->m_dwAnchor);
+        }
+        if (bRichText)
+            pDoc->PasteRichText(lpsz);
+        else
+            pDoc->InsertText(lpsz);
+    }
+
+    if (hCopy) {
+        GlobalUnlock(hCopy);
+        GlobalFree(hCopy);
+    }
+    if (p)
+        GlobalUnlock(hData);
+    CloseClipboard();
+}
+
+bool HasSelectedBytes(const CVelloraView* pView) {
+    return pView->m_bSelection && pView->m_dwAnchor != pView->GetDocument()->m_dwCaret;
+}
+}  // namespace
+
+void CVelloraView::OnUpdateEditCut(CCmdUI* pCmdUI) { pCmdUI->Enable(HasSelectedBytes(this)); }
+
+void CVelloraView::OnUpdateEditCopy(CCmdUI* pCmdUI) { pCmdUI->Enable(HasSelectedBytes(this)); }
+
+void CVelloraView::OnUpdateEditPaste(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(IsClipboardFormatAvailable(CF_TEXT) || IsClipboardFormatAvailable(m_cfRichText));
+}
+
+void CVelloraView::OnEditCopy() {
+    if (HasSelectedBytes(this))
+        CopyRangeToClipboard(m_dwAnchor);
+}
+
+void CVelloraView::OnEditCut() {
+    if (!HasSelectedBytes(this))
+        return;
+    // The copy comes first so that the bytes stay, selected, when the
+    // clipboard cannot take them.
+    if (CopyRange(this, m_dwAnchor) == CopyResult::Failed)
+        return;
+    ClearSelection();
+    GetDocument()->DeleteTo(m_dwAnchor);
+}
+
+void CVelloraView::OnEditPaste() { PasteClipboard(this, true); }
+
+void CVelloraView::OnEditSelectAll() {
+    MoveCaret(VK_HOME, FALSE, TRUE);
+    MoveCaret(VK_END, TRUE, TRUE);
+}
+
+void CVelloraView::CopyRangeToClipboard(DWORD dwOffset) { CopyRange(this, dwOffset); }
+
+void CVelloraView::PasteFromClipboard() { PasteClipboard(this, false); }

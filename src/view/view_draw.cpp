@@ -1,0 +1,43 @@
+// Painting: every display line in the window, with the selection inverted.
+#include "view/vellora_view.h"
+#include "view/view_geometry.h"
+#include "view/view_text.h"
+
+void CVelloraView::OnDraw(CDC* pDC) {
+    OnPrepareDC(pDC, nullptr);
+    CViewGeometry g = GetViewGeometry(this, pDC);
+    CVelloraDoc* pDoc = GetDocument();
+    CTextLock text(pDoc);
+    const BYTE* lpText = text.get();
+    if (!lpText)
+        return;
+    DWORD dwSelStart = std::min(m_dwAnchor, pDoc->m_dwCaret);
+    DWORD dwSelEnd = std::max(m_dwAnchor, pDoc->m_dwCaret);
+
+    DWORD dwPos = pDoc->m_dwCaret, dwLine = pDoc->m_dwCaretLine;
+    SeekLineStart(lpText, dwPos, dwLine, g.dwTopLine);
+    const DWORD dwLength = pDoc->m_dwLength;
+    const std::uint64_t qwEndLine = std::uint64_t(g.dwTopLine) + g.dwLines;
+    SHORT nWidest = 0;
+    DWORD dwStart = dwPos;
+    for (DWORD i = dwPos; dwLine < qwEndLine; ++i) {
+        bool bEnd = i >= dwLength;
+        if (!bEnd && !IsLineBreak(lpText[i]))
+            continue;
+        // A text with fewer lines than the top line leaves its last line
+        // above the window: it is neither drawn nor measured.
+        if (dwLine >= g.dwTopLine) {
+            WORD nFlags = LINE_DRAW | LINE_INVERT;
+            if (bEnd || lpText[i] == CH_LF)
+                nFlags |= LINE_EOL_CELL;
+            SHORT w = LineOut(pDC, Saturate16(g.x0), Saturate16(g.LineY(dwLine)), Saturate16(g.lh),
+                              lpText, dwStart, i, dwSelStart, dwSelEnd, nFlags);
+            nWidest = std::max(nWidest, w);
+        }
+        if (bEnd)
+            break;
+        dwStart = i + 1;
+        ++dwLine;
+    }
+    SetHScrollRange(nWidest);
+}

@@ -1,0 +1,260 @@
+// Keyboard input: typed characters, Backspace and Delete edit the text
+// through the document; the navigation keys move the caret by character,
+// word, display line, page and document, extending the selection with Shift.
+#include <algorithm>
+
+#include "framework/dbcs.h"
+#include "framework/key_state.h"
+#include "framework/messages.h"
+#include "view/vellora_view.h"
+#include "view/view_text.h"
+
+namespace {
+// Bytes that separate words for Ctrl+Left and Ctrl+Right.
+bool IsWordGap(BYTE b) { return b == ' ' || b == '\t' || IsLineBreak(b); }
+
+// The repeat count of a message as the document's 16-bit count.
+WORD RepeatCount(UINT nRepCnt) { return static_cast<WORD>(std::min<UINT>(nRepCnt, 0xFFFF)); }
+
+// Caret steps. Each keeps m_dwCaretLine equal to the line breaks in front
+// of the caret by counting the break bytes it steps over.
+void StepBack(CVelloraDoc* pDoc, const BYTE* p, DWORD dwBytes) {
+    for (DWORD i = 0; i < dwBytes; ++i)
+        if (IsLineBreak(p[--pDoc->m_dwCaret]))
+            --pDoc->m_dwCaretLine;
+}
+
+void StepForward(CVelloraDoc* pDoc, const BYTE* p, DWORD dwBytes) {
+    for (DWORD i = 0; i < dwBytes; ++i)
+        if (IsLineBreak(p[pDoc->m_dwCaret++]))
+            ++pDoc->m_dwCaretLine;
+}
+
+void MoveHome(CVelloraDoc* pDoc, const BYTE* p) {
+    while (pDoc->m_dwCaret > 0 && !IsLineBreak(p[pDoc->m_dwCaret - 1]))
+        --pDoc->m_dwCaret;
+}
+
+void MoveEnd(CVelloraDoc* pDoc, const BYTE* p) {
+    DWORD& caret = pDoc->m_dwCaret;
+    while (caret < pDoc->m_dwLength && !IsLineBreak(p[caret]))
+        ++caret;
+    // On a wrapped line the caret goes in front of the line's last character,
+    // never in front of the soft break (a line holding only the break has no
+    // character to go back over).
+    if (caret < pDoc->m_dwLength && p[caret] == CH_CR && caret > 0 && !IsLineBreak(p[caret - 1]))
+        caret -= pDoc->PrevCharLength(caret, p);
+}
+
+void MoveLeft(CVelloraDoc* pDoc, const BYTE* p) {
+    if (pDoc->m_dwCaret == 0)
+        return;
+    StepBack(pDoc, p, pDoc->PrevCharLength(pDoc->m_dwCaret, p));
+    while (pDoc->m_dwCaret > 0 && p[pDoc->m_dwCaret] == CH_CR)
+        StepBack(pDoc, p, pDoc->PrevCharLength(pDoc->m_dwCaret, p));
+}
+
+// The second half of a two-byte character arrives in its own message, after
+// the layout has already placed the first half, then a lone byte, and may
+// have put a soft break right behind it. Typed at the start of that
+// continuation line, the byte belongs in front of the soft break, where it
+// forms the character the text holds once soft breaks are gone; behind it
+// the two halves would be laid out and shown as two other characters. Moves
+// the caret back over the soft break in that case.
+void JoinFirstHalf(CVelloraDoc* pDoc, BYTE ch) {
+    CTextLock text(pDoc);
+    const BYTE* p = text.get();
+    DWORD caret = pDoc->m_dwCaret;
+    if (!p || caret < 2 || p[caret - 1] != CH_CR)
+        return;
+    DWORD first = caret - 2;
+    if (!IsDoubleBytePair(pDoc->m_nEncoding, p[first], ch))
+        return;
+    DWORD i = DisplayLineStart(p, first);
+    while (i < first)
+        i += pDoc->CharLength(i, p);
+    if (i != first)
+        return;  // the byte before the break is the second half of a character
+    pDoc->m_dwCaret = caret - 1;
+    --pDoc->m_dwCaretLine;
+}
+
+void MoveRight(CVelloraDoc* pDoc, const BYTE* p) {
+    if (pDoc->m_dwCaret >= pDoc->m_dwLength)
+        return;
+    StepForward(pDoc, p, pDoc->CharLength(pDoc->m_dwCaret, p));
+    while (pDoc->m_dwCaret < pDoc->m_dwLength && p[pDoc->m_dwCaret] == CH_CR)
+        StepForward(pDoc, p, pDoc->CharLength(pDoc->m_dwCaret, p));
+}
+
+// Words are runs of bytes other than the gaps; the gap bytes are never part
+// of a two-byte character, so stepping byte by byte splits none.
+void MoveWordLeft(CVelloraDoc* pDoc, const BYTE* p) {
+    while (pDoc->m_dwCaret > 0 && IsWordGap(p[pDoc->m_dwCaret - 1]))
+        StepBack(pDoc, p, 1);
+    while (pDoc->m_dwCaret > 0 && !IsWordGap(p[pDoc->m_dwCaret - 1]))
+        --pDoc->m_dwCaret;
+}
+
+void MoveWordRight(CVelloraDoc* pDoc, const BYTE* p) {
+    while (pDoc->m_dwCaret < pDoc->m_dwLength && !IsWordGap(p[pDoc->m_dwCaret]))
+        ++pDoc->m_dwCaret;
+    while (pDoc->m_dwCaret < pDoc->m_dwLength && IsWordGap(p[pDoc->m_dwCaret]))
+        StepForward(pDoc, p, 1);
+}
+}  // namespace
+
+void CVelloraView::OnChar(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
+    CVelloraDoc* pDoc = GetDocument();
+    if (nChar == '\t' || nChar == '\r' || (nChar >= 32 && nChar <= 255)) {
+        if (m_bSelection) {
+            ClearSelection();
+            pDoc->DeleteTo(m_dwAnchor);
+        }
+        // Enter always stores LF: CR is the layout's soft break.
+        BYTE ch = nChar == '\r' ? CH_LF : static_cast<BYTE>(nChar);
+        JoinFirstHalf(pDoc, ch);
+        pDoc->InsertChars(ch, RepeatCount(nRepCnt));
+        return;
+    }
+    if (nChar != '\b')
+        return;
+
+    UINT n = nRepCnt;
+    if (m_bSelection && n > 0) {
+        ClearSelection();
+        if (pDoc->m_dwCaret != m_dwAnchor) {
+            pDoc->DeleteTo(m_dwAnchor);
+            --n;
+        }
+    }
+    DWORD pos = pDoc->m_dwCaret;
+    {
+        CTextLock text(pDoc);
+        const BYTE* p = text.get();
+        while (p && pos > 0 && n > 0) {
+            // A soft break goes with the character in front of it.
+            if (p[pos - 1] == CH_CR) {
+                --pos;
+            } else {
+                pos -= pDoc->PrevCharLength(pos, p);
+                --n;
+            }
+        }
+    }
+    pDoc->DeleteTo(pos);
+}
+
+void CVelloraView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
+    if (nChar == VK_DELETE) {
+        CVelloraDoc* pDoc = GetDocument();
+        UINT n = nRepCnt;
+        if (m_bSelection && n > 0) {
+            ClearSelection();
+            if (pDoc->m_dwCaret != m_dwAnchor) {
+                pDoc->DeleteTo(m_dwAnchor);
+                --n;
+            }
+        }
+        DWORD pos = pDoc->m_dwCaret;
+        {
+            CTextLock text(pDoc);
+            const BYTE* p = text.get();
+            while (p && pos < pDoc->m_dwLength && n > 0) {
+                if (p[pos] == CH_CR) {
+                    ++pos;
+                } else {
+                    pos += pDoc->CharLength(pos, p);
+                    --n;
+                }
+            }
+        }
+        pDoc->DeleteTo(pos);
+        return;
+    }
+    if (nChar >= VK_PRIOR && nChar <= VK_DOWN) {
+        BOOL bShift = GetKeyState(VK_SHIFT) < 0;
+        BOOL bCtrl = GetKeyState(VK_CONTROL) < 0;
+        MoveCaret(nChar, bShift, bCtrl);
+    }
+}
+
+void CVelloraView::MoveCaret(UINT nKey, BOOL bShift, BOOL bCtrl) {
+    CVelloraDoc* pDoc = GetDocument();
+    DWORD old = pDoc->m_dwCaret;
+
+    if (!m_bSelection && bShift) {
+        m_bSelection = TRUE;
+        m_dwAnchor = pDoc->m_dwCaret;
+    } else if (m_bSelection && !bShift) {
+        ClearSelection();
+    }
+
+    if (bCtrl && nKey == VK_PRIOR) {
+        nKey = VK_HOME;
+        bCtrl = FALSE;
+    } else if (bCtrl && nKey == VK_NEXT) {
+        nKey = VK_END;
+        bCtrl = FALSE;
+    }
+
+    switch (nKey) {
+    case VK_HOME:
+    case VK_END:
+    case VK_LEFT:
+    case VK_RIGHT: {
+        CTextLock text(pDoc);
+        const BYTE* p = text.get();
+        if (nKey == VK_HOME && bCtrl) {
+            pDoc->m_dwCaret = 0;
+            pDoc->m_dwCaretLine = 0;
+        } else if (nKey == VK_END && bCtrl) {
+            pDoc->m_dwCaret = pDoc->m_dwLength;
+            pDoc->m_dwCaretLine = pDoc->m_dwLineCount - 1;
+        } else if (!p) {
+            // No text: nothing to move over.
+        } else if (nKey == VK_HOME) {
+            MoveHome(pDoc, p);
+        } else if (nKey == VK_END) {
+            MoveEnd(pDoc, p);
+        } else if (nKey == VK_LEFT) {
+            bCtrl ? MoveWordLeft(pDoc, p) : MoveLeft(pDoc, p);
+        } else {
+            bCtrl ? MoveWordRight(pDoc, p) : MoveRight(pDoc, p);
+        }
+        break;
+    }
+    case VK_UP:
+    case VK_DOWN: {
+        if (bCtrl) {
+            // The text scrolls by a line under the caret's place in the window.
+            SHORT x = m_nCaretX, y = m_nCaretY;
+            OnVScroll(nKey == VK_UP ? SB_LINEUP : SB_LINEDOWN, 0);
+            SetCaretFromPoint(x, y);
+        } else {
+            ScrollCaretIntoView();
+            PlaceCaret();
+            SHORT lh = GetLineHeight();
+            int y = nKey == VK_UP ? m_nCaretY - lh : m_nCaretY + lh;
+            SetCaretFromPoint(m_nCaretX, Saturate16(y));
+        }
+        break;
+    }
+    case VK_PRIOR:
+    case VK_NEXT: {
+        ScrollCaretIntoView();
+        PlaceCaret();
+        SHORT x = m_nCaretX, y = m_nCaretY;
+        OnVScroll(nKey == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN, 0);
+        SetCaretFromPoint(x, y);
+        break;
+    }
+    default:
+        break;
+    }
+
+    if (m_bSelection)
+        InvertRange(old, pDoc->m_dwCaret);
+    ScrollCaretIntoView();
+    PlaceCaret();
+}

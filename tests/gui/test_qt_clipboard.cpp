@@ -1,0 +1,134 @@
+// The desktop clipboard: what Vellora puts there other programs read as
+// UTF-8 text, Vellora itself gets every byte back, and text and Rich Text of
+// other programs arrive in the form the view reads.
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <cstring>
+
+#include "framework/clipboard.h"
+#include "framework/memory.h"
+#include "framework/qt/qt_clipboard.h"
+#include "gui_support.h"
+
+namespace {
+
+class QtClipboard : public QtBackendTest {
+protected:
+    QtClipboard() { QGuiApplication::clipboard()->clear(); }
+
+    // What a view of the encoding copies: the block as the view makes it.
+    void Copy(CTestView& view, const std::string& block) {
+        ASSERT_TRUE(view.OpenClipboard());
+        ASSERT_TRUE(EmptyClipboard());
+        HGLOBAL hMem = GlobalAlloc(GMEM_MOVEABLE, DWORD(block.size()));
+        std::memcpy(GlobalLock(hMem), block.data(), block.size());
+        GlobalUnlock(hMem);
+        ASSERT_EQ(SetClipboardData(CF_TEXT, hMem), hMem);
+        ASSERT_TRUE(CloseClipboard());
+    }
+    // What a view of the encoding pastes: the block of the format, whole.
+    std::string Paste(CTestView& view, UINT nFormat) {
+        if (!view.OpenClipboard())
+            return "<cannot open>";
+        HGLOBAL hMem = GetClipboardData(nFormat);
+        std::string bytes;
+        if (hMem) {
+            bytes.assign(reinterpret_cast<const char*>(GlobalLock(hMem)), GlobalSize(hMem));
+            GlobalUnlock(hMem);
+        } else {
+            bytes = "<none>";
+        }
+        CloseClipboard();
+        return bytes;
+    }
+    void PutFromOtherProgram(const char* type, const QByteArray& data) {
+        auto* mime = new QMimeData;
+        mime->setData(QString::fromLatin1(type), data);
+        QGuiApplication::clipboard()->setMimeData(mime);
+    }
+    CTestView m_big5, m_gb;
+    UINT m_cfRichText = RegisterClipboardFormat("Rich Text Format");
+};
+
+TEST_F(QtClipboard, OtherProgramsReadTheCopyAsUtf8TextWithTheirLineBreaks) {
+    m_big5.m_nEncoding = ENC_BIG5;
+    Copy(m_big5, std::string("\xA4\xA4\xA4\xE5 abc\r\nline 2\0", 19));
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_EQ(mime->text(), QString::fromUtf8("中文 abc\nline 2"));
+    EXPECT_TRUE(mime->hasFormat(QString::fromLatin1(QT_MIME_VELLORA_BYTES)));
+}
+
+// Every byte a document can hold comes back from the clipboard exactly,
+// whatever the pasting view's encoding and whether or not it decodes.
+TEST_F(QtClipboard, CopyAndPasteInsideVelloraKeepsEveryByte) {
+    m_big5.m_nEncoding = ENC_BIG5;
+    m_gb.m_nEncoding = ENC_GB;
+    std::string block = "\t\r\n";
+    for (int b = 0x20; b <= 0xFF; ++b)
+        block.push_back(char(b));
+    block += "\x85\x40\xFF\xFF";  // no character in any table
+    block.push_back('\0');
+    Copy(m_big5, block);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_EQ(Hex(Paste(m_gb, CF_TEXT)), Hex(block));
+    EXPECT_EQ(Hex(Paste(m_big5, CF_TEXT)), Hex(block));
+}
+
+TEST_F(QtClipboard, TextOfOtherProgramsIsEncodedIntoThePastingDocumentsEncoding) {
+    struct Case {
+        int nEncoding;
+        QString text;
+        std::string block;
+    } cases[] = {
+        {ENC_GB, QString::fromUtf8("中文\r\nab"), std::string("\xD6\xD0\xCE\xC4\nab\0", 8)},
+        {ENC_BIG5, QString::fromUtf8("中文"), std::string("\xA4\xA4\xA4\xE5\0", 5)},
+        {ENC_SJIS, QString::fromUtf8("日本語\rx"), std::string("\x93\xFA\x96\x7B\x8C\xEA\nx\0", 9)},
+        {ENC_KSC, QString::fromUtf8("한글"), std::string("\xC7\xD1\xB1\xDB\0", 5)},
+        {ENC_LATIN1, QString::fromUtf8("café 中"), std::string("caf\xE9 ?\0", 7)},
+    };
+    for (const Case& c : cases) {
+        QGuiApplication::clipboard()->setText(c.text);
+        CTestView view;
+        view.m_nEncoding = c.nEncoding;
+        EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+        EXPECT_FALSE(IsClipboardFormatAvailable(m_cfRichText));
+        EXPECT_EQ(Hex(Paste(view, CF_TEXT)), Hex(c.block)) << c.text.toStdString();
+    }
+}
+
+TEST_F(QtClipboard, RichTextIsReadUnderEachOfItsDesktopNames) {
+    EXPECT_EQ(CQtClipboard::MimeTypesOf(m_cfRichText),
+              (QStringList{"text/rtf", "text/richtext", "application/rtf"}));
+    for (const char* type : {"text/rtf", "text/richtext", "application/rtf"}) {
+        PutFromOtherProgram(type, QByteArray("{\\rtf1 \\'d6\\'d0 x}"));
+        EXPECT_TRUE(IsClipboardFormatAvailable(m_cfRichText)) << type;
+        EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT)) << type;
+        EXPECT_EQ(Paste(m_gb, m_cfRichText), std::string("{\\rtf1 \\'d6\\'d0 x}\0", 19)) << type;
+        EXPECT_EQ(Paste(m_gb, CF_TEXT), "<none>");
+    }
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(IsClipboardFormatAvailable(m_cfRichText));
+}
+
+TEST_F(QtClipboard, OneWindowHasItOpenAtATimeAndEmptyingClearsTheDesktopsClipboard) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    ASSERT_TRUE(m_big5.OpenClipboard());
+    EXPECT_FALSE(m_gb.OpenClipboard());
+    EXPECT_TRUE(EmptyClipboard());
+    EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);  // emptied, not yet closed
+    EXPECT_TRUE(CloseClipboard());
+    EXPECT_FALSE(CloseClipboard());
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+    EXPECT_TRUE(m_gb.OpenClipboard());
+    CloseClipboard();
+    // Without opening, nothing can be set, and the block is freed.
+    long live = MemTest::LiveBlocks();
+    HGLOBAL hMem = GlobalAlloc(GMEM_MOVEABLE, 4);
+    EXPECT_EQ(SetClipboardData(CF_TEXT, hMem), nullptr);
+    EXPECT_EQ(MemTest::LiveBlocks(), live);
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+// Fonts and device contexts of the Qt backend: LOGFONT to and from QFont,
+// additive widths of units decoded one at a time, glyphs drawn exactly at
+// the measured cells, and CJK glyphs from the installed fonts.
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cstdio>
+#include <cstring>
+
+#include "framework/dbcs.h"
+#include "framework/qt/qt_font.h"
+#include "framework/qt/qt_image_device.h"
+#include "framework/qt/qt_view_window.h"
+#include "framework/text_decoder.h"
+#include "gui_support.h"
+
+namespace {
+
+using QtFonts = QtBackendTest;
+
+LOGFONT Face(const char* face, int lfHeight, int weight = FW_NORMAL, BYTE italic = 0) {
+    LOGFONT lf{};
+    lf.lfHeight = lfHeight;
+    lf.lfWeight = weight;
+    lf.lfItalic = italic;
+    std::snprintf(lf.lfFaceName, LF_FACESIZE, "%s", face);
+    return lf;
+}
+
+TEST_F(QtFonts, LogFontHeightsArePixelsAndPointsAreReckonedAt96Dpi) {
+    struct Case {
+        int lfHeight;
+        double points;
+    } cases[] = {{-13, 9.75}, {-16, 12.0}, {-20, 15.0}, {-32, 24.0}};
+    for (const Case& c : cases) {
+        LOGFONT lf = Face("DejaVu Sans Mono", c.lfHeight);
+        QFont font = LogFontToQFont(lf);
+        EXPECT_EQ(font.pixelSize(), -c.lfHeight);
+        EXPECT_DOUBLE_EQ(LogFontPointSize(lf), c.points);
+        // What a font dialog gives back in points comes home as the same height.
+        QFont chosen(QStringLiteral("DejaVu Sans Mono"));
+        chosen.setPointSizeF(c.points);
+        EXPECT_EQ(QFontToLogFont(chosen).lfHeight, c.lfHeight);
+    }
+    // A 10-point choice is -13 (13.33 rounded), as on a 96-dpi screen.
+    QFont ten(QStringLiteral("DejaVu Sans"));
+    ten.setPointSize(10);
+    EXPECT_EQ(QFontToLogFont(ten).lfHeight, -13);
+}
+
+TEST_F(QtFonts, FaceWeightAndStyleSurviveTheRoundTrip) {
+    LOGFONT lf = Face("DejaVu Serif", -18, FW_BOLD, 1);
+    lf.lfUnderline = 1;
+    QFont font = LogFontToQFont(lf);
+    EXPECT_EQ(font.family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_TRUE(font.bold());
+    EXPECT_TRUE(font.italic());
+    EXPECT_TRUE(font.underline());
+    LOGFONT back = QFontToLogFont(font);
+    EXPECT_STREQ(back.lfFaceName, "DejaVu Serif");
+    EXPECT_EQ(back.lfWeight, FW_BOLD);
+    EXPECT_EQ(back.lfItalic, 1);
+    EXPECT_EQ(back.lfUnderline, 1);
+    EXPECT_EQ(back.lfStrikeOut, 0);
+
+    // A face name longer than the field is cut whole characters at a time.
+    QFont longName(QString::fromUtf8("文泉驿等宽微米黑文泉驿等宽微米黑"));
+    LOGFONT cut = QFontToLogFont(longName);
+    EXPECT_LT(std::strlen(cut.lfFaceName), size_t(LF_FACESIZE));
+    EXPECT_EQ(std::strlen(cut.lfFaceName) % 3, 0u);  // three bytes each in UTF-8
+    EXPECT_TRUE(QString::fromUtf8(cut.lfFaceName).toUtf8() == QByteArray(cut.lfFaceName));
+}
+
+TEST_F(QtFonts, ACellHeightGivesAFontWhoseAscentAndDescentComeToIt) {
+    QFontMetricsF m(LogFontToQFont(Face("DejaVu Sans", 30)));
+    EXPECT_NEAR(m.ascent() + m.descent(), 30.0, 1.5);
+}
+
+// Measures on a client context of a view told the encoding.
+class QtMeasure : public QtBackendTest {
+protected:
+    QtMeasure() { m_wnd.resize(400, 100), m_wnd.SendSize(); }
+    CSize Extent(int nEncoding, const std::string& bytes, CFont* pFont = nullptr) {
+        CClientDC dc(&m_view);
+        dc.SetEncoding(nEncoding);
+        dc.SelectObject(pFont);
+        return dc.GetTextExtent(bytes.data(), int(bytes.size()));
+    }
+    CTestView m_view;
+    CQtViewWindow m_wnd{&m_view};
+};
+
+TEST_F(QtMeasure, ARunIsAsWideAsTheSumOfItsCharactersEachMeasuredDecoded) {
+    struct Case {
+        int nEncoding;
+        std::string bytes;
+        QString text;  // the characters as they are shown
+    } cases[] = {
+        {ENC_LATIN1, "Caf\xE9 \x80", QString::fromUtf8("Café €")},
+        {ENC_BIG5, "\xA4\xA4\xA4\xE5 ab", QString::fromUtf8("中文 ab")},
+        {ENC_GB, "\xD6\xD0\xCE\xC4x", QString::fromUtf8("中文x")},
+        {ENC_SJIS, "\x93\xFA\x96\x7B\x8C\xEA", QString::fromUtf8("日本語")},
+        {ENC_KSC, "\xC7\xD1\xB1\xDB", QString::fromUtf8("한글")},
+    };
+    for (const Case& c : cases) {
+        QFontMetricsF metrics(ScreenDefaultFont()->GetQFont());
+        int expected = 0;
+        for (QChar ch : c.text)
+            expected += qRound(metrics.horizontalAdvance(QString(ch)));
+        EXPECT_EQ(Extent(c.nEncoding, c.bytes).cx, expected) << Hex(c.bytes);
+        EXPECT_EQ(Extent(c.nEncoding, c.bytes).cy, ScreenDefaultFont()->GetMetrics().tmHeight);
+    }
+}
+
+// The default face is the fixed-pitch CJK face when it is installed: Latin
+// letters all one width, CJK characters a full em each.
+TEST_F(QtMeasure, TheDefaultFontSetsLatinInEqualAndCjkInFullWidthCells) {
+    if (!QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei Mono")))
+        GTEST_SKIP() << "fonts-wqy-microhei is not installed";
+    EXPECT_EQ(DefaultFontFamily(), QStringLiteral("WenQuanYi Micro Hei Mono"));
+    int em = ScreenDefaultFont()->GetQFont().pixelSize();
+    EXPECT_EQ(Extent(ENC_LATIN1, "i").cx, Extent(ENC_LATIN1, "W").cx);
+    EXPECT_EQ(Extent(ENC_BIG5, "\xA4\xA4").cx, em);  // 中
+    EXPECT_EQ(Extent(ENC_SJIS, "\x82\xA0").cx, em);  // あ
+    EXPECT_EQ(Extent(ENC_KSC, "\xC7\xD1").cx, em);   // 한
+    EXPECT_LT(Extent(ENC_BIG5, "a").cx, em);
+}
+
+TEST_F(QtMeasure, AUnitThatDoesNotDecodeShowsOneReplacementGlyphPerByte) {
+    QFontMetricsF metrics(ScreenDefaultFont()->GetQFont());
+    int replacements = qRound(metrics.horizontalAdvance(QString(2, QChar(0xFFFD))));
+    // A pair by the pairing rule that CP932 has no character for.
+    std::string bytes = "\x85\x40";
+    ASSERT_TRUE(IsDoubleBytePair(ENC_SJIS, 0x85, 0x40));
+    ASSERT_EQ(GetTextDecoder(ENC_SJIS).DecodeUnit(reinterpret_cast<const BYTE*>(bytes.data()), 2),
+              std::u32string(2, REPLACEMENT_CHAR));
+    EXPECT_EQ(Extent(ENC_SJIS, bytes).cx, replacements);
+}
+
+TEST_F(QtMeasure, TheSelectedFontMeasuresAndTheDefaultComesBack) {
+    CFont big;
+    LOGFONT lf = Face("DejaVu Sans Mono", -40);
+    ASSERT_TRUE(big.CreateFontIndirect(&lf));
+    CSize small = Extent(ENC_LATIN1, "mmmm");
+    CSize large = Extent(ENC_LATIN1, "mmmm", &big);
+    EXPECT_GT(large.cx, small.cx * 2);
+    EXPECT_GT(large.cy, small.cy * 2);
+    CClientDC dc(&m_view);
+    TEXTMETRIC tm;
+    dc.SelectObject(&big);
+    dc.GetTextMetrics(&tm);
+    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+    EXPECT_GE(tm.tmHeight, 40);
+    dc.SelectObject(nullptr);
+    EXPECT_EQ(dc.GetTextExtent("mmmm", 4), small);
+}
+
+// Drawing a run leaves the same pixels as drawing its characters one by one
+// at the x positions the measuring gave: no character moves with its
+// neighbours (no kerning, no shaping across characters).
+TEST_F(QtMeasure, EachCharacterOfARunIsDrawnAtItsMeasuredCell) {
+    struct Case {
+        int nEncoding;
+        std::string bytes;
+    } cases[] = {
+        {ENC_LATIN1, "AVATAR To Wa"},
+        {ENC_BIG5, "\xA4\xA4\xA4\xE5 is Chinese"},
+        {ENC_SJIS, "\x93\xFA\x96\x7B\x8C\xEA" "abc"},
+        {ENC_KSC, "x\xC7\xD1\xB1\xDBy"},
+    };
+    for (const Case& c : cases) {
+        QImage run(400, 40, QImage::Format_RGB32), pieces(400, 40, QImage::Format_RGB32);
+        run.fill(Qt::gray);
+        pieces.fill(Qt::gray);
+        const BYTE* text = reinterpret_cast<const BYTE*>(c.bytes.data());
+        DWORD n = DWORD(c.bytes.size());
+        {
+            CQtImageDevice device(&run, run.rect(), ScreenDefaultFont());
+            CDC dc;
+            dc.SetDevices(&device);
+            dc.SetEncoding(c.nEncoding);
+            dc.TextOut(7, 3, c.bytes.data(), int(n));
+            dc.SetDevices(nullptr);
+        }
+        {
+            CQtImageDevice device(&pieces, pieces.rect(), ScreenDefaultFont());
+            CDC dc;
+            dc.SetDevices(&device);
+            dc.SetEncoding(c.nEncoding);
+            int x = 7;
+            for (DWORD i = 0; i < n;) {
+                int len = DbcsUnitLength(c.nEncoding, text, i, n);
+                dc.TextOut(x, 3, c.bytes.data() + i, len);
+                x += dc.GetTextExtent(c.bytes.data() + i, len).cx;
+                i += DWORD(len);
+            }
+            dc.SetDevices(nullptr);
+        }
+        EXPECT_EQ(DescribeDifference(run, pieces), "") << Hex(c.bytes);
+    }
+}
+
+// The CJK characters come out as glyphs, not as empty cells or boxes: each
+// is drawn with ink, and two different characters look different.
+TEST_F(QtMeasure, CjkCharactersAreDrawnWithTheirOwnGlyphs) {
+    auto cell = [&](int nEncoding, const std::string& bytes) {
+        QImage image(64, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        CQtImageDevice device(&image, image.rect(), ScreenDefaultFont());
+        CDC dc;
+        dc.SetDevices(&device);
+        dc.SetEncoding(nEncoding);
+        dc.TextOut(0, 0, bytes.data(), int(bytes.size()));
+        dc.SetDevices(nullptr);
+        return image;
+    };
+    auto ink = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += Rgb(image, x, y) != 0xFFFFFF;
+        return n;
+    };
+    QImage zhong = cell(ENC_BIG5, "\xA4\xA4"), wen = cell(ENC_BIG5, "\xA4\xE5");
+    QImage hira = cell(ENC_SJIS, "\x82\xA0"), hangul = cell(ENC_KSC, "\xC7\xD1");
+    QImage bad = cell(ENC_SJIS, "\x85\x40");
+    for (const QImage* image : {&zhong, &wen, &hira, &hangul})
+        EXPECT_GT(ink(*image), 10);
+    EXPECT_NE(DescribeDifference(zhong, wen), "");
+    EXPECT_NE(DescribeDifference(zhong, bad), "");
+    // The same character under GB comes from other bytes but looks the same.
+    EXPECT_EQ(DescribeDifference(zhong, cell(ENC_GB, "\xD6\xD0")), "");
+}
+
+}  // namespace

@@ -1,0 +1,341 @@
+// The wrap layout against the plain rule: the rule removes each old soft
+// break and inserts each new one by moving the rest of the text one byte,
+// and measures the line from its start again for every character. The view
+// does the same walk in one pass with a running width; on random texts,
+// encodings, tab stops, fonts and widths both must leave the same text,
+// caret, anchor and counters and return the same flag.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "framework/memory.h"
+#include "view_fixture.h"
+
+namespace {
+constexpr DWORD NONE = 0xFFFFFFFF;
+
+// The rule as stated, step by step.
+BOOL PlainWrapParagraph(CVelloraView& v, CDC* pDC, SHORT cxWidth, DWORD& dwPos) {
+    CVelloraDoc& d = *v.GetDocument();
+    if (!d.m_hText)
+        return FALSE;
+    BYTE* t = GlobalLock(d.m_hText);
+    if (!t) {
+        dwPos = d.m_dwLength;
+        return FALSE;
+    }
+    DWORD p = dwPos;
+    while (p > 0 && t[p - 1] != '\n')
+        --p;
+    DWORD lineStart = p;
+    bool breakSeen = false;
+    DWORD breakPos = 0;
+    DWORD lastRemoved = NONE;
+    bool changed = false;
+    bool any = false;
+    for (;;) {
+        if (p >= d.m_dwLength || t[p] == '\n')
+            break;
+        if (t[p] == '\r') {
+            CVelloraDoc::MoveBytes(t + p, t + p + 1, d.m_dwLength - p - 1);
+            --d.m_dwLength;
+            --d.m_dwLineCount;
+            if (d.m_dwCaret > p) {
+                --d.m_dwCaret;
+                --d.m_dwCaretLine;
+            }
+            if (v.m_dwAnchor > p)
+                --v.m_dwAnchor;
+            if (lastRemoved != NONE)
+                changed = true;
+            lastRemoved = p;
+            any = true;
+            continue;
+        }
+        if (t[p] == ' ' || t[p] == '\t') {
+            ++p;
+            breakSeen = true;
+            breakPos = p;
+            continue;
+        }
+        DWORD len = d.CharLength(p, t);
+        bool fits = true;
+        if (p >= lineStart + 1024)
+            fits = false;
+        else if (v.m_bWrap == 1 && lineStart < p &&
+                 v.LineOut(pDC, 0, 0, 0, t, lineStart, p + len, 0, 0, 0) > cxWidth)
+            fits = false;
+        if (fits) {
+            p += len;
+            if (len == 2) {
+                breakSeen = true;
+                breakPos = p;
+            }
+            continue;
+        }
+        BYTE* grown = d.GrowBuffer(t, 1);
+        if (!grown) {  // the text is no longer held
+            dwPos = d.m_dwLength;
+            return any ? TRUE : FALSE;
+        }
+        t = grown;
+        DWORD b;
+        if (len == 2 || !breakSeen)
+            b = p;
+        else
+            b = std::min(breakPos, lineStart + 1025 - d.PrevCharLength(lineStart + 1025, t));
+        if (b == lastRemoved)
+            lastRemoved = NONE;
+        else
+            changed = true;
+        CVelloraDoc::MoveBytes(t + b + 1, t + b, d.m_dwLength - b);
+        t[b] = '\r';
+        ++d.m_dwLength;
+        ++d.m_dwLineCount;
+        if (d.m_dwCaret >= b) {
+            ++d.m_dwCaret;
+            ++d.m_dwCaretLine;
+        }
+        if (v.m_dwAnchor >= b)
+            ++v.m_dwAnchor;
+        any = true;
+        breakSeen = false;
+        lineStart = b + 1;
+        p = b + 1;
+    }
+    if (p < d.m_dwLength)
+        ++p;
+    dwPos = p;
+    GlobalUnlock(d.m_hText);
+    if (lastRemoved != NONE)
+        changed = true;
+    return changed ? TRUE : FALSE;
+}
+
+BOOL PlainWrapAll(CVelloraView& v, CDC* pDC, SHORT cxWidth) {
+    CVelloraDoc& d = *v.GetDocument();
+    DWORD dwPos = 0;
+    BOOL changed = FALSE;
+    while (dwPos < d.m_dwLength)
+        if (PlainWrapParagraph(v, pDC, cxWidth, dwPos))
+            changed = TRUE;
+    return changed;
+}
+
+struct Outcome {
+    std::string text;
+    DWORD caret, caretLine, lineCount, anchor, pos;
+    BOOL result;
+    bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Outcome& o) {
+    std::string shown;
+    for (char c : o.text)
+        shown += c == '\r' ? std::string("<CR>") : c == '\n' ? std::string("<LF>") : std::string(1, c);
+    return os << "result " << o.result << " caret " << o.caret << " line " << o.caretLine << " lines "
+              << o.lineCount << " anchor " << o.anchor << " pos " << o.pos << " text \"" << shown
+              << "\"";
+}
+
+Outcome Capture(CViewHarness& h, BOOL result, DWORD pos) {
+    return Outcome{h.Text(),      h.m_doc.m_dwCaret,   h.m_doc.m_dwCaretLine, h.m_doc.m_dwLineCount,
+                   h.m_view.m_dwAnchor, pos, result};
+}
+
+// Text with paragraphs of a chosen length scale, runs of spaces and, under
+// a double-byte encoding, pairs and lone high bytes; old soft breaks at
+// random places.
+std::string LayoutText(std::mt19937& rng, int enc, size_t n, int nParagraph, int nSpaceRun) {
+    std::string s;
+    std::uniform_int_distribution<int> pct(0, 99);
+    while (s.size() < n) {
+        int k = pct(rng);
+        if (std::uniform_int_distribution<int>(0, nParagraph)(rng) == 0)
+            s += '\n';
+        else if (k < 5)
+            s += '\r';
+        else if (k < 7 && nSpaceRun > 0)
+            s.append(size_t(std::uniform_int_distribution<int>(1, nSpaceRun)(rng)), ' ');
+        else if (k < 20)
+            s += ' ';
+        else if (k < 24)
+            s += '\t';
+        else if (enc != ENC_LATIN1 && k < 44) {
+            s += char(0xB0 + pct(rng) % 0x40);
+            s += char(0xA1 + pct(rng) % 0x5D);
+        } else if (enc != ENC_LATIN1 && k < 52)
+            s += char(0x81 + pct(rng) % 0x7E);
+        else
+            s += char('a' + pct(rng) % 26);
+    }
+    s.resize(n);
+    return s;
+}
+
+struct Case {
+    int enc;
+    SHORT wrap;
+    SHORT tabStop;
+    SHORT cx;
+    std::string text;
+    DWORD caret, anchor, capacity;
+    CFakeFontSpec font;
+};
+
+ViewOptions Options() {
+    ViewOptions o;
+    o.cx = 300;
+    o.cy = 64;
+    o.focus = false;
+    return o;
+}
+
+void Prepare(CViewHarness& h, const Case& c) {
+    h.Wnd().m_defaultFont = c.font;
+    h.m_doc.m_nEncoding = SHORT(c.enc);
+    h.m_view.m_bWrap = c.wrap;
+    h.m_view.m_nTabStop = c.tabStop;
+    h.m_view.UpdateTabWidth();
+    h.SetRawText(c.text, c.caret, c.capacity);
+    h.m_view.m_dwAnchor = std::min<DWORD>(c.anchor, DWORD(c.text.size()));
+}
+
+Case RandomCase(std::mt19937& rng, size_t maxLen, int nParagraph, int nSpaceRun) {
+    Case c;
+    c.enc = std::uniform_int_distribution<int>(0, ENC_COUNT - 1)(rng);
+    c.wrap = std::uniform_int_distribution<int>(0, 3)(rng) != 0 ? 1 : 0;
+    c.tabStop = SHORT(std::uniform_int_distribution<int>(1, 12)(rng));
+    c.cx = SHORT(std::uniform_int_distribution<int>(-5, 400)(rng));
+    size_t n = std::uniform_int_distribution<size_t>(0, maxLen)(rng);
+    c.text = LayoutText(rng, c.enc, n, nParagraph, nSpaceRun);
+    c.caret = std::uniform_int_distribution<DWORD>(0, DWORD(n))(rng);
+    c.anchor = std::uniform_int_distribution<DWORD>(0, DWORD(n))(rng);
+    c.capacity = DWORD(n) + std::uniform_int_distribution<DWORD>(0, 600)(rng);
+    // Fonts whose advances differ byte by byte, so a measuring mistake shows.
+    if (std::uniform_int_distribution<int>(0, 1)(rng)) {
+        for (int b = 0; b < 256; ++b)
+            c.font.SetAdvance(BYTE(b), std::uniform_int_distribution<int>(1, 17)(rng));
+        c.font.m_nPairAdvance = std::uniform_int_distribution<int>(1, 30)(rng);
+    }
+    return c;
+}
+
+// Runs the view's pass and the plain rule on copies of the same state.
+// Two views, one for each; each case loads its own state into both.
+struct Pair {
+    CViewHarness fast{Options()};
+    CViewHarness plain{Options()};
+};
+
+void Compare(Pair& views, const Case& c, bool bWholeText, DWORD dwStartPos, bool bFailGrowth,
+             const std::string& label) {
+    CViewHarness& fast = views.fast;
+    CViewHarness& plain = views.plain;
+    Prepare(fast, c);
+    Prepare(plain, c);
+    Outcome a, b;
+    {
+        CPreparedDC dc(&fast.m_view);
+        DWORD pos = dwStartPos;
+        MemTest::FailAll(bFailGrowth);
+        BOOL r = bWholeText ? fast.m_view.WrapAll(&dc, c.cx)
+                            : fast.m_view.WrapParagraph(&dc, c.cx, pos);
+        MemTest::FailAll(false);
+        a = Capture(fast, r, bWholeText ? 0 : pos);
+    }
+    {
+        CPreparedDC dc(&plain.m_view);
+        DWORD pos = dwStartPos;
+        MemTest::FailAll(bFailGrowth);
+        BOOL r = bWholeText ? PlainWrapAll(plain.m_view, &dc, c.cx)
+                            : PlainWrapParagraph(plain.m_view, &dc, c.cx, pos);
+        MemTest::FailAll(false);
+        b = Capture(plain, r, bWholeText ? 0 : pos);
+    }
+    ASSERT_EQ(a, b) << label << " enc " << c.enc << " wrap " << c.wrap << " tab " << c.tabStop
+                    << " cx " << c.cx;
+    ASSERT_TRUE(fast.InvariantsHold()) << label;
+}
+
+struct RandomRun {
+    const char* name;
+    unsigned seed;
+    int cases;
+    size_t maxLen;
+    int paragraph;  // about one LF in this many bytes
+    int spaceRun;   // longest extra run of spaces (0: none)
+};
+
+const RandomRun kRuns[] = {
+    {"short paragraphs", 1, 1500, 200, 40, 0},
+    {"long paragraphs", 2, 300, 1500, 2000, 0},
+    {"runs of spaces past the 1024 mark", 3, 120, 4000, 6000, 1500},
+    {"texts longer than the 1024-byte limit", 4, 60, 6000, 100000, 40},
+};
+
+class WrapAgainstRule : public ::testing::TestWithParam<RandomRun> {};
+
+TEST_P(WrapAgainstRule, WholeTextAndSingleParagraphsGiveTheRulesResult) {
+    const RandomRun& run = GetParam();
+    std::mt19937 rng(run.seed);
+    Pair views;
+    for (int i = 0; i < run.cases; ++i) {
+        Case c = RandomCase(rng, run.maxLen, run.paragraph, run.spaceRun);
+        std::string label = std::string(run.name) + " case " + std::to_string(i);
+        ASSERT_NO_FATAL_FAILURE(Compare(views, c, true, 0, false, label + " (whole text)"));
+        DWORD pos = std::uniform_int_distribution<DWORD>(0, DWORD(c.text.size()))(rng);
+        ASSERT_NO_FATAL_FAILURE(Compare(views, c, false, pos, false, label + " (paragraph)"));
+    }
+}
+
+// When the text cannot grow, the paragraph keeps the breaks made so far,
+// the rest keeps its old ones, and the result tells whether anything
+// changed: the same as the rule failing at the same break.
+TEST_P(WrapAgainstRule, FailingGrowthStopsWhereTheRuleStops) {
+    const RandomRun& run = GetParam();
+    std::mt19937 rng(run.seed + 100);
+    Pair views;
+    for (int i = 0; i < run.cases / 3; ++i) {
+        Case c = RandomCase(rng, run.maxLen, run.paragraph, run.spaceRun);
+        c.capacity = DWORD(c.text.size()) + std::uniform_int_distribution<DWORD>(0, 4)(rng);
+        std::string label = std::string(run.name) + " case " + std::to_string(i);
+        ASSERT_NO_FATAL_FAILURE(Compare(views, c, true, 0, true, label + " (whole text)"));
+        DWORD pos = std::uniform_int_distribution<DWORD>(0, DWORD(c.text.size()))(rng);
+        ASSERT_NO_FATAL_FAILURE(Compare(views, c, false, pos, true, label + " (paragraph)"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Random, WrapAgainstRule, ::testing::ValuesIn(kRuns),
+                         [](const auto& info) { return "run" + std::to_string(info.param.seed); });
+
+// Growth: a whole pass that needs more room than the block has grows it and
+// leaves the rest of the text in place after the last break.
+TEST(WrapAll, GrowsTheBlockForManyBreaksAndKeepsTheTail) {
+    ViewOptions o;
+    o.cx = 100;
+    o.focus = false;
+    o.wrap = 1;
+    CViewHarness h(o);
+    std::string para;
+    for (int i = 0; i < 2000; ++i)
+        para += "abcd ";
+    std::string text = para + "\nTAIL";
+    h.SetRawText(text, DWORD(text.size()), DWORD(text.size()));
+    CPreparedDC dc(&h.m_view);
+    EXPECT_TRUE(h.m_view.WrapAll(&dc, 100));
+    std::string out = h.Text();
+    // Ten pixels a letter, five a space: "abcd abcd " is 90 pixels, the next
+    // word would reach 130, so every second space ends a display line.
+    std::string line = "abcd abcd \r";
+    std::string expected;
+    for (int i = 0; i < 1000; ++i)
+        expected += line;
+    expected.back() = '\n';  // the last line ends with the paragraph
+    expected += "TAIL";
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(h.m_doc.m_dwCaret, DWORD(out.size()));
+    EXPECT_TRUE(h.InvariantsHold());
+}
+}  // namespace

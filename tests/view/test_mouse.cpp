@@ -1,0 +1,241 @@
+// Mouse selection: press, drag inside and outside the window, release, and
+// how the selection made with the mouse goes on with the keyboard.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "document/vellora_doc.h"
+#include "framework/dbcs.h"
+#include "framework/messages.h"
+#include "view/vellora_view.h"
+#include "view_fixture.h"
+
+namespace {
+
+// The shared harness with text loaded and painted; the default fake font:
+// letters 10 px, space 5 px, pairs 20 px, lines 16 px.
+class Editor : public CViewHarness {
+public:
+    Editor(const std::string& text, int cx = 300, int cy = 160, int nEncoding = ENC_LATIN1,
+           bool bWrap = false)
+        : CViewHarness(Options(cx, cy, nEncoding, bWrap)) {
+        if (!text.empty())
+            Load(text);
+        Paint();
+    }
+
+    void SetCaret(DWORD dwOffset) {
+        MoveCaretTo(dwOffset);
+        Paint();
+    }
+
+    void Key(UINT vk, bool bShift = false, bool bCtrl = false, UINT nRep = 1) {
+        Wnd().KeyDown(vk, nRep, bShift, bCtrl);
+    }
+
+    // The counters agree with the text, the caret follows its rule, and
+    // after painting what is invalid the window shows a fresh paint.
+    void ExpectConsistent() {
+        EXPECT_TRUE(InvariantsHold());
+        EXPECT_TRUE(ScreenMatchesFreshPaint());
+        EXPECT_TRUE(CaretMatches());
+    }
+
+private:
+    static ViewOptions Options(int cx, int cy, int nEncoding, bool bWrap) {
+        ViewOptions o;
+        o.cx = cx;
+        o.cy = cy;
+        o.encoding = nEncoding;
+        o.wrap = bWrap ? 1 : 0;
+        return o;
+    }
+};
+
+bool CutEnabled(CVelloraView& view) {
+    CCmdUI cut, copy;
+    view.OnUpdateEditCut(&cut);
+    view.OnUpdateEditCopy(&copy);
+    EXPECT_EQ(cut.m_bEnabled, copy.m_bEnabled);
+    return cut.m_bEnabled;
+}
+
+TEST(MouseSelection, ClickWithoutMovingPlacesTheCaretAtTheNearestBoundary) {
+    Editor ed("abcdef");
+    CPixelImage plain = ed.Wnd().GetImage();
+    ed.Wnd().LButtonDown(24, 5);  // nearer x 20 than x 30
+    EXPECT_TRUE(ed.Wnd().HasCapture());
+    EXPECT_EQ(CWnd::GetCapture(), &ed.m_view);
+    ed.Wnd().LButtonUp(24, 5);
+    EXPECT_FALSE(ed.Wnd().HasCapture());
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 2u);
+    EXPECT_FALSE(ed.m_view.m_bSelection);
+    EXPECT_FALSE(CutEnabled(ed.m_view));
+    EXPECT_TRUE(ed.Wnd().GetCaret().IsVisible());
+    EXPECT_EQ(ed.Wnd().GetCaret().m_x, 20);
+    ed.ExpectConsistent();
+    EXPECT_TRUE(ed.Wnd().GetImage() == plain);
+}
+
+TEST(MouseSelection, DragOverThreeCharactersAndBack) {
+    Editor ed("abcdef\nxyz");
+    CPixelImage plain = ed.Wnd().GetImage();
+    ed.Wnd().LButtonDown(11, 20);  // line 1, before y
+    ed.Wnd().MouseMove(25, 20, MK_LBUTTON);
+    ed.Wnd().MouseMove(41, 3, MK_LBUTTON);  // line 0, before e
+    EXPECT_TRUE(ed.m_view.m_bSelection);
+    EXPECT_EQ(ed.m_view.m_dwAnchor, 8u);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 4u);
+    ed.Wnd().MouseMove(10, 3, MK_LBUTTON);   // before b
+    ed.Wnd().MouseMove(30, 3, MK_LBUTTON);   // before d
+    ed.Wnd().MouseMove(31, 17, MK_LBUTTON);  // line 1, end of "xyz"
+    ed.Wnd().MouseMove(18, 17, MK_LBUTTON);  // line 1, before z
+    ed.Wnd().LButtonUp(18, 17);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 9u);
+    EXPECT_FALSE(ed.Wnd().GetCaret().IsVisible());
+    EXPECT_TRUE(CutEnabled(ed.m_view));
+    ed.ExpectConsistent();
+    // Only "y" (x 10 to 20 of line 1) is inverted.
+    const CPixelImage& img = ed.Wnd().GetImage();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 80; ++x) {
+            bool selected = y >= 16 && x >= 10 && x < 20;
+            ASSERT_EQ(img.At(x, y), selected ? InvertPixel(plain.At(x, y)) : plain.At(x, y))
+                << x << "," << y;
+        }
+
+    ed.Wnd().LButtonDown(0, 3);
+    ed.Wnd().MouseMove(30, 3, MK_LBUTTON);
+    EXPECT_EQ(ed.m_view.m_dwAnchor, 0u);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 3u);
+    EXPECT_TRUE(CutEnabled(ed.m_view));
+    ed.Wnd().MouseMove(2, 3, MK_LBUTTON);  // back to the press position
+    EXPECT_TRUE(ed.m_view.m_bSelection);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 0u);
+    EXPECT_FALSE(CutEnabled(ed.m_view));
+    EXPECT_TRUE(ed.Wnd().GetCaret().IsVisible());
+    ed.Wnd().LButtonUp(2, 3);
+    ed.ExpectConsistent();
+    EXPECT_TRUE(ed.Wnd().GetImage() == plain) << ed.Wnd().GetImage().DescribeDifference(plain);
+}
+
+TEST(MouseSelection, TwoByteCharactersAreNeverEntered) {
+    Editor ed("\xA4\x40\xA4\x41", 300, 160, ENC_BIG5);
+    ed.Wnd().LButtonDown(0, 3);
+    for (int x = 0; x <= 45; ++x) {
+        ed.Wnd().MouseMove(x, 3, MK_LBUTTON);
+        EXPECT_EQ(ed.m_doc.m_dwCaret % 2, 0u) << "x " << x;
+    }
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 4u);
+    ed.Wnd().LButtonUp(45, 3);
+    ed.ExpectConsistent();
+}
+
+TEST(MouseSelection, MovesWithoutTheButtonHeldAreIgnored) {
+    Editor ed("abcdef");
+    ed.Wnd().MouseMove(30, 3);
+    EXPECT_FALSE(ed.m_view.m_bSelection);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 0u);
+    ed.Wnd().LButtonDown(10, 3);
+    ed.Wnd().LButtonUp(10, 3);
+    ed.Wnd().MouseMove(50, 3);  // after the release
+    EXPECT_FALSE(ed.m_view.m_bSelection);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 1u);
+    ed.Wnd().LButtonUp(50, 3);  // a stray release changes nothing
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 1u);
+}
+
+TEST(MouseSelection, PressWhileASelectionExistsEndsIt) {
+    Editor ed("abcdef");
+    CPixelImage plain = ed.Wnd().GetImage();
+    ed.Key(VK_RIGHT, true);
+    ed.Key(VK_RIGHT, true);
+    ed.Wnd().LButtonDown(40, 3);
+    EXPECT_FALSE(ed.m_view.m_bSelection);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 4u);
+    ed.Wnd().LButtonUp(40, 3);
+    ed.ExpectConsistent();
+    EXPECT_TRUE(ed.Wnd().GetImage() == plain);
+}
+
+TEST(MouseSelection, ShiftClickDoesNotExtend) {
+    Editor ed("abcdef");
+    ed.SetCaret(1);
+    ed.Wnd().LButtonDown(40, 3, MK_LBUTTON | MK_SHIFT);
+    ed.Wnd().LButtonUp(40, 3, MK_SHIFT);
+    EXPECT_FALSE(ed.m_view.m_bSelection);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 4u);
+}
+
+TEST(MouseSelection, ShiftKeyAfterTheReleaseExtendsFromTheSameAnchor) {
+    Editor ed("abcdef");
+    ed.Wnd().LButtonDown(10, 3);
+    ed.Wnd().MouseMove(30, 3, MK_LBUTTON);
+    ed.Wnd().LButtonUp(30, 3);
+    ed.Key(VK_RIGHT, true);
+    EXPECT_EQ(ed.m_view.m_dwAnchor, 1u);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 4u);
+    ed.ExpectConsistent();
+}
+
+TEST(MouseSelection, DragJustAboveTheWindowScrollsOneLinePerMove) {
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += "line\n";
+    Editor ed(text, 200, 48);
+    ed.Wnd().VScroll(SB_THUMBPOSITION, 5);
+    ed.Wnd().LButtonDown(20, 5);
+    EXPECT_EQ(ed.m_doc.m_dwCaretLine, 5u);
+    for (DWORD top = 4; top >= 2; --top) {
+        ed.Wnd().MouseMove(20, -1, MK_LBUTTON);
+        EXPECT_EQ(ed.TopLine(), top);
+        EXPECT_EQ(ed.m_doc.m_dwCaretLine, top);
+        ed.ExpectConsistent();
+    }
+    ed.Wnd().MouseMove(20, 5, MK_LBUTTON);  // back inside: no more scrolling
+    EXPECT_EQ(ed.TopLine(), 2u);
+    ed.Wnd().LButtonUp(20, 5);
+    EXPECT_EQ(ed.m_view.m_dwAnchor, 5u * 5 + 2);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 2u * 5 + 2);
+    ed.ExpectConsistent();
+}
+
+TEST(MouseSelection, DragFarBelowTheTextSelectsToTheLastLine) {
+    Editor ed("abc\nde\nfghij");
+    ed.Wnd().LButtonDown(0, 3);
+    ed.Wnd().MouseMove(24, 500, MK_LBUTTON);
+    ed.Wnd().LButtonUp(24, 500);
+    EXPECT_EQ(ed.m_doc.m_dwCaretLine, 2u);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 9u);  // x 20 on "fghij"
+    EXPECT_EQ(ed.m_view.m_dwAnchor, 0u);
+    ed.ExpectConsistent();
+}
+
+TEST(MouseSelection, DragPastTheRightEdgeScrollsHorizontally) {
+    Editor ed(std::string(60, 'w') + "\nshort", 200, 100);
+    ed.Wnd().LButtonDown(5, 3);
+    ed.Wnd().MouseMove(260, 3, MK_LBUTTON);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 26u);
+    EXPECT_GT(ed.Wnd().GetScrollBar(SB_HORZ).m_nPos, 0);
+    ed.ExpectConsistent();
+    ed.Wnd().MouseMove(-500, 20, MK_LBUTTON);  // far left, line 1
+    ed.Wnd().LButtonUp(-500, 20);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 61u);
+    EXPECT_EQ(ed.Wnd().GetScrollBar(SB_HORZ).m_nPos, 0);
+    ed.ExpectConsistent();
+}
+
+TEST(MouseSelection, ClickInAnEmptyDocumentKeepsTheCaretAtTheStart) {
+    Editor ed("");
+    ed.Wnd().LButtonDown(50, 50);
+    ed.Wnd().MouseMove(80, 70, MK_LBUTTON);
+    ed.Wnd().LButtonUp(80, 70);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 0u);
+    EXPECT_TRUE(ed.m_view.m_bSelection);
+    EXPECT_FALSE(CutEnabled(ed.m_view));
+    EXPECT_TRUE(ed.Wnd().GetCaret().IsVisible());
+}
+
+}  // namespace

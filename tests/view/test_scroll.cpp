@@ -1,0 +1,225 @@
+// Scroll bars: the vertical range and its scale, the two scroll bar handlers
+// with their steps, clamps and pixel moves, the horizontal range following
+// the widest line in the window, and scrolling the caret into view.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "screen_oracle.h"
+#include "view_fixture.h"
+
+namespace {
+std::string Lines(int n, const std::string& line = "x") {
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+        if (i)
+            s += '\n';
+        s += line;
+    }
+    return s;
+}
+
+ViewOptions Window(int cx, int cy) {
+    ViewOptions o;
+    o.cx = cx;
+    o.cy = cy;
+    return o;
+}
+
+// 40000 display lines in a window of 30: two lines a scroll unit, the
+// largest position 19985, a page step of 15 units.
+TEST(VerticalScroll, LongDocumentsScrollInUnitsOfSeveralLines) {
+    CViewHarness h(Window(200, 30 * 16));
+    h.Load(Lines(40000));
+    h.Paint();
+    EXPECT_EQ(h.m_view.m_nVScrollScale, 2);
+    EXPECT_EQ(h.m_view.m_nVScrollMax, 19985);
+    int lo, hi;
+    h.Wnd().GetScrollRange(SB_VERT, &lo, &hi);
+    EXPECT_EQ(hi, 19985);
+
+    h.Wnd().ClearRecords();
+    h.Wnd().VScroll(SB_PAGEDOWN);
+    EXPECT_EQ(h.Wnd().GetScrollPos(SB_VERT), 15);
+    // 15 units of 32 pixels are the whole height: repainted, not moved.
+    ASSERT_EQ(h.Wnd().m_invalidations.size(), 1u);
+    EXPECT_TRUE(h.Wnd().m_invalidations[0].m_bWhole);
+    EXPECT_TRUE(h.Wnd().m_scrolls.empty());
+    EXPECT_EQ(h.TopLine(), 30u);
+    EXPECT_TRUE(h.ScreenMatchesFreshPaint());
+
+    h.Wnd().ClearRecords();
+    h.Wnd().VScroll(SB_LINEUP);
+    ASSERT_EQ(h.Wnd().m_scrolls.size(), 1u);
+    EXPECT_EQ(h.Wnd().m_scrolls[0].m_dy, 32);  // one unit of two 16-pixel lines
+    EXPECT_TRUE(h.ScreenMatchesFreshPaint());
+
+    h.Wnd().VScroll(SB_BOTTOM);
+    EXPECT_EQ(h.Wnd().GetScrollPos(SB_VERT), 19985);
+    EXPECT_EQ(h.TopLine(), 39970u);  // the last line at the bottom of the window
+    EXPECT_TRUE(h.ScreenMatchesFreshPaint());
+}
+
+// The oracle over a document beyond the 16-bit scroll range.
+TEST(VerticalScroll, RandomStepsOverADocumentWithAScale) {
+    CScreenOracle oracle(7);
+    oracle.AddStandardSteps();
+    CViewHarness h(Window(120, 10 * 16));
+    h.Load(Lines(32780, "ab"));
+    ASSERT_EQ(h.m_view.m_nVScrollScale, 2);
+    h.Wnd().VScroll(SB_THUMBPOSITION, 8000);
+    EXPECT_TRUE(oracle.Run(h, 150));
+}
+
+// A scale that changes gives every position another top line; the window is
+// painted anew rather than moved.
+TEST(VerticalScroll, AChangeOfScaleRepaintsTheWindow) {
+    CViewHarness h(Window(120, 10 * 16));
+    // 32767 + 10 + 1 lines: scale 2; one line less: scale 1.
+    h.Load(Lines(32778, "ab"));
+    ASSERT_EQ(h.m_view.m_nVScrollScale, 2);
+    h.Wnd().VScroll(SB_THUMBPOSITION, 1);  // top line 2
+    h.MoveCaretTo(3 * 5);                  // start of line 5, in the window
+    h.Paint();
+    ASSERT_EQ(h.TopLine(), 2u);
+    h.m_doc.DeleteTo(h.m_doc.m_dwCaret - 1);  // removes one LF
+    EXPECT_EQ(h.m_view.m_nVScrollScale, 1);
+    EXPECT_EQ(h.TopLine(), 1u);
+    EXPECT_TRUE(h.ScreenMatchesFreshPaint());
+}
+
+TEST(VerticalScroll, RequestsMoveByLinesPagesAndThumbAndStayInRange) {
+    CViewHarness h(Window(200, 10 * 16 + 8));  // 10 full lines, one partly
+    h.Load(Lines(50));
+    EXPECT_EQ(h.m_view.m_nVScrollScale, 1);
+    EXPECT_EQ(h.m_view.m_nVScrollMax, 40);  // the last line at the bottom
+    struct Step {
+        UINT code;
+        UINT pos;
+        int expected;
+    };
+    const Step steps[] = {
+        {SB_LINEDOWN, 0, 1},        {SB_PAGEDOWN, 0, 11}, {SB_THUMBTRACK, 30, 11},
+        {SB_THUMBPOSITION, 30, 30}, {SB_PAGEDOWN, 0, 40}, {SB_PAGEDOWN, 0, 40},
+        {SB_LINEDOWN, 0, 40},       {SB_TOP, 0, 0},       {SB_LINEUP, 0, 0},
+        {SB_BOTTOM, 0, 40},         {SB_ENDSCROLL, 0, 40}, {SB_THUMBPOSITION, 500, 40},
+    };
+    for (const Step& s : steps) {
+        h.Wnd().VScroll(s.code, s.pos);
+        EXPECT_EQ(h.Wnd().GetScrollPos(SB_VERT), s.expected) << "code " << s.code;
+        EXPECT_TRUE(h.ScreenMatchesFreshPaint()) << "code " << s.code;
+    }
+    // A request that changes nothing does nothing, not even to the caret.
+    h.Wnd().ClearRecords();
+    int setPos = h.Wnd().GetCaret().m_nSetPos;
+    h.Wnd().VScroll(SB_LINEDOWN);
+    EXPECT_TRUE(h.Wnd().m_scrolls.empty());
+    EXPECT_TRUE(h.Wnd().m_invalidations.empty());
+    EXPECT_EQ(h.Wnd().GetCaret().m_nSetPos, setPos);
+}
+
+TEST(VerticalScroll, WhenEverythingFitsTheBarKeepsARangeButCannotMove) {
+    CViewHarness h(Window(200, 160));
+    h.Load(Lines(5));
+    int lo, hi;
+    h.Wnd().GetScrollRange(SB_VERT, &lo, &hi);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 1);
+    EXPECT_EQ(h.m_view.m_nVScrollMax, 0);
+    h.Wnd().VScroll(SB_LINEDOWN);
+    h.Wnd().VScroll(SB_THUMBPOSITION, 1);
+    EXPECT_EQ(h.Wnd().GetScrollPos(SB_VERT), 0);
+}
+
+TEST(HorizontalScroll, StepsAreTenthsAndHalvesOfTheWidth) {
+    struct Case {
+        int cx;
+        int line, page;
+    };
+    for (Case c : {Case{200, 20, 100}, Case{5, 1, 2}}) {
+        CViewHarness h(Window(c.cx, 160));
+        h.Load(std::string(60, 'a'));
+        h.MoveCaretTo(0);
+        h.Paint();
+        ASSERT_GT(h.m_view.m_nHScrollMax, 2 * c.page);
+        h.Wnd().HScroll(SB_LINEDOWN);
+        EXPECT_EQ(h.Wnd().GetScrollPos(SB_HORZ), c.line) << c.cx;
+        h.Wnd().HScroll(SB_PAGEDOWN);
+        EXPECT_EQ(h.Wnd().GetScrollPos(SB_HORZ), c.line + c.page) << c.cx;
+        h.Wnd().HScroll(SB_PAGEUP);
+        h.Wnd().HScroll(SB_LINEUP);
+        EXPECT_EQ(h.Wnd().GetScrollPos(SB_HORZ), 0) << c.cx;
+        h.Wnd().HScroll(SB_THUMBTRACK, 7);
+        EXPECT_EQ(h.Wnd().GetScrollPos(SB_HORZ), 0) << "dragging the thumb moves nothing";
+        h.Wnd().HScroll(SB_THUMBPOSITION, 7);
+        EXPECT_EQ(h.Wnd().GetScrollPos(SB_HORZ), 7) << "releasing it does";
+        h.Wnd().HScroll(SB_BOTTOM);
+        EXPECT_EQ(h.Wnd().GetScrollPos(SB_HORZ), h.m_view.m_nHScrollMax);
+        EXPECT_TRUE(h.ScreenMatchesFreshPaint()) << c.cx;
+    }
+}
+
+// The horizontal range follows the widest line among those in the window
+// (with its end-of-line cell), and a position beyond a new range is pulled
+// back to it.
+TEST(HorizontalScroll, RangeFollowsTheWidestLineInTheWindow) {
+    CViewHarness h(Window(100, 2 * 16));
+    h.Load("aaaaaaaaaaaaaaaaaaaa\nbb\ncc\ndd");  // 200 pixels, then short lines
+    h.MoveCaretTo(0);
+    h.Paint();
+    EXPECT_EQ(h.m_view.m_nHScrollMax, 205 - 100);
+    h.Wnd().HScroll(SB_THUMBPOSITION, 80);
+    h.Paint();
+    EXPECT_EQ(h.Wnd().GetScrollPos(SB_HORZ), 80);
+    h.Wnd().VScroll(SB_LINEDOWN);  // the long line leaves the window
+    h.Paint();
+    EXPECT_EQ(h.m_view.m_nHScrollMax, 0);
+    EXPECT_EQ(h.Wnd().GetScrollPos(SB_HORZ), 0);
+    int lo, hi;
+    h.Wnd().GetScrollRange(SB_HORZ, &lo, &hi);
+    EXPECT_EQ(hi, 1);
+    EXPECT_TRUE(h.ScreenMatchesFreshPaint());
+}
+
+TEST(ScrollCaretIntoView, BringsTheCaretsLineAndCharacterIntoTheWindow) {
+    CViewHarness h(Window(100, 5 * 16));
+    h.Load(Lines(30, "abc") + "\n" + std::string(30, 'z'));
+    // Below the window: the caret's line becomes the last full line.
+    h.MoveCaretTo(4 * 12);  // line 12
+    EXPECT_EQ(h.TopLine(), 8u);
+    // Above: it becomes the top line.
+    h.MoveCaretTo(4 * 3);
+    EXPECT_EQ(h.TopLine(), 3u);
+    // At the end of a hard line wider than the window: the end-of-line cell
+    // ends at the right edge.
+    h.MoveCaretTo(h.m_doc.m_dwLength);
+    EXPECT_EQ(h.Wnd().GetScrollPos(SB_HORZ), 305 - 100);
+    EXPECT_TRUE(h.CaretMatches());
+    // Back to the line's start: the caret comes to the left edge.
+    h.MoveCaretTo(h.m_doc.m_dwLength - 30);
+    EXPECT_EQ(h.Wnd().GetScrollPos(SB_HORZ), 0);
+    EXPECT_TRUE(h.ScreenMatchesFreshPaint());
+}
+
+TEST(ScrollCaretIntoView, AWindowLowerThanALineMakesTheCaretsLineTheTop) {
+    CViewHarness h(Window(100, 10));
+    h.Load(Lines(20));
+    h.MoveCaretTo(2 * 7);
+    EXPECT_EQ(h.TopLine(), 7u);
+    h.MoveCaretTo(2 * 3);
+    EXPECT_EQ(h.TopLine(), 3u);
+    EXPECT_TRUE(h.ScreenMatchesFreshPaint());
+}
+
+// A caret scrolled out sideways stays shown while its line is in the window.
+TEST(ScrollCaretIntoView, ACaretScrolledOutSidewaysStaysShown) {
+    CViewHarness h(Window(100, 160));
+    h.Load(std::string(40, 'a'));
+    h.MoveCaretTo(0);
+    h.Paint();
+    h.Wnd().HScroll(SB_THUMBPOSITION, 150);
+    EXPECT_TRUE(h.Wnd().GetCaret().IsVisible());
+    EXPECT_EQ(h.Wnd().GetCaret().m_x, -150);
+    EXPECT_TRUE(h.CaretMatches());
+}
+}  // namespace
