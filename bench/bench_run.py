@@ -229,8 +229,11 @@ class Runner:
         if not self.have(tool):
             self.note_failure("vellora-tool", "not built at " + tool)
             return
-        self.command_row("wrap", "`vellora-tool wrap --columns 72`, whole file", "`fold -s -w 72`",
-                         lambda p: [tool, "wrap", "--columns", "72", p],
+        # The mail is Big5: the editor's wrap keeps its pairs whole (fold
+        # does not know them).
+        self.command_row("wrap", "`vellora-tool wrap --columns 72 --encoding big5`, whole file",
+                         "`fold -s -w 72`",
+                         lambda p: [tool, "wrap", "--columns", "72", "--encoding", "big5", p],
                          lambda p: ["fold", "-s", "-w", "72", p], "mail", ".txt", 0.7)
         self.command_row("uuencode", "`vellora-tool uuencode`", "GNU `uuencode`",
                          lambda p: [tool, "uuencode", p],
@@ -393,6 +396,7 @@ def main():
     ap.add_argument("--smoke", action="store_true")
     ap.add_argument("--only", choices=("commands", "passes", "qt"), action="append")
     args = ap.parse_args()
+    load_before = os.getloadavg()
     r = Runner(args)
     only = set(args.only or ("commands", "passes", "qt"))
     if "commands" in only:
@@ -403,15 +407,18 @@ def main():
         r.passes_table()
 
     m = machine()
-    text = ["Machine: %s, %s CPUs (nproc), %s memory, Linux %s" % (
-        m.get("cpu", "?"), m["nproc"], m.get("memory", "?"), m["kernel"]), ""]
+    m["load_before"], m["load_after"] = load_before, os.getloadavg()
+    text = ["Machine: %s, %s CPUs (nproc), %s memory, Linux %s; load average %.1f before, %.1f after"
+            % (m.get("cpu", "?"), m["nproc"], m.get("memory", "?"), m["kernel"],
+               m["load_before"][0], m["load_after"][0]), ""]
     text.append(table(r.rows, ["what", "ours", "peer", "peer_time", "ratio", "goal", "met", "growth", "note"],
                       ["measurement", "Vellora", "compared with", "its time", "ratio", "goal", "met",
-                       "growth 64/16", "notes"]))
+                       "growth full/quarter", "notes"]))
     text.append("")
     text.append(table(r.passes, ["what", "quarter", "half", "full", "rate", "growth", "linear"],
-                      ["whole-text pass (headless, 640 px)", "16 MiB", "32 MiB", "64 MiB", "rate at 64 MiB",
-                       "growth 64/16", "linear (growth <= %g)" % GROWTH_LIMIT]))
+                      ["whole-text pass (headless, 640 px)", "quarter (16 MiB)", "half (32 MiB)", "full (64 MiB)",
+                       "rate at full size",
+                       "growth full/quarter", "linear (growth <= %g)" % GROWTH_LIMIT]))
     out = "\n".join(text)
     print(out)
     results_dir = os.path.join(os.path.abspath(args.build), "bench-results")

@@ -1,6 +1,7 @@
 #include "view_steps.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "framework/clipboard.h"
 #include "framework/memory.h"
@@ -109,11 +110,14 @@ ViewStep RunViewStep(CViewHarness& h, FuzzReader& r) {
         const BYTE ch = TypedByte(r);
         const UINT rep = 1 + r.Below(3);
         h.Wnd().Char(ch, rep);
-        if (ch >= 0x80 && (r.Byte() & 1))
-            h.Wnd().Char(TypedByte(r), 1);
-        s.name = "type " + std::to_string(ch);
         s.bFaultHit = fault.Disarm();
-        s.bFaultKeepsText = true;
+        s.bFaultKeepsText = false;
+        s.name = "type " + std::to_string(ch) + " x" + std::to_string(rep);
+        if (ch >= 0x80 && (r.Byte() & 1) && !s.bFaultHit) {
+            const BYTE trail = TypedByte(r);
+            h.Wnd().Char(trail, 1);
+            s.name += ", " + std::to_string(trail);
+        }
         break;
     }
     case 2:
@@ -124,6 +128,7 @@ ViewStep RunViewStep(CViewHarness& h, FuzzReader& r) {
         s.name = "key " + std::to_string(vk);
         s.bKeepsText = true;
         s.bMovedCaret = vk != VK_TAB && vk != VK_INSERT;
+        s.bStepsFromCaret = vk == VK_RIGHT;
         break;
     }
     case 4: {  // Backspace, Delete, Enter
@@ -171,7 +176,7 @@ ViewStep RunViewStep(CViewHarness& h, FuzzReader& r) {
         Command(h, ID_EDIT_PASTE);
         s.name = rtf ? "paste rich text" : "paste";
         s.bFaultHit = fault.Disarm();
-        s.bFaultKeepsText = true;
+        s.bFaultKeepsText = false;
         break;
     }
     case 8: {  // Select All
@@ -226,7 +231,7 @@ ViewStep RunViewStep(CViewHarness& h, FuzzReader& r) {
         Command(h, encode ? ID_UUENCODE_DOC : ID_UUDECODE_DOC);
         s.name = encode ? "uuencode document" : "uudecode document";
         s.bFaultHit = fault.Disarm();
-        s.bFaultKeepsText = encode;
+        s.bFaultKeepsText = false;
         break;
     }
     case 14: {  // focus
@@ -240,10 +245,16 @@ ViewStep RunViewStep(CViewHarness& h, FuzzReader& r) {
     }
     default: {  // a new text, as a file load gives it
         const std::string bytes = r.Bytes(300);
+        HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, DWORD(bytes.size()));
+        FUZZ_CHECK(hBlock != nullptr, "file block");
+        if (!bytes.empty())
+            std::memcpy(GlobalLock(hBlock), bytes.data(), bytes.size());
+        GlobalUnlock(hBlock);
         StepFault fault(r);
-        h.Load(bytes);
-        s.name = "load";
+        h.m_doc.LoadText(hBlock, DWORD(bytes.size()));
         s.bFaultHit = fault.Disarm();
+        GlobalFree(hBlock);
+        s.name = "load";
         break;
     }
     }

@@ -14,8 +14,12 @@ struct ViewStep {
     std::string name;
     // The step promises to change no byte of the text but soft breaks (CR).
     bool bKeepsText = false;
-    // The step moved the caret by a key or the mouse (not by an edit).
+    // The step moved the caret by a key or the mouse (not by an edit) and
+    // puts it on a character boundary. Moves that step forward from the
+    // caret (Right) keep a caret that an edit left inside a pair there;
+    // the others walk from a line's start.
     bool bMovedCaret = false;
+    bool bStepsFromCaret = false;
     // An allocation was made to fail and the step reached it.
     bool bFaultHit = false;
     // With bFaultHit: the step's promise for that case is to change no byte

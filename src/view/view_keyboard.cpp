@@ -54,31 +54,6 @@ void MoveLeft(CVelloraDoc* pDoc, const BYTE* p) {
         StepBack(pDoc, p, pDoc->PrevCharLength(pDoc->m_dwCaret, p));
 }
 
-// The second half of a two-byte character arrives in its own message, after
-// the layout has already placed the first half, then a lone byte, and may
-// have put a soft break right behind it. Typed at the start of that
-// continuation line, the byte belongs in front of the soft break, where it
-// forms the character the text holds once soft breaks are gone; behind it
-// the two halves would be laid out and shown as two other characters. Moves
-// the caret back over the soft break in that case.
-void JoinFirstHalf(CVelloraDoc* pDoc, BYTE ch) {
-    CTextLock text(pDoc);
-    const BYTE* p = text.get();
-    DWORD caret = pDoc->m_dwCaret;
-    if (!p || caret < 2 || p[caret - 1] != CH_CR)
-        return;
-    DWORD first = caret - 2;
-    if (!IsDoubleBytePair(pDoc->m_nEncoding, p[first], ch))
-        return;
-    DWORD i = DisplayLineStart(p, first);
-    while (i < first)
-        i += pDoc->CharLength(i, p);
-    if (i != first)
-        return;  // the byte before the break is the second half of a character
-    pDoc->m_dwCaret = caret - 1;
-    --pDoc->m_dwCaretLine;
-}
-
 void MoveRight(CVelloraDoc* pDoc, const BYTE* p) {
     if (pDoc->m_dwCaret >= pDoc->m_dwLength)
         return;
@@ -102,6 +77,43 @@ void MoveWordRight(CVelloraDoc* pDoc, const BYTE* p) {
     while (pDoc->m_dwCaret < pDoc->m_dwLength && IsWordGap(p[pDoc->m_dwCaret]))
         StepForward(pDoc, p, 1);
 }
+
+// A two-byte character arrives as two messages. While only its first half
+// is in the text, the layout may end a wrapped line right behind that lone
+// byte; the second half, typed at the start of the next line, belongs in
+// front of that soft break, where it completes the character. Behind it the
+// halves would stay apart and be shown as other characters. Moves the caret
+// back over the soft break when the byte pairs with the one before it.
+void JoinFirstHalf(CVelloraDoc* pDoc, BYTE ch) {
+    CTextLock text(pDoc);
+    const BYTE* p = text.get();
+    DWORD caret = pDoc->m_dwCaret;
+    if (!p || caret < 2 || p[caret - 1] != CH_CR)
+        return;
+    DWORD first = caret - 2;
+    if (!IsDoubleBytePair(pDoc->m_nEncoding, p[first], ch))
+        return;
+    DWORD i = DisplayLineStart(p, first);
+    while (i < first)
+        i += pDoc->CharLength(i, p);
+    if (i != first)
+        return;  // the byte before the break is the second half of a character
+    pDoc->m_dwCaret = caret - 1;
+    --pDoc->m_dwCaretLine;
+}
+
+// Backspace and Delete end an active selection first; removing selected
+// bytes uses up one of the n repeats. Returns the repeats left.
+UINT EndSelectionForErase(CVelloraView* pView, UINT n) {
+    if (!pView->m_bSelection || n == 0)
+        return n;
+    pView->ClearSelection();
+    CVelloraDoc* pDoc = pView->GetDocument();
+    if (pDoc->m_dwCaret == pView->m_dwAnchor)
+        return n;
+    pDoc->DeleteTo(pView->m_dwAnchor);
+    return n - 1;
+}
 }  // namespace
 
 void CVelloraView::OnChar(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
@@ -120,14 +132,7 @@ void CVelloraView::OnChar(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
     if (nChar != '\b')
         return;
 
-    UINT n = nRepCnt;
-    if (m_bSelection && n > 0) {
-        ClearSelection();
-        if (pDoc->m_dwCaret != m_dwAnchor) {
-            pDoc->DeleteTo(m_dwAnchor);
-            --n;
-        }
-    }
+    UINT n = EndSelectionForErase(this, nRepCnt);
     DWORD pos = pDoc->m_dwCaret;
     {
         CTextLock text(pDoc);
@@ -148,14 +153,7 @@ void CVelloraView::OnChar(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
 void CVelloraView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
     if (nChar == VK_DELETE) {
         CVelloraDoc* pDoc = GetDocument();
-        UINT n = nRepCnt;
-        if (m_bSelection && n > 0) {
-            ClearSelection();
-            if (pDoc->m_dwCaret != m_dwAnchor) {
-                pDoc->DeleteTo(m_dwAnchor);
-                --n;
-            }
-        }
+        UINT n = EndSelectionForErase(this, nRepCnt);
         DWORD pos = pDoc->m_dwCaret;
         {
             CTextLock text(pDoc);

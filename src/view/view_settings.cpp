@@ -1,14 +1,12 @@
 // The Options menu: Set Font (which also picks the encoding a CJK face is
 // made for), Set Tab Stop and Wrap Text. Each lays the text out again for the
 // window and repaints; none of the settings outlives the view.
-#include <algorithm>
 #include <cstring>
 #include <string_view>
 
 #include "framework/app_host.h"
 #include "framework/common_dialogs.h"
 #include "framework/dbcs.h"
-#include "framework/dialog.h"
 #include "view/tab_stop_dlg.h"
 #include "view/vellora_view.h"
 #include "view/view_text.h"

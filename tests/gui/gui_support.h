@@ -70,6 +70,12 @@ public:
     int m_nScrollTo = -1;
 };
 
+// The bytes of a literal, embedded NULs included (the terminating one not).
+template <size_t N>
+std::string Bytes(const char (&literal)[N]) {
+    return std::string(literal, N - 1);
+}
+
 std::string Hex(const std::string& bytes);
 // Pixel x, y of the image as 0xRRGGBB.
 unsigned Rgb(const QImage& image, int x, int y);

@@ -53,7 +53,7 @@ protected:
 
 TEST_F(QtClipboard, OtherProgramsReadTheCopyAsUtf8TextWithTheirLineBreaks) {
     m_big5.m_nEncoding = ENC_BIG5;
-    Copy(m_big5, std::string("\xA4\xA4\xA4\xE5 abc\r\nline 2\0", 19));
+    Copy(m_big5, Bytes("\xA4\xA4\xA4\xE5 abc\r\nline 2\0"));
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(mime, nullptr);
     EXPECT_EQ(mime->text(), QString::fromUtf8("中文 abc\nline 2"));
@@ -82,11 +82,11 @@ TEST_F(QtClipboard, TextOfOtherProgramsIsEncodedIntoThePastingDocumentsEncoding)
         QString text;
         std::string block;
     } cases[] = {
-        {ENC_GB, QString::fromUtf8("中文\r\nab"), std::string("\xD6\xD0\xCE\xC4\nab\0", 8)},
-        {ENC_BIG5, QString::fromUtf8("中文"), std::string("\xA4\xA4\xA4\xE5\0", 5)},
-        {ENC_SJIS, QString::fromUtf8("日本語\rx"), std::string("\x93\xFA\x96\x7B\x8C\xEA\nx\0", 9)},
-        {ENC_KSC, QString::fromUtf8("한글"), std::string("\xC7\xD1\xB1\xDB\0", 5)},
-        {ENC_LATIN1, QString::fromUtf8("café 中"), std::string("caf\xE9 ?\0", 7)},
+        {ENC_GB, QString::fromUtf8("中文\r\nab"), Bytes("\xD6\xD0\xCE\xC4\nab\0")},
+        {ENC_BIG5, QString::fromUtf8("中文"), Bytes("\xA4\xA4\xA4\xE5\0")},
+        {ENC_SJIS, QString::fromUtf8("日本語\rx"), Bytes("\x93\xFA\x96\x7B\x8C\xEA\nx\0")},
+        {ENC_KSC, QString::fromUtf8("한글"), Bytes("\xC7\xD1\xB1\xDB\0")},
+        {ENC_LATIN1, QString::fromUtf8("café 中"), Bytes("caf\xE9 ?\0")},
     };
     for (const Case& c : cases) {
         QGuiApplication::clipboard()->setText(c.text);
@@ -105,7 +105,7 @@ TEST_F(QtClipboard, RichTextIsReadUnderEachOfItsDesktopNames) {
         PutFromOtherProgram(type, QByteArray("{\\rtf1 \\'d6\\'d0 x}"));
         EXPECT_TRUE(IsClipboardFormatAvailable(m_cfRichText)) << type;
         EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT)) << type;
-        EXPECT_EQ(Paste(m_gb, m_cfRichText), std::string("{\\rtf1 \\'d6\\'d0 x}\0", 19)) << type;
+        EXPECT_EQ(Paste(m_gb, m_cfRichText), Bytes("{\\rtf1 \\'d6\\'d0 x}\0")) << type;
         EXPECT_EQ(Paste(m_gb, CF_TEXT), "<none>");
     }
     QGuiApplication::clipboard()->clear();

@@ -71,6 +71,8 @@ TEST_F(QtWindowInput, KeysBecomeVirtualKeysAndTheCharactersTheyType) {
         {Qt::Key_Escape, Qt::NoModifier, {"down 27 1", "char 27"}},
         {Qt::Key_B, Qt::ControlModifier, {"down 17 1", "down 66 1"}},  // Ctrl types nothing
         {Qt::Key_F6, Qt::NoModifier, {"down 117 1"}},
+        {Qt::Key_Left, Qt::AltModifier, {}},  // the menu's keys, not the view's
+        {Qt::Key_X, Qt::AltModifier, {}},
     };
     for (const Case& c : cases) {
         m_view.m_log.clear();

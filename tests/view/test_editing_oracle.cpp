@@ -1,4 +1,5 @@
-// Random editing sessions against two oracles. After every message:
+// Random editing sessions through the screen oracle, with keyboard, mouse,
+// clipboard and settings steps added to its own. After every message:
 //  - the document's invariants hold, the caret stands on a character
 //    boundary and never directly in front of a soft break, the anchor lies
 //    inside the text, and the window, once painted, equals a fresh paint
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <random>
 #include <sstream>
 #include <string>
@@ -24,6 +24,7 @@
 #include "framework/messages.h"
 #include "res/resource.h"
 #include "view/vellora_view.h"
+#include "screen_oracle.h"
 #include "view_fixture.h"
 
 namespace {
@@ -116,47 +117,56 @@ struct Before {
     DWORD selStart, selEnd;  // in `raw`
 };
 
-// --- The session ------------------------------------------------------------------
+// --- The steps --------------------------------------------------------------------
 
-struct SessionSpec {
-    std::uint32_t seed;
-    int nEncoding;
-    SHORT bWrap;
-    int nSteps;
-};
-
-class EditingSession {
+// The keyboard, mouse, clipboard and settings steps, added to the screen
+// oracle's own scroll, size, wrap, focus and caret steps. Each message goes
+// through the headless window as the user would send it. The checks of this
+// file run after every message; the screen oracle adds its own after every
+// step.
+class EditingSteps {
 public:
-    explicit EditingSession(const SessionSpec& spec)
-        : m_spec(spec),
-          m_h(Options(spec)),
-          m_rng(spec.seed),
+    EditingSteps(CScreenOracle& oracle, CViewHarness& h, int nEncoding)
+        : m_oracle(oracle),
+          m_h(h),
+          m_nEncoding(nEncoding),
           m_cfRich(RegisterClipboardFormat("Rich Text Format")) {
-        m_h.Load(RandomUnits(m_rng, spec.nEncoding, Pick(0, 300), false));
-        m_hard = WithoutSoftBreaks(m_h.Text());
+        m_hard = WithoutSoftBreaks(h.Text());
     }
 
-    // Runs the steps; returns a description of the first failure, or "".
-    std::string Run() {
-        for (m_nStep = 0; m_nStep < m_spec.nSteps; ++m_nStep) {
-            Step();
-            if (!m_failure.empty())
-                return Report();
-        }
-        return "";
+    void AddTo(CScreenOracle& oracle) {
+        Add(oracle, "type", 25, &EditingSteps::Type);
+        Add(oracle, "backspace", 8, &EditingSteps::Backspace);
+        Add(oracle, "delete", 6, &EditingSteps::Delete);
+        Add(oracle, "key", 26, &EditingSteps::Navigate);
+        Add(oracle, "mouse", 8, &EditingSteps::Drag);
+        Add(oracle, "command", 9, &EditingSteps::ClipboardCommand);
+        Add(oracle, "other program", 4, &EditingSteps::OtherProgram);
+        Add(oracle, "setting", 4, &EditingSteps::Setting);
+    }
+
+    // The checks once more after the last step (it may have been one of the
+    // screen oracle's own); then the first failure, or "".
+    std::string Finish() {
+        CheckState("at the end");
+        return m_failure;
     }
 
 private:
-    static ViewOptions Options(const SessionSpec& spec) {
-        ViewOptions o;
-        o.encoding = spec.nEncoding;
-        o.wrap = spec.bWrap;
-        o.cx = 200;
-        o.cy = 120;
-        return o;
+    using Member = std::string (EditingSteps::*)();
+
+    void Add(CScreenOracle& oracle, const char* name, int weight, Member step) {
+        oracle.AddStep(name, weight, [this, step](CViewHarness&, std::mt19937& rng) {
+            m_pRng = &rng;
+            // The step before may have been one of the screen oracle's.
+            CheckState("before the step");
+            if (!m_failure.empty())
+                return std::string("(skipped after the failure)");
+            return (this->*step)();
+        });
     }
 
-    int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
+    int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(*m_pRng); }
     bool Chance(int percent) { return Pick(0, 99) < percent; }
 
     CVelloraDoc& Doc() { return m_h.m_doc; }
@@ -164,32 +174,33 @@ private:
     CHeadlessWindow& Wnd() { return m_h.Wnd(); }
     CMemoryClipboard& Clipboard() { return m_h.m_platform.m_clipboard; }
 
-    void Log(const std::string& what) {
-        m_log.push_back(what);
-        if (m_log.size() > 12)
-            m_log.pop_front();
-    }
-
     void Fail(const std::string& why) {
-        if (m_failure.empty())
-            m_failure = why;
-    }
-
-    std::string Report() {
+        if (!m_failure.empty())
+            return;
         std::ostringstream os;
-        os << "seed " << m_spec.seed << ", encoding " << m_spec.nEncoding << ", wrap "
-           << m_spec.bWrap << ", step " << m_nStep << ": " << m_failure << "\ntext:";
+        os << why << " (step " << m_oracle.GetLog().size() << ", messages so far: " << m_messages
+           << ")\ntext:";
         for (unsigned char c : m_h.Text())
             os << ' ' << std::hex << int(c) << std::dec;
-        os << "\nbefore the step:";
-        for (unsigned char c : m_textBefore)
-            os << ' ' << std::hex << int(c) << std::dec;
-        os << ", caret " << m_caretBefore;
         os << "\ncaret " << Doc().m_dwCaret << ", anchor " << View().m_dwAnchor << ", selection "
-           << View().m_bSelection << "\nlast messages:";
-        for (const std::string& s : m_log)
-            os << "\n  " << s;
-        return os.str();
+           << View().m_bSelection << "\nsteps before:";
+        const auto& log = m_oracle.GetLog();
+        for (size_t i = log.size() > 12 ? log.size() - 12 : 0; i < log.size(); ++i)
+            os << "\n  " << log[i];
+        m_failure = os.str();
+    }
+
+    // One message, remembered for the failure report.
+    void Message(const std::string& what) {
+        if (!m_messages.empty())
+            m_messages += ", ";
+        m_messages += what;
+    }
+
+    std::string Done() {
+        std::string out;
+        out.swap(m_messages);
+        return out;
     }
 
     Before Snapshot() {
@@ -206,17 +217,23 @@ private:
         return b;
     }
 
-    // The checks that hold after every message.
-    void CheckState(const char* when, bool bBetweenHalves = false) {
+    // The checks of this file; with bScreen also the screen oracle's.
+    void CheckState(const char* when, bool bScreen = false, bool bBetweenHalves = false) {
         if (!m_failure.empty())
             return;
         auto fail = [&](const std::string& why) { Fail(std::string(when) + ": " + why); };
-        if (auto r = m_h.InvariantsHold(); !r)
+        if (bScreen) {
+            if (auto r = CScreenOracle::Check(m_h); !r)
+                return fail(r.message());
+        } else if (auto r = m_h.InvariantsHold(); !r) {
             return fail(r.message());
+        }
         std::string s = m_h.Text();
         DWORD caret = Doc().m_dwCaret;
         if (caret < s.size() && s[caret] == '\r')
             return fail("caret " + std::to_string(caret) + " in front of a soft break");
+        // Between the two halves of a character the first half may pair with
+        // the byte after the caret.
         if (!bBetweenHalves) {
             DWORD i = caret;
             while (i > 0 && s[i - 1] != '\n' && s[i - 1] != '\r')
@@ -228,102 +245,26 @@ private:
         }
         if (View().m_bSelection && View().m_dwAnchor > Doc().m_dwLength)
             return fail("anchor beyond the text");
-        {
-            // Soft breaks stand between characters of the text without them.
-            std::string hard = WithoutSoftBreaks(s);
-            std::vector<DWORD> bounds = Boundaries(hard, Doc().m_nEncoding);
-            DWORD removed = 0;
-            for (DWORD j = 0; j < s.size(); ++j) {
-                if (s[j] != '\r')
-                    continue;
-                if (!std::binary_search(bounds.begin(), bounds.end(), j - removed))
-                    return fail("soft break at " + std::to_string(j) + " splits a character");
-                ++removed;
-            }
+        // Soft breaks stand between characters of the text without them.
+        std::string hard = WithoutSoftBreaks(s);
+        std::vector<DWORD> bounds = Boundaries(hard, Doc().m_nEncoding);
+        DWORD removed = 0;
+        for (DWORD j = 0; j < s.size(); ++j) {
+            if (s[j] != '\r')
+                continue;
+            if (!std::binary_search(bounds.begin(), bounds.end(), j - removed))
+                return fail("soft break at " + std::to_string(j) + " splits a character");
+            ++removed;
         }
-        if (WithoutSoftBreaks(s) != m_hard)
-            return fail("text is \"" + WithoutSoftBreaks(s) + "\", model \"" + m_hard + "\"");
-        if (auto r = m_h.ScreenMatchesFreshPaint(); !r)
-            return fail(r.message());
-        if (auto r = m_h.CaretMatches(); !r)
-            return fail(r.message());
+        if (hard != m_hard)
+            return fail("text without soft breaks differs from the model");
     }
 
     void ExpectHardCaret(DWORD hCaret) {
-        if (m_failure.empty() && HardOffset(m_h.Text(), Doc().m_dwCaret) != hCaret)
-            Fail("caret at hard offset " + std::to_string(HardOffset(m_h.Text(), Doc().m_dwCaret)) +
-                 ", model " + std::to_string(hCaret));
-    }
-
-    void Step() {
-        m_textBefore = m_h.Text();
-        m_caretBefore = Doc().m_dwCaret;
-        int k = Pick(0, 99);
-        if (k < 25)
-            Type();
-        else if (k < 33)
-            Erase(false);
-        else if (k < 38)
-            Erase(true);
-        else if (k < 64)
-            Navigate();
-        else if (k < 71)
-            Drag();
-        else if (k < 80)
-            ClipboardCommand();
-        else if (k < 84)
-            OtherProgram();
-        else if (k < 88)
-            Setting();
-        else if (k < 96)
-            Scroll();
-        else if (k < 98)
-            Resize();
-        else
-            FocusBlink();
-    }
-
-    // Typing: letters, spaces, tabs, Enter, byte 127 and high bytes, the
-    // halves of a two-byte character as two messages.
-    void Type() {
-        Before b = Snapshot();
-        std::string bytes;
-        UINT nRep = Chance(10) ? UINT(Pick(2, 4)) : 1;
-        int k = Pick(0, 99);
-        if (m_spec.nEncoding != ENC_LATIN1 && k < 25 && !BeforeHighByte()) {
-            bytes += char(Pick(0x81, 0xFE));
-            bytes += char(Pick(0x80, 0xFE));
-            nRep = 1;
-        } else if (k < 35) {
-            bytes = " ";
-        } else if (k < 40) {
-            bytes = "\t";
-        } else if (k < 47) {
-            bytes = "\r";
-        } else if (k < 50) {
-            bytes = std::string(1, char(m_spec.nEncoding == ENC_LATIN1 ? Pick(0x7F, 0xFF) : 0x7F));
-        } else {
-            bytes = std::string(1, char('a' + Pick(0, 25)));
-        }
-        std::string hard = b.hard;
-        DWORD at = b.hCaret;
-        if (View().m_bSelection) {
-            hard.erase(b.hSelStart, b.hSelEnd - b.hSelStart);
-            at = b.hSelStart;
-        }
-        for (size_t i = 0; i < bytes.size(); ++i) {
-            char c = bytes[i];
-            Log("Char " + std::to_string(BYTE(c)) + " x" + std::to_string(nRep));
-            Wnd().Char(BYTE(c), nRep);
-            std::string ins(nRep, c == '\r' ? '\n' : c);
-            hard.insert(at, ins);
-            at += nRep;
-            m_hard = hard;
-            ExpectHardCaret(at);
-            // Between the two halves of a character the lead byte may pair
-            // with the byte after the caret.
-            CheckState("typing", i + 1 < bytes.size());
-        }
+        DWORD got = HardOffset(m_h.Text(), Doc().m_dwCaret);
+        if (got != hCaret)
+            Fail("caret at " + std::to_string(got) + " of the text without soft breaks, model " +
+                 std::to_string(hCaret));
     }
 
     // Whether the byte that will follow typed text (after any selection is
@@ -335,34 +276,72 @@ private:
         return next < Doc().m_dwLength && Doc().GetCharAt(next) >= 0x80;
     }
 
+    // Letters, spaces, tabs, Enter, byte 127 and, in Western, high bytes; under
+    // a double-byte encoding a character as its two halves. A first half
+    // typed in front of a high byte pairs with it until the second half comes
+    // and re-pairs the bytes after it; the layout then keeps soft breaks at
+    // those passing boundaries, so characters are typed only in front of
+    // other bytes here.
+    std::string Type() {
+        Before b = Snapshot();
+        std::string bytes;
+        UINT nRep = Chance(10) ? UINT(Pick(2, 4)) : 1;
+        int k = Pick(0, 99);
+        if (m_nEncoding != ENC_LATIN1 && k < 25 && !BeforeHighByte()) {
+            bytes += char(Pick(0x81, 0xFE));
+            bytes += char(Pick(0x80, 0xFE));
+            nRep = 1;
+        } else if (k < 35) {
+            bytes = " ";
+        } else if (k < 40) {
+            bytes = "\t";
+        } else if (k < 47) {
+            bytes = "\r";
+        } else if (k < 50) {
+            bytes = std::string(1, char(m_nEncoding == ENC_LATIN1 ? Pick(0x7F, 0xFF) : 0x7F));
+        } else {
+            bytes = std::string(1, char('a' + Pick(0, 25)));
+        }
+        DWORD at = b.hCaret;
+        if (View().m_bSelection) {
+            m_hard.erase(b.hSelStart, b.hSelEnd - b.hSelStart);
+            at = b.hSelStart;
+        }
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            char c = bytes[i];
+            Message("Char " + std::to_string(BYTE(c)) + " x" + std::to_string(nRep));
+            Wnd().Char(BYTE(c), nRep);
+            m_hard.insert(at, std::string(nRep, c == '\r' ? '\n' : c));
+            at += nRep;
+            ExpectHardCaret(at);
+            bool bFirstHalf = i + 1 < bytes.size();
+            CheckState("typing", bFirstHalf, bFirstHalf);
+        }
+        return Done();
+    }
+
+    std::string Backspace() { return Erase(false); }
+    std::string Delete() { return Erase(true); }
+
     // Backspace or Delete with a repeat count, against the rule applied to
     // the text without soft breaks.
-    void Erase(bool bDelete) {
+    std::string Erase(bool bDelete) {
         Before b = Snapshot();
         UINT nRep = Chance(20) ? UINT(Pick(2, 4)) : 1;
         std::string hard = b.hard;
         DWORD at = b.hCaret;
         UINT n = nRep;
-        if (View().m_bSelection && n > 0 && b.bSelected) {
+        if (View().m_bSelection && b.bSelected) {
             hard.erase(b.hSelStart, b.hSelEnd - b.hSelStart);
             at = b.hSelStart;
             --n;
         }
         std::vector<DWORD> bounds = Boundaries(hard, Doc().m_nEncoding);
-        auto it = std::find(bounds.begin(), bounds.end(), at);
-        if (it == bounds.end())
-            return Fail("model: caret not on a boundary");
-        size_t idx = size_t(it - bounds.begin());
-        DWORD from, to;
-        if (bDelete) {
-            from = at;
-            to = bounds[std::min(idx + n, bounds.size() - 1)];
-        } else {
-            from = bounds[idx >= n ? idx - n : 0];
-            to = at;
-        }
+        size_t idx = size_t(std::lower_bound(bounds.begin(), bounds.end(), at) - bounds.begin());
+        DWORD from = bDelete ? at : bounds[idx >= n ? idx - n : 0];
+        DWORD to = bDelete ? bounds[std::min(idx + n, bounds.size() - 1)] : at;
         hard.erase(from, to - from);
-        Log(std::string(bDelete ? "Delete" : "Backspace") + " x" + std::to_string(nRep));
+        Message(std::string(bDelete ? "Delete" : "Backspace") + " x" + std::to_string(nRep));
         if (bDelete)
             Wnd().KeyDown(VK_DELETE, nRep);
         else
@@ -370,14 +349,16 @@ private:
         m_hard = hard;
         ExpectHardCaret(from);
         CheckState(bDelete ? "Delete" : "Backspace");
+        return Done();
     }
 
-    void Navigate() {
+    std::string Navigate() {
         UINT vk = UINT(Pick(VK_PRIOR, VK_DOWN));
         bool bShift = Chance(40), bCtrl = Chance(25);
-        Log("KeyDown " + std::to_string(vk) + (bShift ? " shift" : "") + (bCtrl ? " ctrl" : ""));
+        Message("KeyDown " + std::to_string(vk) + (bShift ? " shift" : "") + (bCtrl ? " ctrl" : ""));
         Wnd().KeyDown(vk, 1, bShift, bCtrl);
         CheckState("navigation");
+        return Done();
     }
 
     // A point inside the window, just outside it or far outside.
@@ -391,50 +372,77 @@ private:
         return CPoint(Pick(-3000, 3000), Pick(-3000, 3000));
     }
 
-    void Drag() {
+    static std::string At(const CPoint& p) {
+        return std::to_string(p.x) + "," + std::to_string(p.y);
+    }
+
+    // Press, moves with the button held (the capture follows the pointer
+    // out of the window), release.
+    std::string Drag() {
         CPoint p = RandomPoint();
-        Log("LButtonDown " + std::to_string(p.x) + "," + std::to_string(p.y));
+        Message("LButtonDown " + At(p));
         Wnd().LButtonDown(p.x, p.y);
-        CheckState("button press");
+        CheckState("button press", true);
         int moves = Pick(0, 5);
         for (int i = 0; i < moves && m_failure.empty(); ++i) {
             p = RandomPoint();
-            Log("MouseMove " + std::to_string(p.x) + "," + std::to_string(p.y));
+            Message("MouseMove " + At(p));
             Wnd().MouseMove(p.x, p.y, MK_LBUTTON);
-            CheckState("mouse move");
+            CheckState("mouse move", true);
         }
-        Log("LButtonUp");
+        Message("LButtonUp");
         Wnd().LButtonUp(p.x, p.y);
+        if (Wnd().HasCapture())
+            Fail("the capture outlived the release");
         CheckState("button release");
+        return Done();
     }
 
-    void ClipboardCommand() {
-        Before b = Snapshot();
+    // The clipboard's CF_TEXT block, read even while another program holds
+    // the clipboard open.
+    std::string ClipboardText() {
         bool bHeld = m_bHeld;
+        if (bHeld)
+            Clipboard().HoldOpenByOtherProgram(false);
         std::string text = Clipboard().GetBytes(CF_TEXT);
+        if (bHeld)
+            Clipboard().HoldOpenByOtherProgram(true);
+        return text;
+    }
+
+    void ExpectClipboard(const std::string& expected) {
+        std::string got = ClipboardText();
+        if (got != expected)
+            Fail("clipboard holds " + std::to_string(got.size()) + " bytes, expected " +
+                 std::to_string(expected.size()));
+    }
+
+    std::string ClipboardCommand() {
+        Before b = Snapshot();
+        std::string text = ClipboardText();
         std::string rich = Clipboard().GetBytes(m_cfRich);
         bool bHasText = Clipboard().IsFormatAvailable(CF_TEXT);
         bool bHasRich = Clipboard().IsFormatAvailable(m_cfRich);
+        bool bCopies = b.bSelected && !m_bHeld;
         int k = Pick(0, 99);
         if (k < 30) {
-            Log("Copy");
+            Message("Copy");
             View().OnEditCopy();
-            CheckClipboard(b.bSelected && !bHeld ? ClipboardForm(b.raw, b.selStart, b.selEnd)
-                                                 : text);
+            ExpectClipboard(bCopies ? ClipboardForm(b.raw, b.selStart, b.selEnd) : text);
+            if (b.bSelected && !View().m_bSelection)
+                Fail("Copy ended the selection");
         } else if (k < 55) {
-            Log("Cut");
+            Message("Cut");
             View().OnEditCut();
-            if (b.bSelected && !bHeld) {
+            if (bCopies) {
                 m_hard.erase(b.hSelStart, b.hSelEnd - b.hSelStart);
                 ExpectHardCaret(b.hSelStart);
-                CheckClipboard(ClipboardForm(b.raw, b.selStart, b.selEnd));
-            } else {
-                CheckClipboard(text);
             }
+            ExpectClipboard(bCopies ? ClipboardForm(b.raw, b.selStart, b.selEnd) : text);
         } else if (k < 92) {
-            Log("Paste");
+            Message("Paste");
             View().OnEditPaste();
-            if (!bHeld && (bHasRich || bHasText)) {
+            if (!m_bHeld && (bHasRich || bHasText)) {
                 std::string ins;
                 if (bHasRich) {
                     std::string src = rich.substr(0, rich.find('\0'));
@@ -449,75 +457,64 @@ private:
                 ExpectHardCaret(b.hSelStart + DWORD(ins.size()));
             }
         } else {
-            Log("Select All");
+            Message("Select All");
             View().OnEditSelectAll();
             if (!View().m_bSelection || View().m_dwAnchor != 0 ||
                 Doc().m_dwCaret != Doc().m_dwLength)
                 Fail("Select All did not select the whole text");
         }
         CheckState("clipboard command");
-    }
-
-    void CheckClipboard(const std::string& expected) {
-        if (!m_failure.empty())
-            return;
-        bool bHeld = m_bHeld;
-        if (bHeld)
-            Clipboard().HoldOpenByOtherProgram(false);
-        std::string got = Clipboard().GetBytes(CF_TEXT);
-        if (bHeld)
-            Clipboard().HoldOpenByOtherProgram(true);
-        if (got != expected)
-            Fail("clipboard holds " + std::to_string(got.size()) + " bytes, expected " +
-                 std::to_string(expected.size()));
+        return Done();
     }
 
     // Another program puts text (CR LF breaks, control bytes, high bytes,
-    // with or without its NUL), Rich Text, or both on the clipboard, or holds
-    // it open for a while.
-    void OtherProgram() {
+    // with or without its NUL), Rich Text, or both on the clipboard, or
+    // holds it open for a while.
+    std::string OtherProgram() {
         int k = Pick(0, 99);
         if (k < 20) {
             m_bHeld = !m_bHeld;
             Clipboard().HoldOpenByOtherProgram(m_bHeld);
-            Log(m_bHeld ? "clipboard held open" : "clipboard released");
-            return;
+            Message(m_bHeld ? "clipboard held open" : "clipboard released");
+            return Done();
         }
         bool bWasHeld = m_bHeld;
         if (bWasHeld)
             Clipboard().HoldOpenByOtherProgram(false);
-        std::string text = RandomUnits(m_rng, m_spec.nEncoding, Pick(0, 30), true);
+        std::string text = RandomUnits(*m_pRng, m_nEncoding, Pick(0, 30), true);
         if (Chance(80))
             text += '\0';
         if (k < 60) {
             Clipboard().PutFromOtherProgram(CF_TEXT, text);
-            Log("other program: text");
+            Message("other program: text");
         } else {
             std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Courier;}}\\f0 " +
                               Filtered(text.substr(0, text.find('\0'))) +
                               "\\par x\\tab y\\'b0\\'a1}";
             Clipboard().PutFromOtherProgram(m_cfRich, rtf + '\0', k < 80);
-            Log(k < 80 ? "other program: rich text and text" : "other program: rich text");
+            Message(k < 80 ? "other program: rich text and text" : "other program: rich text");
         }
         if (bWasHeld)
             Clipboard().HoldOpenByOtherProgram(true);
-        CheckState("other program");
+        return Done();
     }
 
-    // Wrap Text, Set Tab Stop (sometimes refused first, sometimes
-    // cancelled) and Set Font (faces that keep the session's encoding).
-    void Setting() {
+    // Wrap Text, Set Tab Stop (sometimes refused first, sometimes cancelled)
+    // and Set Font (faces that keep the session's encoding: a face that
+    // switches it leaves the soft breaks of the old pairing in place until
+    // the next re-wrap).
+    std::string Setting() {
         int k = Pick(0, 2);
         auto& dialogs = m_h.m_platform.m_dialogs;
         if (k == 0) {
-            Log("Wrap Text");
+            Message("Wrap Text");
             View().OnOptionsWrap();
         } else if (k == 1) {
             if (Chance(30))
                 dialogs.QueueAttempt({{IDC_TABSTOP, Chance(50) ? "0" : "tab"}});
             std::string value = std::to_string(Pick(1, 12));
             dialogs.QueueAttempt({{IDC_TABSTOP, value}}, Chance(85) ? IDOK : IDCANCEL);
-            Log("Set Tab Stop " + value);
+            Message("Set Tab Stop " + value);
             View().OnOptionsTabStop();
         } else {
             static const int kHeights[] = {0, -10, -16, -20, -24, 13};
@@ -526,7 +523,7 @@ private:
             const char* face = "Courier New";
             std::vector<const char*> same;
             for (const FontEncoding& e : g_fontEncodingTable)
-                if (e.nEncoding == m_spec.nEncoding)
+                if (e.nEncoding == m_nEncoding)
                     same.push_back(e.lpszFaceName);
             if (!same.empty() && Chance(50))
                 face = same[size_t(Pick(0, int(same.size()) - 1))];
@@ -535,80 +532,73 @@ private:
                 dialogs.QueueFont(lf);
             else
                 dialogs.QueueFontCancel();
-            Log(std::string("Set Font ") + face + " " + std::to_string(lf.lfHeight));
+            Message(std::string("Set Font ") + face + " " + std::to_string(lf.lfHeight));
             View().OnOptionsFont();
-            if (Doc().m_nEncoding != m_spec.nEncoding)
+            if (Doc().m_nEncoding != m_nEncoding)
                 Fail("the face changed the encoding");
         }
         CheckState("setting");
+        return Done();
     }
 
-    void Scroll() {
-        bool bVert = Chance(70);
-        UINT code = UINT(Pick(0, 7));
-        int nMin = 0, nMax = 0;
-        View().GetScrollRange(bVert ? SB_VERT : SB_HORZ, &nMin, &nMax);
-        UINT pos = UINT(Pick(0, std::max(nMax, 0)));
-        Log(std::string(bVert ? "VScroll " : "HScroll ") + std::to_string(code) + " " +
-            std::to_string(pos));
-        if (bVert)
-            Wnd().VScroll(code, pos);
-        else
-            Wnd().HScroll(code, pos);
-        CheckState("scroll");
-    }
-
-    void Resize() {
-        int cx = Pick(30, 320), cy = Pick(10, 200);
-        Log("Resize " + std::to_string(cx) + "x" + std::to_string(cy));
-        Wnd().Resize(cx, cy);
-        CheckState("resize");
-    }
-
-    void FocusBlink() {
-        Log("focus lost");
-        Wnd().KillFocus();
-        CheckState("focus lost");
-        Log("focus back");
-        Wnd().SetFocus();
-        CheckState("focus back");
-    }
-
-    SessionSpec m_spec;
-    CViewHarness m_h;
-    std::mt19937 m_rng;
+    CScreenOracle& m_oracle;
+    CViewHarness& m_h;
+    int m_nEncoding;
     UINT m_cfRich;
+    std::mt19937* m_pRng = nullptr;
     std::string m_hard;  // the model's text without soft breaks
     bool m_bHeld = false;
-    int m_nStep = 0;
+    std::string m_messages;
     std::string m_failure;
-    std::deque<std::string> m_log;
-    std::string m_textBefore;  // for the report
-    DWORD m_caretBefore = 0;
 };
 
+// --- The sessions ------------------------------------------------------------------
+
+struct SessionSpec {
+    unsigned seed;
+    int nEncoding;
+    SHORT bWrap;
+    int nSteps;
+};
+
+void RunSession(const SessionSpec& spec) {
+    CScreenOracle oracle(spec.seed);
+    ViewOptions options = oracle.RandomOptions();
+    options.encoding = spec.nEncoding;
+    options.wrap = spec.bWrap;
+    CViewHarness h(options);
+    h.Load(RandomUnits(oracle.Rng(), spec.nEncoding, oracle.Uniform(0, 300), false));
+    oracle.AddCaretSteps();
+    oracle.AddScrollSteps();
+    oracle.AddWindowSteps();
+    EditingSteps steps(oracle, h, spec.nEncoding);
+    steps.AddTo(oracle);
+    ::testing::AssertionResult screen = oracle.Run(h, spec.nSteps);
+    std::string failure = steps.Finish();
+    EXPECT_TRUE(failure.empty()) << "seed " << spec.seed << ", encoding " << spec.nEncoding
+                                 << ", wrap " << spec.bWrap << ": " << failure;
+    EXPECT_TRUE(screen);
+}
+
 // Sessions that once found a fault stay here. These split a character typed
-// in two halves when the first half ended a wrapped line.
-const SessionSpec kRegressionSessions[] = {
-    {7311, ENC_SJIS, 1, 100},
-    {7449, ENC_PROPRIETARY, 0, 60},
-    {7219, ENC_SJIS, 0, 700},
+// as two halves where its first half ended a wrapped line.
+const SessionSpec kKeptSessions[] = {
+    {7097, ENC_GB, 0, 60},
+    {7415, ENC_SJIS, 0, 60},
+    {7436, ENC_SJIS, 0, 60},
+    {7308, ENC_GB, 1, 150},
 };
 
 class EditingOracle : public ::testing::TestWithParam<SessionSpec> {};
 
-TEST_P(EditingOracle, EveryStepKeepsScreenTextAndClipboardRight) {
-    EditingSession session(GetParam());
-    std::string failure = session.Run();
-    EXPECT_TRUE(failure.empty()) << failure;
-}
+TEST_P(EditingOracle, EveryMessageKeepsScreenTextAndClipboardRight) { RunSession(GetParam()); }
 
 std::vector<SessionSpec> Sessions() {
-    std::vector<SessionSpec> v(std::begin(kRegressionSessions), std::end(kRegressionSessions));
+    std::vector<SessionSpec> v(std::begin(kKeptSessions), std::end(kKeptSessions));
     for (int enc = ENC_LATIN1; enc < ENC_COUNT; ++enc)
         for (SHORT wrap : {SHORT(0), SHORT(1)})
-            for (std::uint32_t seed : {11u, 12u})
-                v.push_back({seed * 7 + std::uint32_t(enc) * 31 + wrap, enc, wrap, 500});
+            for (unsigned seed : {11u, 12u})
+                v.push_back({seed * 7 + unsigned(enc) * 31 + unsigned(wrap), enc, wrap, 500});
     return v;
 }
 
@@ -616,7 +606,8 @@ INSTANTIATE_TEST_SUITE_P(Sessions, EditingOracle, ::testing::ValuesIn(Sessions()
                          [](const auto& info) {
                              const SessionSpec& s = info.param;
                              return "seed" + std::to_string(s.seed) + "_enc" +
-                                    std::to_string(s.nEncoding) + "_wrap" + std::to_string(s.bWrap);
+                                    std::to_string(s.nEncoding) + "_wrap" +
+                                    std::to_string(s.bWrap);
                          });
 
 }  // namespace

@@ -3,6 +3,8 @@
 // painted image must equal a fresh full paint of the same state.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "screen_oracle.h"
 
 namespace {
@@ -14,15 +16,14 @@ void RunSeed(unsigned seed, int nSteps) {
     ASSERT_TRUE(oracle.Run(h, nSteps));
 }
 
-TEST(ScreenOracle, RandomStepsKeepTheScreenEqualToAFreshPaint) {
-    for (unsigned seed = 1; seed <= 40; ++seed)
-        ASSERT_NO_FATAL_FAILURE(RunSeed(seed, 100));
-}
+// Seeds that once found a difference are added here and stay.
+const std::vector<unsigned> kFailedOnce = {};
 
-// Seeds that once found a difference.
-TEST(ScreenOracle, KeptSeeds) {
-    const unsigned kKept[] = {0};
-    for (unsigned seed : kKept)
-        ASSERT_NO_FATAL_FAILURE(RunSeed(seed, 100));
+TEST(ScreenOracle, RandomStepsKeepTheScreenEqualToAFreshPaint) {
+    std::vector<unsigned> seeds = kFailedOnce;
+    for (unsigned seed = 1; seed <= 50; ++seed)
+        seeds.push_back(seed);
+    for (unsigned seed : seeds)
+        ASSERT_NO_FATAL_FAILURE(RunSeed(seed, 120));
 }
 }  // namespace

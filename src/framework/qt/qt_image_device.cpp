@@ -21,12 +21,6 @@ void InvertImageRegion(QImage& image, const QRegion& region) {
     }
 }
 
-QRect ToQRect(const RECT& rc) {
-    if (rc.right <= rc.left || rc.bottom <= rc.top)
-        return QRect();
-    return QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
-}
-
 int RegionClipBox(const QRegion& region, RECT* prc) {
     QRect box = region.boundingRect();
     if (region.isEmpty()) {

@@ -8,6 +8,7 @@
 
 #include "framework/device.h"
 #include "framework/qt/qt_font.h"
+#include "framework/qt/qt_rect.h"
 
 class CQtImageDevice : public IDevice {
 public:
@@ -46,5 +47,4 @@ std::shared_ptr<CQtFont> ScreenDefaultFont();
 void InvertImageRegion(QImage& image, const QRegion& region);
 // The region type and bounding box, as GetClipBox reports them.
 int RegionClipBox(const QRegion& region, RECT* prc);
-// The pixels of a RECT ([left, right) x [top, bottom)); empty when it holds none.
-QRect ToQRect(const RECT& rc);
+

@@ -1,12 +1,18 @@
 #include "framework/qt/qt_printer_dc.h"
 
+#include "framework/qt/qt_rect.h"
 #include "framework/qt/qt_text_paint.h"
 
-CQtPrinterDevice::CQtPrinterDevice(QPrinter* pPrinter)
-    : m_pPrinter(pPrinter),
-      m_defaultFont(std::make_shared<CQtFont>(LogFontToQFont(DefaultLogFont(
-          pPrinter->logicalDpiY() > 0 ? pPrinter->logicalDpiY() : QT_SCREEN_DPI)))),
-      m_font(m_defaultFont) {}
+CQtPrinterDevice::CQtPrinterDevice(QPrinter* pPrinter) : m_pPrinter(pPrinter) {}
+
+const std::shared_ptr<CQtFont>& CQtPrinterDevice::DefaultFont() const {
+    int nDpi = m_pPrinter->logicalDpiY() > 0 ? m_pPrinter->logicalDpiY() : QT_SCREEN_DPI;
+    if (!m_defaultFont || nDpi != m_nDefaultDpi) {
+        m_defaultFont = std::make_shared<CQtFont>(LogFontToQFont(DefaultLogFont(nDpi)));
+        m_nDefaultDpi = nDpi;
+    }
+    return m_defaultFont;
+}
 
 CQtPrinterDevice::~CQtPrinterDevice() {
     if (m_painter.isActive())
@@ -24,23 +30,20 @@ int CQtPrinterDevice::GetDeviceCaps(int nIndex) const {
 }
 
 void CQtPrinterDevice::SelectFont(const CFont* pFont) {
-    std::shared_ptr<CQtFont> font;
-    if (pFont)
-        font = std::dynamic_pointer_cast<CQtFont>(pFont->GetHandle());
-    m_font = font ? font : m_defaultFont;
+    m_font = pFont ? std::dynamic_pointer_cast<CQtFont>(pFont->GetHandle()) : nullptr;
 }
 
-void CQtPrinterDevice::GetTextMetrics(TEXTMETRIC* ptm) const { *ptm = m_font->GetMetrics(); }
+void CQtPrinterDevice::GetTextMetrics(TEXTMETRIC* ptm) const { *ptm = Font().GetMetrics(); }
 
 int CQtPrinterDevice::GetCharAdvance(int nEncoding, const BYTE* pch, int nLength) const {
-    return m_font->Advance(nEncoding, pch, nLength);
+    return Font().Advance(nEncoding, pch, nLength);
 }
 
 void CQtPrinterDevice::DrawText(int nEncoding, int x, int y, const BYTE* text,
                                 const TextUnit* units, int nUnits, int cxRun) {
     if (!m_painter.isActive() || !m_bInPage)
         return;
-    PaintTextRun(m_painter, *m_font, nEncoding, x, y, text, units, nUnits, cxRun);
+    PaintTextRun(m_painter, Font(), nEncoding, x, y, text, units, nUnits, cxRun);
 }
 
 void CQtPrinterDevice::InvertRect(const RECT& rc) {
@@ -48,7 +51,7 @@ void CQtPrinterDevice::InvertRect(const RECT& rc) {
         return;
     m_painter.save();
     m_painter.setCompositionMode(QPainter::CompositionMode_Difference);
-    m_painter.fillRect(QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top), Qt::white);
+    m_painter.fillRect(ToQRect(rc), Qt::white);
     m_painter.restore();
 }
 

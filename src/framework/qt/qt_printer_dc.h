@@ -32,23 +32,25 @@ public:
     int EndDoc() override;
     int AbortDoc() override;
 
-    int PagesStarted() const { return m_nPages; }
-
 private:
+    // The printer's default font, made for its resolution (which the print
+    // dialog may change after the context was made).
+    const std::shared_ptr<CQtFont>& DefaultFont() const;
+    CQtFont& Font() const { return m_font ? *m_font : *DefaultFont(); }
+
     QPrinter* m_pPrinter;
     QPainter m_painter;
     bool m_bInPage = false;
     int m_nPages = 0;
-    std::shared_ptr<CQtFont> m_defaultFont;
-    std::shared_ptr<CQtFont> m_font;
+    mutable std::shared_ptr<CQtFont> m_defaultFont;
+    mutable int m_nDefaultDpi = 0;
+    std::shared_ptr<CQtFont> m_font;  // nullptr: the default font
 };
 
 class CQtPrinterDC : public CDC {
 public:
     explicit CQtPrinterDC(QPrinter* pPrinter);
     ~CQtPrinterDC() override;
-
-    const CQtPrinterDevice& GetDevice() const { return m_device; }
 
 private:
     CQtPrinterDevice m_device;

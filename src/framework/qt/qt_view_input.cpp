@@ -99,12 +99,19 @@ void CQtViewWindow::KeyPress(QKeyEvent* e) {
     SetModifierKeyState(e->modifiers());
     UINT nRepeat = UINT(std::max(1, e->count()));
     UINT vk = VirtualKeyFromQt(e->key());
+    // With Alt held a key belongs to the menu (the system's keys), not to
+    // the view.
+    if ((e->modifiers() & Qt::AltModifier) || e->key() == Qt::Key_Alt) {
+        if (vk)
+            AfxSetKeyState(int(vk), TRUE);
+        return;
+    }
     if (vk) {
         AfxSetKeyState(int(vk), TRUE);
         m_pView->OnKeyDown(vk, nRepeat, 0);
     }
-    // The character the key types: Ctrl and Alt combinations type none.
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    // The character the key types: Ctrl combinations type none.
+    if (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return;
     if (UINT ch = ControlCharOfKey(e->key())) {
         m_pView->OnChar(ch, nRepeat, 0);

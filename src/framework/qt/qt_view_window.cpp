@@ -130,7 +130,7 @@ void CQtViewWindow::AddInvalid(const QRegion& region, bool bErase) {
 // event's own region is drawn at its end.
 void CQtViewWindow::ShowChanged(const QRegion& region) {
     if (m_bInPaintEvent)
-        m_paintRegion |= region;
+        m_shownInPaint |= region;
     else
         m_pClient->update(region);
 }
@@ -183,7 +183,7 @@ bool CQtViewWindow::PaintInvalid() {
 
 void CQtViewWindow::ClientPaintEvent(const QRegion& region) {
     m_bInPaintEvent = true;
-    m_paintRegion = QRegion();
+    m_shownInPaint = QRegion();
     PaintInvalid();
     m_bInPaintEvent = false;
     QPainter painter(m_pClient);
@@ -195,8 +195,8 @@ void CQtViewWindow::ClientPaintEvent(const QRegion& region) {
     PaintComposition(painter);
     PaintCaret(painter);
     // Drawing during the paint that fell outside the event's region.
-    QRegion rest = m_paintRegion - region;
-    m_paintRegion = QRegion();
+    QRegion rest = m_shownInPaint - region;
+    m_shownInPaint = QRegion();
     if (!rest.isEmpty())
         m_pClient->update(rest);
 }

@@ -25,6 +25,7 @@
 #include "framework/wnd.h"
 
 class QScrollBar;
+class QPainter;
 class QInputMethodEvent;
 class QKeyEvent;
 class QMouseEvent;
@@ -120,7 +121,7 @@ private:
     // qt_view_caret.cpp
     void CaretChanged();
     void BlinkCaret();
-    void PaintCaret(class QPainter& painter);
+    void PaintCaret(QPainter& painter);
 
     // qt_view_input.cpp
     void KeyPress(QKeyEvent* e);
@@ -134,7 +135,7 @@ private:
     void Wheel(QWheelEvent* e);
     void FocusIn(Qt::FocusReason reason);
     void FocusOut(Qt::FocusReason reason);
-    void PaintComposition(class QPainter& painter);
+    void PaintComposition(QPainter& painter);
 
     CView* m_pView;
     bool m_bCreated = false;
@@ -148,7 +149,7 @@ private:
     QRegion m_invalid;
     bool m_bErase = false;
     bool m_bInPaintEvent = false;
-    QRegion m_paintRegion;
+    QRegion m_shownInPaint;  // changed while a paint event runs
 
     // The caret: hidden when created, shown when every HideCaret has been
     // matched by a ShowCaret; it blinks while shown.

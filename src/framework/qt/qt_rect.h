@@ -1,0 +1,13 @@
+// Rectangles between the framework and Qt.
+#pragma once
+#include <QRect>
+
+#include "framework/geometry.h"
+
+// The pixels of a RECT ([left, right) x [top, bottom)); empty when it holds
+// none (Qt would turn a reversed rectangle round instead).
+inline QRect ToQRect(const RECT& rc) {
+    if (rc.right <= rc.left || rc.bottom <= rc.top)
+        return QRect();
+    return QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+}
