@@ -17,10 +17,13 @@ run: build
 
 # Every test of the main build (the large files included), then the unit
 # tests under the sanitizers and the fuzz targets (scripts/reliability.sh),
-# which also writes docs/RELIABILITY.md.
+# which also writes docs/RELIABILITY.md. The second half runs even when the
+# first fails, so that the report is whole.
 test: build
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --output-junit $(abspath $(BUILD))/ctest-junit.xml
-	@JOBS=$(JOBS) MAIN_BUILD=$(BUILD) sh scripts/reliability.sh
+	@status=0; \
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --output-junit $(abspath $(BUILD))/ctest-junit.xml || status=1; \
+	JOBS=$(JOBS) MAIN_BUILD=$(BUILD) sh scripts/reliability.sh || status=1; \
+	exit $$status
 
 # The main build's tests without the large files, the sanitizers and the fuzzers.
 test-fast: build

@@ -1,5 +1,7 @@
 #include "bench_common.h"
 
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +27,12 @@ long ProcStatusKiB(const char* key) {
     return -1;
 }
 }  // namespace
+
+double StopWatch::ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
 bool BenchSmoke() { return g_smoke; }
 const std::string& BenchInputDir() { return g_inputs; }

@@ -39,16 +39,20 @@ void SetDocumentText(CVelloraDoc& doc, const std::vector<BYTE>& bytes);
 // The document's text as bytes.
 std::vector<BYTE> GetDocumentText(const CVelloraDoc& doc);
 
-// Wall-clock stop watch for manual timing.
+// Stop watch for manual timing: wall-clock time, and the CPU time of the
+// calling thread, which other programs on a busy machine disturb less.
 class StopWatch {
 public:
-    StopWatch() : m_start(std::chrono::steady_clock::now()) {}
+    StopWatch() : m_start(std::chrono::steady_clock::now()), m_cpuStart(ThreadCpuSeconds()) {}
     double Seconds() const {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
     }
+    double CpuSeconds() const { return ThreadCpuSeconds() - m_cpuStart; }
+    static double ThreadCpuSeconds();
 
 private:
     std::chrono::steady_clock::time_point m_start;
+    double m_cpuStart;
 };
 
 // Registers a whole-text benchmark: one pass per iteration, manually timed,

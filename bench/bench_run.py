@@ -32,8 +32,14 @@ import sys
 import time
 
 SIZES = (("quarter", "-q"), ("half", "-h"), ("full", ""))
-# Growth (full over quarter, 4x the bytes) above which a pass counts as
-# growing faster than linearly.
+# A pass counts as growing faster than linearly when the doubling from the
+# half to the full size takes more than STEP_LIMIT times as long (a linear
+# pass: 2, a quadratic one: 4), or, where no half was measured, when the
+# growth from the quarter to the full size (4x the bytes) is above
+# GROWTH_LIMIT. The quarter of the 64 MiB inputs fits in the 32 MiB L3 cache
+# of the machines we run on, so a memory-bound pass is faster per byte there
+# and its full/quarter growth can pass 5 while it is linear.
+STEP_LIMIT = 2.5
 GROWTH_LIMIT = 5.0
 MIB = 1 << 20
 
@@ -41,8 +47,9 @@ MIB = 1 << 20
 # ---------------------------------------------------------------- commands
 
 def run_once(argv, timeout):
-    """Wall time (s) and peak resident memory (bytes) of one run with its
-    output thrown away, or raises on failure or timeout."""
+    """Wall time (s), CPU time (s, user and system) and peak resident memory
+    (bytes) of one run with its output thrown away, or raises on failure or
+    timeout."""
     start = time.perf_counter()
     proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE)
@@ -62,12 +69,12 @@ def run_once(argv, timeout):
     proc.returncode = os.waitstatus_to_exitcode(status)
     if proc.returncode != 0:
         raise RuntimeError("%s failed (exit %d): %s" % (" ".join(argv), proc.returncode, err.strip()))
-    return elapsed, usage.ru_maxrss * 1024
+    return elapsed, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024
 
 
 def time_pair(ours, peer, reps, timeout):
     """Medians of ours and the peer, run alternately."""
-    result = {"ours": {"times": [], "rss": []}, "peer": {"times": [], "rss": []}}
+    result = {"ours": {"times": [], "cpu": [], "rss": []}, "peer": {"times": [], "cpu": [], "rss": []}}
     sides = [("ours", ours), ("peer", peer)] if peer else [("ours", ours)]
     for name, argv in sides:  # warm-up: page cache, dynamic loader
         run_once(argv, timeout)
@@ -76,12 +83,14 @@ def time_pair(ours, peer, reps, timeout):
         for name, argv in sides:
             if name == "peer" and i >= 3 and sum(result["peer"]["times"]) > 60:
                 continue
-            t, rss = run_once(argv, timeout)
+            t, cpu, rss = run_once(argv, timeout)
             result[name]["times"].append(t)
+            result[name]["cpu"].append(cpu)
             result[name]["rss"].append(rss)
     for name, _ in sides:
         r = result[name]
         r["median"] = statistics.median(r["times"])
+        r["median_cpu"] = statistics.median(r["cpu"])
         r["peak_rss"] = max(r["rss"])
     return result
 
@@ -149,6 +158,23 @@ def fmt_mib(b):
     return "-" if b is None else "%.1f MiB" % (b / MIB)
 
 
+def fmt_growth(growth, step):
+    """Full over quarter, and full over half where measured."""
+    if growth is None:
+        return "-"
+    return "%.2f" % growth if step is None else "%.2f (x2: %.2f)" % (growth, step)
+
+
+def superlinear(growth, step):
+    if step is not None:
+        return step > STEP_LIMIT
+    return growth is not None and growth > GROWTH_LIMIT
+
+
+def ratio_of(a, b):
+    return a / b if a and b else None
+
+
 def fmt_ratio(r):
     return "-" if r is None else "%.3f" % r
 
@@ -208,6 +234,7 @@ class Runner:
         t_peer = full.get("peer", {}).get("median")
         q = res.get("quarter", {}).get("ours", {}).get("median")
         growth = t_ours / q if t_ours and q else None
+        step = ratio_of(t_ours, res.get("half", {}).get("ours", {}).get("median"))
         ratio = t_ours / t_peer if t_ours and t_peer else None
         size = os.path.getsize(self.inp(stem + ext)) if os.path.exists(self.inp(stem + ext)) else 0
         self.rows.append({
@@ -216,12 +243,12 @@ class Runner:
             "peer_time": fmt_time(t_peer), "ratio": fmt_ratio(ratio),
             "goal": "ratio <= %g" % goal,
             "met": verdict(ratio is not None and ratio <= goal, self.a.smoke),
-            "growth": fmt_ratio(growth),
+            "growth": fmt_growth(growth, step),
             "note": "%s input; peak RSS %s vs %s" % (
                 fmt_mib(size), fmt_mib(full.get("ours", {}).get("peak_rss")),
                 fmt_mib(full.get("peer", {}).get("peak_rss"))),
         })
-        if growth is not None and growth > GROWTH_LIMIT and not self.a.smoke:
+        if superlinear(growth, step) and not self.a.smoke:
             self.rows[-1]["met"] = "**NO** (grows faster than linearly)"
 
     def commands(self):
@@ -264,9 +291,11 @@ class Runner:
             for label, suffix in SIZES:
                 name = family + "/" + label
                 try:
-                    got = run_benchmark(self.bench, "^%s(/|$)" % name, self.a.reps, self.a.timeout,
+                    # The passes are short: twice the repetitions.
+                    got = run_benchmark(self.bench, "^%s(/|$)" % name, 2 * self.a.reps, self.a.timeout,
                                         self.a.smoke, self.inputs)
                     times[label] = got[name]["median"]
+                    times[label + "_cpu"] = got[name]["counters"].get("cpu_seconds")
                 except (RuntimeError, TimeoutError, OSError, KeyError, ValueError) as exc:
                     times[label] = None
                     times[label + "_error"] = self.note_failure(name, exc)
@@ -274,15 +303,16 @@ class Runner:
             self.results[family] = times
             q, f = times.get("quarter"), times.get("full")
             growth = f / q if f and q else None
+            step = ratio_of(f, times.get("half"))
             size = os.path.getsize(self.inp(stem + ".txt"))
-            linear = growth is not None and growth <= GROWTH_LIMIT
+            linear = growth is not None and not superlinear(growth, step)
             self.passes.append({
                 "what": title,
                 "quarter": fmt_time(q) if q else times.get("quarter_error", "-"),
                 "half": fmt_time(times.get("half")) if times.get("half") else times.get("half_error", "-"),
                 "full": fmt_time(f) if f else times.get("full_error", "-"),
                 "rate": "%.0f MiB/s" % (size / MIB / f) if f else "-",
-                "growth": fmt_ratio(growth),
+                "growth": fmt_growth(growth, step),
                 "linear": verdict(linear, self.a.smoke),
             })
 
@@ -327,10 +357,8 @@ class Runner:
             met = ratio is not None and ok(ratio)
             note = ""
             if pattern == "^Open/":
-                growth = None
-                quarter = got.get("Open/vellora/quarter", {}).get("median")
-                if quarter and t:
-                    growth = t / quarter
+                growth = ratio_of(t, got.get("Open/vellora/quarter", {}).get("median"))
+                step = ratio_of(t, got.get("Open/vellora/half", {}).get("median"))
                 peak = got[ours]["counters"].get("peak_rss")
                 budget = 2.2 * size + 40 * MIB
                 mem_ok = peak is not None and peak <= budget
@@ -338,13 +366,14 @@ class Runner:
                 note = "%s file; peak RSS %s (goal <= %s: %s), QPlainTextEdit %s" % (
                     fmt_mib(size), fmt_mib(peak), fmt_mib(budget), "met" if mem_ok else "missed",
                     fmt_mib(got.get(peer, {}).get("counters", {}).get("peak_rss")))
-                if growth is not None and growth > GROWTH_LIMIT and not self.a.smoke:
+                if superlinear(growth, step) and not self.a.smoke:
                     met = False
             else:
-                growth = None
+                growth = step = None
             self.rows.append({"what": title, "ours": fmt_time(t), "peer": peer_title,
                               "peer_time": fmt_time(p), "ratio": fmt_ratio(ratio), "goal": goal,
-                              "met": verdict(met, self.a.smoke), "growth": fmt_ratio(growth),
+                              "met": verdict(met, self.a.smoke),
+                              "growth": fmt_growth(growth, step) if growth else "",
                               "note": note})
 
     def keystroke_rows(self, got):
@@ -413,12 +442,13 @@ def main():
                m["load_before"][0], m["load_after"][0]), ""]
     text.append(table(r.rows, ["what", "ours", "peer", "peer_time", "ratio", "goal", "met", "growth", "note"],
                       ["measurement", "Vellora", "compared with", "its time", "ratio", "goal", "met",
-                       "growth full/quarter", "notes"]))
+                       "growth full/quarter (x2: full/half)", "notes"]))
     text.append("")
     text.append(table(r.passes, ["what", "quarter", "half", "full", "rate", "growth", "linear"],
                       ["whole-text pass (headless, 640 px)", "quarter (16 MiB)", "half (32 MiB)", "full (64 MiB)",
                        "rate at full size",
-                       "growth full/quarter", "linear (growth <= %g)" % GROWTH_LIMIT]))
+                       "growth full/quarter (x2: full/half)",
+                       "linear (x2 <= %g)" % STEP_LIMIT]))
     out = "\n".join(text)
     print(out)
     results_dir = os.path.join(os.path.abspath(args.build), "bench-results")

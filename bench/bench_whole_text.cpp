@@ -8,6 +8,8 @@
 // pixels a letter, 5 a space, 20 a double-byte character) in a window 800
 // pixels wide, the text in Big5. The real font's cost per character is a
 // table look-up as well; the Qt program measures the open with it.
+#include <malloc.h>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -127,12 +129,14 @@ template <typename Text, typename Pass>
 void RunPass(benchmark::State& state, Text text, Pass pass) {
     Harness& h = GetHarness();
     const std::vector<BYTE>& input = text();
+    double cpu = 0;
     for (auto _ : state) {
         SetDocumentText(h.doc, input);
         h.view.m_dwAnchor = 0;
         StopWatch watch;
         pass(h);
         state.SetIterationTime(watch.Seconds());
+        cpu += watch.CpuSeconds();
         if (!CountersAgree(h.doc)) {
             state.SkipWithError("the document counters disagree with the text after the pass");
             break;
@@ -140,6 +144,10 @@ void RunPass(benchmark::State& state, Text text, Pass pass) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
     state.counters["bytes"] = static_cast<double>(input.size());
+    // CPU seconds of one pass: the growth figures use it, being less
+    // disturbed than wall time by other work on the machine.
+    const auto passes = std::max<benchmark::IterationCount>(state.iterations(), 1);
+    state.counters["cpu_seconds"] = cpu / double(passes);
 }
 
 void RegisterAll() {
@@ -183,4 +191,12 @@ void RegisterAll() {
 }
 }  // namespace
 
-int main(int argc, char** argv) { return BenchMain(argc, argv, RegisterAll); }
+int main(int argc, char** argv) {
+    // Every text block of a megabyte or more comes straight from mmap, as
+    // the 64 MiB ones always do. Left to itself, malloc raises its mmap
+    // threshold after the first large block is freed and serves the 16 MiB
+    // blocks from the heap instead, where growing them copies: the sizes
+    // would then not be timed alike.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    return BenchMain(argc, argv, RegisterAll);
+}

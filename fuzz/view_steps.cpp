@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "framework/clipboard.h"
 #include "framework/memory.h"
 #include "framework/messages.h"
+#include "document/rtf_to_text.h"
 #include "res/resource.h"
+#include "tools/uudecode_buffer.h"
+#include "tools/uuencode_buffer.h"
 
 namespace {
 
@@ -60,6 +64,62 @@ private:
     bool m_bHit = false;
 };
 
+// The selected range, or the caret's empty range.
+void SelectedRange(const CViewHarness& h, DWORD& lo, DWORD& hi) {
+    const DWORD caret = h.m_doc.m_dwCaret;
+    const DWORD anchor = h.m_view.m_bSelection ? std::min(h.m_view.m_dwAnchor, h.m_doc.m_dwLength) : caret;
+    lo = std::min(anchor, caret);
+    hi = std::max(anchor, caret);
+}
+
+DWORD WithoutCrBefore(const std::string& text, DWORD end) {
+    return DWORD(end - std::count(text.begin(), text.begin() + end, '\r'));
+}
+
+// The text without soft breaks once the selection (or nothing, at the
+// caret) is replaced by insert.
+std::string Replaced(const CViewHarness& h, const std::string& insert) {
+    const std::string text = h.Text();
+    DWORD lo, hi;
+    SelectedRange(h, lo, hi);
+    std::string plain = WithoutSoftBreaks(text);
+    const DWORD a = WithoutCrBefore(text, lo), b = WithoutCrBefore(text, hi);
+    return plain.substr(0, a) + insert + plain.substr(b);
+}
+
+void Intend(ViewStep& s, const CViewHarness& h, const std::string& intended) {
+    s.bHasIntended = true;
+    s.intended = intended;
+    s.onFault = WithoutSoftBreaks(h.Text());
+}
+
+// What UUENCODE Document puts in place of the selection, or of the whole
+// text without one: the saved form of the bytes, encoded under the name.
+std::string EncodedSelection(const CViewHarness& h, const char* name, bool& bNothing) {
+    const std::string text = h.Text();
+    DWORD lo, hi;
+    SelectedRange(h, lo, hi);
+    if (lo == hi) {
+        lo = 0;
+        hi = DWORD(text.size());
+    }
+    std::string saved;
+    for (DWORD i = lo; i < hi; ++i) {
+        if (text[i] == '\n')
+            saved += "\r\n";
+        else if (text[i] != '\r')
+            saved += text[i];
+    }
+    bNothing = saved.empty() || !h.m_doc.m_hText;
+    DWORD length = 0;
+    HGLOBAL hEncoded = UuencodeBuffer(reinterpret_cast<const BYTE*>(saved.data()), DWORD(saved.size()), name, &length);
+    FUZZ_CHECK(hEncoded != nullptr, "reference encoding");
+    std::string encoded(reinterpret_cast<const char*>(GlobalLock(hEncoded)), length);
+    GlobalUnlock(hEncoded);
+    GlobalFree(hEncoded);
+    return encoded;
+}
+
 }  // namespace
 
 std::string WithoutSoftBreaks(const std::string& text) {
@@ -106,15 +166,16 @@ ViewStep RunViewStep(CViewHarness& h, FuzzReader& r) {
     switch (op) {
     case 0:
     case 1: {  // typing, a byte or a pair of bytes, sometimes repeated
-        StepFault fault(r);
         const BYTE ch = TypedByte(r);
         const UINT rep = 1 + r.Below(3);
+        Intend(s, h, Replaced(h, std::string(rep, ch == '\r' ? '\n' : char(ch))));
+        StepFault fault(r);
         h.Wnd().Char(ch, rep);
         s.bFaultHit = fault.Disarm();
-        s.bFaultKeepsText = false;
         s.name = "type " + std::to_string(ch) + " x" + std::to_string(rep);
         if (ch >= 0x80 && (r.Byte() & 1) && !s.bFaultHit) {
             const BYTE trail = TypedByte(r);
+            Intend(s, h, Replaced(h, std::string(1, trail == '\r' ? '\n' : char(trail))));
             h.Wnd().Char(trail, 1);
             s.name += ", " + std::to_string(trail);
         }
@@ -138,7 +199,6 @@ ViewStep RunViewStep(CViewHarness& h, FuzzReader& r) {
         h.Wnd().KeyDown(vk, 1 + r.Below(3));
         s.name = "edit key " + std::to_string(vk);
         s.bFaultHit = fault.Disarm();
-        s.bFaultKeepsText = true;
         break;
     }
     case 5: {  // a press, moves and a release of the left button
@@ -157,12 +217,13 @@ ViewStep RunViewStep(CViewHarness& h, FuzzReader& r) {
     }
     case 6: {  // Copy, Cut
         const bool cut = r.Byte() & 1;
+        if (cut)
+            Intend(s, h, Replaced(h, ""));
         StepFault fault(r);
         Command(h, cut ? ID_EDIT_CUT : ID_EDIT_COPY);
         s.name = cut ? "cut" : "copy";
         s.bKeepsText = !cut;
         s.bFaultHit = fault.Disarm();
-        s.bFaultKeepsText = true;
         break;
     }
     case 7: {  // Paste of another program's text or Rich Text
@@ -172,11 +233,17 @@ ViewStep RunViewStep(CViewHarness& h, FuzzReader& r) {
             bytes = "{\\rtf1 " + bytes + "}";
         h.m_platform.m_clipboard.PutFromOtherProgram(rtf ? h.m_view.m_cfRichText : CF_TEXT,
                                                      bytes + std::string(1, '\0'));
+        std::string plain = bytes;
+        if (rtf) {
+            std::vector<char> out(RtfToText(bytes.c_str(), nullptr));
+            RtfToText(bytes.c_str(), out.data());
+            plain = out.data();
+        }
+        Intend(s, h, Replaced(h, FuzzKeptBytes(plain)));
         StepFault fault(r);
         Command(h, ID_EDIT_PASTE);
         s.name = rtf ? "paste rich text" : "paste";
         s.bFaultHit = fault.Disarm();
-        s.bFaultKeepsText = false;
         break;
     }
     case 8: {  // Select All
@@ -192,7 +259,6 @@ ViewStep RunViewStep(CViewHarness& h, FuzzReader& r) {
         s.name = "wrap";
         s.bKeepsText = true;
         s.bFaultHit = fault.Disarm();
-        s.bFaultKeepsText = true;
         break;
     }
     case 10: {  // Insert CR/LF, Delete CR/LF
@@ -209,7 +275,6 @@ ViewStep RunViewStep(CViewHarness& h, FuzzReader& r) {
         s.name = "resize";
         s.bKeepsText = true;
         s.bFaultHit = fault.Disarm();
-        s.bFaultKeepsText = true;
         break;
     }
     case 12: {  // the scroll bars
@@ -225,13 +290,36 @@ ViewStep RunViewStep(CViewHarness& h, FuzzReader& r) {
     }
     case 13: {  // UUENCODE Document (the name dialog answered), UUDECODE Document
         const bool encode = r.Byte() & 1;
-        if (encode)
+        if (encode) {
             h.m_platform.m_dialogs.QueueAttempt({{IDC_FILENAME, "fuzz.txt"}});
+            bool bNothing = false;
+            const std::string encoded = EncodedSelection(h, "fuzz.txt", bNothing);
+            DWORD lo, hi;
+            SelectedRange(h, lo, hi);
+            if (bNothing)
+                Intend(s, h, WithoutSoftBreaks(h.Text()));
+            else if (lo == hi)
+                Intend(s, h, encoded);  // the whole text, selected first
+            else
+                Intend(s, h, Replaced(h, encoded));
+        } else {
+            const std::string text = h.Text();
+            char name[UUDECODE_NAME_SIZE];
+            DWORD count = 0;
+            HGLOBAL hDecoded = UudecodeToBlock(reinterpret_cast<const BYTE*>(text.data()),
+                                               DWORD(text.size()), name, &count);
+            if (hDecoded) {
+                Intend(s, h, FuzzKeptBytes(std::string(reinterpret_cast<const char*>(GlobalLock(hDecoded)), count)));
+                GlobalUnlock(hDecoded);
+                GlobalFree(hDecoded);
+            } else {
+                Intend(s, h, WithoutSoftBreaks(text));
+            }
+        }
         StepFault fault(r);
         Command(h, encode ? ID_UUENCODE_DOC : ID_UUDECODE_DOC);
         s.name = encode ? "uuencode document" : "uudecode document";
         s.bFaultHit = fault.Disarm();
-        s.bFaultKeepsText = false;
         break;
     }
     case 14: {  // focus
@@ -250,6 +338,8 @@ ViewStep RunViewStep(CViewHarness& h, FuzzReader& r) {
         if (!bytes.empty())
             std::memcpy(GlobalLock(hBlock), bytes.data(), bytes.size());
         GlobalUnlock(hBlock);
+        Intend(s, h, FuzzKeptBytes(bytes));
+        s.onFault = "";  // a load without memory for the text leaves it empty
         StepFault fault(r);
         h.m_doc.LoadText(hBlock, DWORD(bytes.size()));
         s.bFaultHit = fault.Disarm();

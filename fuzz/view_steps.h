@@ -22,9 +22,14 @@ struct ViewStep {
     bool bStepsFromCaret = false;
     // An allocation was made to fail and the step reached it.
     bool bFaultHit = false;
-    // With bFaultHit: the step's promise for that case is to change no byte
-    // but soft breaks (FALSE where a stated partial result is allowed).
-    bool bFaultKeepsText = false;
+    // The text (without soft breaks) the step must give, where it is known:
+    // typing, paste, Rich Text paste, Cut, UUENCODE and UUDECODE Document, a
+    // load. When an allocation failed the step may instead leave onFault
+    // (the text as it was, or a load's empty document); a step that got its
+    // memory on a smaller second request gives the full result.
+    bool bHasIntended = false;
+    std::string intended;
+    std::string onFault;
 };
 
 // Window size, fonts, encoding and wrap mode from the input.

@@ -84,7 +84,7 @@ if step fuzz-configure cmake -S . -B "$FUZZ_BUILD" -DCMAKE_BUILD_TYPE=Debug -DCM
         cp "$RESULTS/fuzz-$target.log" "$work/log"
         for crash in "$work"/artifacts/*; do
             [ -e "$crash" ] || continue
-            echo "   input kept: $crash (once mended, add it to $seeds as a regression case)"
+            echo "   failing input: $crash (a new finding goes into $seeds as a regression case)"
         done
     done
 fi

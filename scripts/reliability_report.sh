@@ -75,7 +75,8 @@ p("What is tried against the promise that no byte the user wrote is lost or chan
 p("their back, and what held in the last run. Written by `scripts/reliability_report.sh` from")
 p("the last `make test` (main build, then `scripts/reliability.sh`); run `make test` to renew it.")
 p()
-p("Last run: %s, %d processors." % (time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()), os.cpu_count()))
+ran = os.path.getmtime(tpath) if os.path.exists(tpath) else time.time()
+p("Last run: %s, %d processors." % (time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime(ran)), len(os.sched_getaffinity(0))))
 p()
 
 # ---------------------------------------------------------------- summary
@@ -93,7 +94,9 @@ for seeds in sorted(glob.glob("fuzz/corpus/*/")):
     elif rc == 0:
         result = "held"
     else:
-        result = "**FAILED** (%s)" % ("crash" if "deadly signal" in text or "ERROR" in text else "exit %d" % rc)
+        m = re.search(r"check failed: .*\n\s*(.*)", text) or re.search(r"ERROR: (?:AddressSanitizer|LeakSanitizer|libFuzzer): ([^\n]*)", text) \
+            or re.search(r"runtime error: ([^\n]*)", text)
+        result = "**FAILED**: %s" % (m.group(1).strip() if m else "exit %d" % rc)
     src = "fuzz/fuzz_%s.cpp" % target
     what = ""
     if os.path.exists(src):
@@ -202,6 +205,25 @@ for name, status, secs, out in large:
 if not large:
     p("| - | not run | | |")
 p()
+
+def first_failure(out):
+    lines = out.splitlines()
+    for i, line in enumerate(lines):
+        if re.search(r"Failure|check failed|ERROR: |runtime error", line):
+            more = lines[i + 1].strip() if i + 1 < len(lines) else ""
+            return (line.strip() + (" - " + more if more else ""))
+    return ""
+
+failures = [("main build", c) for c in (main or []) if c[1] == "failed"] + \
+           [("sanitizers", c) for c in (asan or []) if c[1] == "failed"]
+if failures:
+    p("## Failed")
+    p()
+    p("| Run | Test | First report |")
+    p("|---|---|---|")
+    for run, (name, status, secs, out) in failures:
+        p("| %s | `%s` | %s |" % (run, name, first_failure(out).replace("|", "\\|")[:160]))
+    p()
 
 skipped = [c for c in (asan or []) + (main or []) if c[1] == "skipped"]
 if skipped:

@@ -20,6 +20,7 @@ void OpenVellora(benchmark::State& state, const std::string& name) {
     CEditorUnderTest editor(CX, CY);
     const std::string path = InputPath(name);
     long before = 0, peak = 0;
+    double cpu = 0;
     for (auto _ : state) {
         editor.doc.OnNewDocument();
         RunPendingEvents();
@@ -28,6 +29,7 @@ void OpenVellora(benchmark::State& state, const std::string& name) {
         StopWatch watch;
         const BOOL ok = editor.Open(path);
         state.SetIterationTime(watch.Seconds());
+        cpu += watch.CpuSeconds();
         peak = std::max(peak, PeakResidentBytes());
         if (!ok || editor.doc.m_dwLength == 0) {
             state.SkipWithError("the file did not open");
@@ -38,6 +40,7 @@ void OpenVellora(benchmark::State& state, const std::string& name) {
     state.counters["bytes"] = double(editor.doc.m_dwLength);
     state.counters["lines"] = double(editor.doc.m_dwLineCount);
     state.counters["client_width"] = editor.ClientSize().width();
+    state.counters["cpu_seconds"] = cpu / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 void OpenPeer(benchmark::State& state, const std::string& name) {
@@ -63,9 +66,11 @@ void OpenPeer(benchmark::State& state, const std::string& name) {
 }  // namespace
 
 void RegisterOpenBenchmarks() {
-    // The quarter first, for the growth; the full open comes second.
+    // The quarter and the half first, for the growth; then the full open.
     WholeText(benchmark::RegisterBenchmark("Open/vellora/quarter",
                                            [](benchmark::State& s) { OpenVellora(s, "mail-q.txt"); }));
+    WholeText(benchmark::RegisterBenchmark("Open/vellora/half",
+                                           [](benchmark::State& s) { OpenVellora(s, "mail-h.txt"); }));
     WholeText(benchmark::RegisterBenchmark("Open/vellora",
                                            [](benchmark::State& s) { OpenVellora(s, "mail.txt"); }));
     WholeText(benchmark::RegisterBenchmark("Open/qplaintextedit",

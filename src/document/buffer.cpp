@@ -109,16 +109,22 @@ void CVelloraDoc::InsertText(LPCSTR lpszText) {
             ++n;
     }
 
-    // The block grows by exactly the kept bytes; a size that no longer fits
-    // in 32 bits is refused rather than wrapped round.
-    if (std::uint64_t(m_dwCapacity) + kept > 0xFFFFFFFFu)
-        return;
-    HGLOBAL h = m_hText ? GlobalReAlloc(m_hText, m_dwCapacity + kept, GMEM_MOVEABLE)
-                        : GlobalAlloc(GMEM_MOVEABLE, kept);
-    if (!h)
-        return;
-    m_hText = h;
-    m_dwCapacity += kept;
+    // A first text gets a block of exactly the kept bytes. An existing block
+    // grows by exactly the kept bytes, and only when they do not fit in the
+    // room it has: a caller that made the room first (paste over a selection
+    // makes it before removing the selected bytes) can then rely on the
+    // insertion not failing. A size beyond 32 bits is refused rather than
+    // wrapped round.
+    if (!m_hText || std::uint64_t(m_dwLength) + kept > m_dwCapacity) {
+        if (std::uint64_t(m_dwCapacity) + kept > 0xFFFFFFFFu)
+            return;
+        HGLOBAL h = m_hText ? GlobalReAlloc(m_hText, m_dwCapacity + kept, GMEM_MOVEABLE)
+                            : GlobalAlloc(GMEM_MOVEABLE, kept);
+        if (!h)
+            return;
+        m_hText = h;
+        m_dwCapacity += kept;
+    }
 
     BYTE* lpText = GlobalLock(m_hText);
     MoveBytes(lpText + m_dwCaret + kept, lpText + m_dwCaret, m_dwLength - m_dwCaret);

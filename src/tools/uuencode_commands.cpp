@@ -92,19 +92,46 @@ void CVelloraView::OnUuencodeFromFile() {
 
 void CVelloraView::InsertBlockAtCaret(HGLOBAL hBlock, DWORD dwLength) {
     CVelloraDoc* pDoc = GetDocument();
+    bool bNewStorage = false;
     if (!pDoc->m_hText) {
         HGLOBAL hText = GlobalAlloc(GMEM_MOVEABLE, 1);
         if (!hText)
             return;
         pDoc->m_hText = hText;
         pDoc->m_dwCapacity = 1;
+        bNewStorage = true;
     }
-    if (m_bSelection && m_dwAnchor != pDoc->m_dwCaret) {
+    const bool bReplace = m_bSelection && m_dwAnchor != pDoc->m_dwCaret;
+
+    // The room the block needs once the selected bytes are gone is made
+    // before they go, with the growth that would be made then, so that a
+    // text without room keeps its selection and nothing changes.
+    DWORD dwSelected = 0;
+    if (bReplace) {
+        const DWORD dwEnd = std::min(std::max(m_dwAnchor, pDoc->m_dwCaret), pDoc->m_dwLength);
+        const DWORD dwStart = std::min(m_dwAnchor, pDoc->m_dwCaret);
+        dwSelected = dwEnd > dwStart ? dwEnd - dwStart : 0;
+    }
+    BYTE* lpText = GlobalLock(pDoc->m_hText);
+    if (dwLength > dwSelected)
+        lpText = pDoc->GrowBuffer(lpText, dwLength - dwSelected);
+    if (!lpText) {
+        if (bNewStorage) {
+            pDoc->m_hText = GlobalFree(pDoc->m_hText);
+            pDoc->m_dwCapacity = 0;
+        }
+        return;
+    }
+    GlobalUnlock(pDoc->m_hText);
+
+    if (bReplace) {
         ClearSelection();
         pDoc->DeleteTo(m_dwAnchor);
     }
 
-    BYTE* lpText = pDoc->GrowBuffer(GlobalLock(pDoc->m_hText), dwLength);
+    // The room is there; this only grows when the re-wrap after the
+    // deletion took some of it for soft breaks.
+    lpText = pDoc->GrowBuffer(GlobalLock(pDoc->m_hText), dwLength);
     if (lpText) {
         const DWORD dwCaret = pDoc->m_dwCaret;
         CVelloraDoc::MoveBytes(lpText + dwCaret + dwLength, lpText + dwCaret,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "document/rtf_to_text.h"
 #include "framework/clipboard.h"
 #include "framework/messages.h"
 #include "view/vellora_view.h"
@@ -65,6 +66,64 @@ CopyResult CopyRange(CVelloraView* pView, DWORD dwOffset) {
     return hKept ? CopyResult::Copied : CopyResult::Failed;
 }
 
+bool HasSelectedBytes(const CVelloraView* pView) {
+    return pView->m_bSelection && pView->m_dwAnchor != pView->GetDocument()->m_dwCaret;
+}
+
+// The bytes InsertText keeps of a text.
+DWORD KeptBytes(const char* lpsz) {
+    DWORD kept = 0;
+    for (const BYTE* p = reinterpret_cast<const BYTE*>(lpsz); *p; ++p)
+        kept += *p >= 0x20 || *p == '\t' || *p == CH_LF;
+    return kept;
+}
+
+// Pasting over a selection removes the selected bytes and then inserts.
+// The growth a paste makes (the block grows by exactly the kept bytes) is
+// made before the removal, so that InsertText finds its room and cannot
+// fail once the selected bytes are gone. FALSE when the room cannot be had.
+bool MakeRoomToPaste(CVelloraDoc* pDoc, const char* lpszText) {
+    const DWORD kept = KeptBytes(lpszText);
+    if (std::uint64_t(pDoc->m_dwCapacity) + kept > 0xFFFFFFFFu)
+        return false;  // InsertText refuses such a size
+    HGLOBAL h = GlobalReAlloc(pDoc->m_hText, pDoc->m_dwCapacity + kept, GMEM_MOVEABLE);
+    if (!h)
+        return false;
+    pDoc->m_hText = h;
+    pDoc->m_dwCapacity += kept;
+    return true;
+}
+
+// Replaces the selected bytes by the clipboard's text, or by its Rich Text
+// converted to text. Everything that needs memory (the converted text, the
+// room for it) is had before the selected bytes are removed; without it
+// the selection stays as it is.
+void ReplaceSelection(CVelloraView* pView, const char* lpsz, bool bRichText) {
+    CVelloraDoc* pDoc = pView->GetDocument();
+    HGLOBAL hConverted = nullptr;
+    const char* lpszText = lpsz;
+    if (bRichText) {
+        const DWORD n = RtfToText(lpsz, nullptr);
+        hConverted = GlobalAlloc(GMEM_MOVEABLE, n);
+        LPSTR lpOut = reinterpret_cast<LPSTR>(GlobalLock(hConverted));
+        if (!lpOut) {
+            GlobalFree(hConverted);
+            return;
+        }
+        RtfToText(lpsz, lpOut);
+        lpszText = lpOut;
+    }
+    if (MakeRoomToPaste(pDoc, lpszText)) {
+        pView->ClearSelection();
+        pDoc->DeleteTo(pView->m_dwAnchor);
+        pDoc->InsertText(lpszText);
+    }
+    if (hConverted) {
+        GlobalUnlock(hConverted);
+        GlobalFree(hConverted);
+    }
+}
+
 // Inserts the clipboard's Rich Text, else its text, at the caret. With
 // bReplaceSelection an active selection is removed first, but only once
 // there is something to paste, so a failed paste keeps the selected bytes.
@@ -96,7 +155,9 @@ void PasteClipboard(CVelloraView* pView, bool bReplaceSelection) {
         }
     }
 
-    if (lpsz) {
+    if (lpsz && bReplaceSelection && HasSelectedBytes(pView)) {
+        ReplaceSelection(pView, lpsz, bRichText);
+    } else if (lpsz) {
         if (bReplaceSelection && pView->m_bSelection) {
             pView->ClearSelection();
             pDoc->DeleteTo(pView->m_dwAnchor);
@@ -114,10 +175,6 @@ void PasteClipboard(CVelloraView* pView, bool bReplaceSelection) {
     if (p)
         GlobalUnlock(hData);
     CloseClipboard();
-}
-
-bool HasSelectedBytes(const CVelloraView* pView) {
-    return pView->m_bSelection && pView->m_dwAnchor != pView->GetDocument()->m_dwCaret;
 }
 }  // namespace
 

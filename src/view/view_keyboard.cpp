@@ -2,6 +2,7 @@
 // through the document; the navigation keys move the caret by character,
 // word, display line, page and document, extending the selection with Shift.
 #include <algorithm>
+#include <cstdint>
 
 #include "framework/dbcs.h"
 #include "framework/key_state.h"
@@ -102,6 +103,32 @@ void JoinFirstHalf(CVelloraDoc* pDoc, BYTE ch) {
     --pDoc->m_dwCaretLine;
 }
 
+// Typing over a selection removes the selected bytes and then inserts. The
+// room the insertion will need once they are gone is made first, with the
+// growth InsertChars would make then (512-byte steps from the same
+// capacity), so that the insertion cannot fail after the deletion. FALSE
+// when that room cannot be had, or the text is at its size limit, where
+// InsertChars refuses: the selected bytes must stay.
+bool MakeRoomToReplace(CVelloraDoc* pDoc, DWORD dwAnchor, WORD count) {
+    const DWORD dwCaret = pDoc->m_dwCaret;
+    const DWORD dwEnd = std::min(std::max(dwAnchor, dwCaret), pDoc->m_dwLength);
+    const DWORD dwStart = std::min(dwAnchor, dwCaret);
+    const DWORD dwSelected = dwEnd > dwStart ? dwEnd - dwStart : 0;
+    if (count == 0)
+        return true;  // nothing is inserted
+    if (pDoc->m_dwCapacity >= TEXT_CAPACITY_LIMIT)
+        return false;
+    if (std::uint64_t(pDoc->m_dwLength) - dwSelected + count <= pDoc->m_dwCapacity)
+        return true;
+    // (An empty selection of an empty document has no block yet: GrowBuffer
+    // makes it.)
+    BYTE* p = pDoc->GrowBuffer(GlobalLock(pDoc->m_hText), count - dwSelected);
+    if (!p)
+        return false;  // GrowBuffer has released the text
+    GlobalUnlock(pDoc->m_hText);
+    return pDoc->m_dwCapacity < TEXT_CAPACITY_LIMIT;
+}
+
 // Backspace and Delete end an active selection first; removing selected
 // bytes uses up one of the n repeats. Returns the repeats left.
 UINT EndSelectionForErase(CVelloraView* pView, UINT n) {
@@ -119,14 +146,17 @@ UINT EndSelectionForErase(CVelloraView* pView, UINT n) {
 void CVelloraView::OnChar(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
     CVelloraDoc* pDoc = GetDocument();
     if (nChar == '\t' || nChar == '\r' || (nChar >= 32 && nChar <= 255)) {
+        // Enter always stores LF: CR is the layout's soft break.
+        BYTE ch = nChar == '\r' ? CH_LF : static_cast<BYTE>(nChar);
+        WORD count = RepeatCount(nRepCnt);
         if (m_bSelection) {
+            if (!MakeRoomToReplace(pDoc, m_dwAnchor, count))
+                return;  // no room: the selection stays as it is
             ClearSelection();
             pDoc->DeleteTo(m_dwAnchor);
         }
-        // Enter always stores LF: CR is the layout's soft break.
-        BYTE ch = nChar == '\r' ? CH_LF : static_cast<BYTE>(nChar);
         JoinFirstHalf(pDoc, ch);
-        pDoc->InsertChars(ch, RepeatCount(nRepCnt));
+        pDoc->InsertChars(ch, count);
         return;
     }
     if (nChar != '\b')

@@ -1,8 +1,11 @@
 // Line layout: measuring, drawing and highlighting one display line, walking
 // from a known line to another, the wrap layout that keeps the soft breaks
 // (CR bytes) in step with a width, the tab width and the context preparation.
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 #include "framework/dbcs.h"
 #include "view/vellora_view.h"
@@ -119,41 +122,50 @@ void CVelloraView::SeekLineStart(const BYTE* lpText, DWORD& dwPos, DWORD& dwLine
 // The rule is stated as a walk that removes each old soft break by moving the
 // rest of the text down one byte and inserts each new one by moving it up,
 // which costs the length of the text for every break. CWrapPass makes the
-// same walk over one representation of the text that moves each byte once:
+// same walk over one representation of the text that moves each byte a
+// bounded number of times:
 //
-//   B[0, F)    the text already laid out (the walk's head p never passes F)
+//   B[0, F)    text laid out and moved to its place
 //   B[F, r)    spare room
-//   B[r, E)    the text not yet reached, unchanged
+//   B[r, E)    the rest, unchanged
 //
 // so the text the rule sees is B[0, F) followed by B[r, E), and its length
-// m_dwLength is F + E - r at every step. Removing the CR at the head skips it
-// (r + 1); inserting a CR at b <= F moves only the bytes [b, F) of the line
-// being filled. When the spare room runs out, the unread rest moves up once
-// into room that grows with the rest, so the rest is moved a bounded number
-// of times over a whole pass; End closes the room again. Every decision, the
-// caret, anchor and counter updates and the memory growth failure point are
-// those of the one-byte-at-a-time rule.
+// m_dwLength is F + E - r at every step. The walk's head p may run ahead of
+// F: the bytes it passes are moved down only when something is written,
+// then all at once. Removing a CR skips it (r + 1); inserting a CR at b puts
+// it at F = b; the spare room stays in front of the rest. When the room runs
+// out, the rest moves up once into room that grows with the rest, so the
+// rest is moved a bounded number of times over a whole pass; End closes the
+// room again. Every decision, the caret, anchor and counter updates and the
+// memory growth failure point are those of the one-byte-at-a-time rule.
+//
+// Widths are additive, so the width of a line up to the head is kept as a
+// running sum of character advances, each measured once per pass, and runs
+// of characters that fit are walked in a tight loop over the bytes.
 namespace {
+// Advances are whatever the device gives; these few values, which no font
+// gives, stand for what is not an advance.
+constexpr int ADVANCE_UNKNOWN = INT_MIN;  // not measured yet
+constexpr int PAIR_NONE = INT_MIN + 1;    // the two bytes are not one character
+// What the fast walk knows of a byte: a one-byte character's advance, or one
+// of these.
+constexpr int CELL_TAB = INT_MIN + 2;   // break opportunity, advance to the tab stop
+constexpr int CELL_STOP = INT_MIN + 3;  // LF or CR: left to the step-by-step walk
+constexpr int CELL_HIGH = INT_MIN + 4;  // may start a double-byte character
+constexpr int CELL_CODES = INT_MIN + 8;  // advances are at or above this
+
 class CWrapPass {
 public:
     CWrapPass(CVelloraView* pView, CDC* pDC, SHORT cxWidth)
         : m_pView(pView), m_pDoc(pView->GetDocument()), m_pDC(pDC), m_cxWidth(cxWidth) {
-        std::fill(std::begin(m_advance), std::end(m_advance), -1);
+        std::fill(std::begin(m_advance), std::end(m_advance), ADVANCE_UNKNOWN);
     }
     ~CWrapPass() { End(); }
     CWrapPass(const CWrapPass&) = delete;
     CWrapPass& operator=(const CWrapPass&) = delete;
 
     // Holds the text; FALSE when it cannot be held.
-    bool Begin() {
-        m_pText = GlobalLock(m_pDoc->m_hText);
-        if (!m_pText)
-            return false;
-        m_bHeld = true;
-        m_F = m_r = 0;
-        m_E = m_pDoc->m_dwLength;
-        return true;
-    }
+    bool Begin();
     // Lays out the paragraph that holds dwPos; dwPos ends on the first byte
     // of the next paragraph, or at the end of the text (always after a
     // failure to grow the text, which sets m_bFailed).
@@ -166,20 +178,42 @@ public:
 private:
     DWORD Length() const { return m_pDoc->m_dwLength; }
     BYTE At(DWORD pos) const { return pos < m_F ? m_pText[pos] : m_pText[m_r + (pos - m_F)]; }
-    // Moves the head of the laid-out part to the logical offset `to`; the
-    // bytes passed are never CR.
+    // Moves the bytes up to the logical offset `to` (>= F) to their place.
     void Advance(DWORD to);
-    void RemoveAt(DWORD p);
-    // Needs spare room (Room()).
+    // Removes the CR at pos >= F.
+    void RemoveAt(DWORD pos);
+    // Inserts a CR at b; needs spare room (Room()).
     void InsertAt(DWORD b);
     // Spare room for one more byte; false when the text cannot grow.
     bool Room();
     DWORD CharLength(DWORD pos) const;
+    // The byte at pos is followed by old soft breaks and pairs with the
+    // byte after them.
+    bool PairsAcrossOldBreak(DWORD pos) const;
     DWORD PrevCharLength(DWORD pos) const;
-    // The width LineOut measures for [lineStart, q) with no flags.
-    int Width(DWORD q);
-    int Advance1(BYTE b);
+    // The width LineOut measures for [lineStart, q) with no flags, the head
+    // standing at p.
+    std::int64_t Width(DWORD q, DWORD p);
+    // Walks the characters from the head p that fit on the line, spaces and
+    // tabs included; stops in front of the first byte that needs a step of
+    // the plain walk (LF, CR, the end of the text, the 1024-byte mark, a
+    // character that does not fit). Returns the new head.
+    DWORD Scan(DWORD p, DWORD lineStart, bool& breakSeen, DWORD& breakPos);
+    int Advance1(BYTE b) {
+        int a = m_advance[b];
+        return a != ADVANCE_UNKNOWN ? a : Measure1(b);
+    }
+    // The advance of b1 b2 when they are one character under the document
+    // encoding, else PAIR_NONE.
+    int PairAdvance(BYTE b1, BYTE b2) {
+        const int* row = m_pairAdvance[b1].get();
+        int a = row ? row[b2] : ADVANCE_UNKNOWN;
+        return a != ADVANCE_UNKNOWN ? a : MeasurePair(b1, b2);
+    }
+    // The advance of a character the device makes of b1 b2.
     int Advance2(BYTE b1, BYTE b2);
+    int Measure1(BYTE b);
+    int MeasurePair(BYTE b1, BYTE b2);
     void ResetWidth(DWORD lineStart) {
         m_dwLineStart = lineStart;
         m_dwMeasured = lineStart;
@@ -193,14 +227,48 @@ private:
     BYTE* m_pText = nullptr;
     bool m_bHeld = false;
     DWORD m_F = 0, m_r = 0, m_E = 0;
+    int m_nEncoding = ENC_LATIN1;
+    int m_nTabWidth = 0;
+    // The widest line that still fits (no limit with wrap off).
+    std::int64_t m_nLimit = 0;
+    // The device splits characters as the document does, so the fast walk's
+    // running width is the one LineOut measures.
+    bool m_bFast = false;
+    int m_cell[256];
     // Width cache of the line being filled: [m_dwLineStart, m_dwMeasured)
     // measures m_nMeasured and ends on a character boundary decided by
     // bytes that no longer change.
     DWORD m_dwLineStart = 0;
     DWORD m_dwMeasured = 0;
-    int m_nMeasured = 0;
+    std::int64_t m_nMeasured = 0;
+    // Advances measured so far: one-byte characters, and double-byte ones by
+    // lead byte (rows made when a lead is first met).
     int m_advance[256];
+    std::unique_ptr<int[]> m_pairAdvance[256];
 };
+
+bool CWrapPass::Begin() {
+    m_pText = GlobalLock(m_pDoc->m_hText);
+    if (!m_pText)
+        return false;
+    m_bHeld = true;
+    m_F = m_r = 0;
+    m_E = m_pDoc->m_dwLength;
+    m_nEncoding = m_pDoc->m_nEncoding;
+    m_nTabWidth = m_pView->m_nTabWidth;
+    // Saturate16(w) > cx exactly when w > cx, except that no width exceeds
+    // the widest 16-bit one.
+    m_nLimit = m_pView->m_bWrap != 1 || m_cxWidth == 32767 ? INT64_MAX : m_cxWidth;
+    m_bFast = m_pDC->GetEncoding() == m_nEncoding;
+    for (int b = 0; b < 256; ++b) {
+        BYTE c = BYTE(b);
+        m_cell[b] = c == '\t'                                 ? CELL_TAB
+                    : IsLineBreak(c)                          ? CELL_STOP
+                    : c >= 0x80 && m_nEncoding != ENC_LATIN1 ? CELL_HIGH
+                                                              : ADVANCE_UNKNOWN;
+    }
+    return true;
+}
 
 void CWrapPass::Advance(DWORD to) {
     if (to <= m_F)
@@ -212,28 +280,31 @@ void CWrapPass::Advance(DWORD to) {
     m_r += k;
 }
 
-void CWrapPass::RemoveAt(DWORD p) {
-    if (p == m_F) {
-        ++m_r;
-    } else {  // not reached by the walk; kept general
-        std::memmove(m_pText + p, m_pText + p + 1, m_F - p - 1);
-        --m_F;
-    }
+void CWrapPass::RemoveAt(DWORD pos) {
+    Advance(pos);
+    ++m_r;
     CVelloraDoc* d = m_pDoc;
     --d->m_dwLength;
     --d->m_dwLineCount;
-    if (d->m_dwCaret > p) {
+    if (d->m_dwCaret > pos) {
         --d->m_dwCaret;
         --d->m_dwCaretLine;
     }
-    if (m_pView->m_dwAnchor > p)
+    if (m_pView->m_dwAnchor > pos)
         --m_pView->m_dwAnchor;
 }
 
 void CWrapPass::InsertAt(DWORD b) {
-    std::memmove(m_pText + b + 1, m_pText + b, m_F - b);
-    m_pText[b] = CH_CR;
-    ++m_F;
+    if (b < m_F) {
+        // Bytes already moved down go back in front of the rest.
+        DWORD k = m_F - b;
+        std::memmove(m_pText + m_r - k, m_pText + b, k);
+        m_r -= k;
+        m_F = b;
+    } else {
+        Advance(b);
+    }
+    m_pText[m_F++] = CH_CR;
     CVelloraDoc* d = m_pDoc;
     ++d->m_dwLength;
     ++d->m_dwLineCount;
@@ -290,11 +361,20 @@ void CWrapPass::End() {
 DWORD CWrapPass::CharLength(DWORD pos) const {
     if (std::uint64_t(pos) + 1 >= Length())
         return 1;
-    return IsDoubleBytePair(m_pDoc->m_nEncoding, At(pos), At(pos + 1)) ? 2 : 1;
+    return IsDoubleBytePair(m_nEncoding, At(pos), At(pos + 1)) ? 2 : 1;
+}
+
+bool CWrapPass::PairsAcrossOldBreak(DWORD pos) const {
+    DWORD q = pos + 1;
+    if (q >= Length() || At(q) != CH_CR)
+        return false;
+    while (q < Length() && At(q) == CH_CR)
+        ++q;
+    return q < Length() && IsDoubleBytePair(m_nEncoding, At(pos), At(q));
 }
 
 DWORD CWrapPass::PrevCharLength(DWORD pos) const {
-    int enc = m_pDoc->m_nEncoding;
+    int enc = m_nEncoding;
     if (pos == 0 || pos > Length() || enc == ENC_LATIN1)
         return 1;
     if (IsLineBreak(At(pos - 1)))
@@ -310,13 +390,34 @@ DWORD CWrapPass::PrevCharLength(DWORD pos) const {
     return pos - s;
 }
 
-int CWrapPass::Advance1(BYTE b) {
-    if (m_advance[b] < 0)
-        m_advance[b] = m_pDC->GetTextExtent(&b, 1).cx;
-    return m_advance[b];
+int CWrapPass::Measure1(BYTE b) {
+    int a = m_pDC->GetTextExtent(&b, 1).cx;
+    if (a < CELL_CODES)  // no font measures that; keep asking
+        return a;
+    m_advance[b] = a;
+    if (m_cell[b] == ADVANCE_UNKNOWN)
+        m_cell[b] = a;
+    return a;
+}
+
+int CWrapPass::MeasurePair(BYTE b1, BYTE b2) {
+    std::unique_ptr<int[]>& row = m_pairAdvance[b1];
+    if (!row) {
+        row = std::make_unique<int[]>(256);
+        std::fill(row.get(), row.get() + 256, ADVANCE_UNKNOWN);
+    }
+    if (!IsDoubleBytePair(m_nEncoding, b1, b2))
+        return row[b2] = PAIR_NONE;
+    BYTE pair[2] = {b1, b2};
+    int a = m_pDC->GetTextExtent(pair, 2).cx;
+    if (a >= CELL_CODES)
+        row[b2] = a;
+    return a;
 }
 
 int CWrapPass::Advance2(BYTE b1, BYTE b2) {
+    if (m_bFast)  // the device pairs as the document does
+        return PairAdvance(b1, b2);
     BYTE pair[2] = {b1, b2};
     return m_pDC->GetTextExtent(pair, 2).cx;
 }
@@ -325,19 +426,19 @@ int CWrapPass::Advance2(BYTE b1, BYTE b2) {
 // the characters measured before plus those from there to q. The device
 // context splits each run between tabs into characters by the pairing rule
 // from the run's start, bounded by q; characters whose split cannot change
-// any more (both bytes laid out) are kept for the next call.
-int CWrapPass::Width(DWORD q) {
+// any more (both bytes behind the head) are kept for the next call.
+std::int64_t CWrapPass::Width(DWORD q, DWORD p) {
     q = std::min<DWORD>(q, m_dwLineStart + LINE_MAX_BYTES);
     int enc = m_pDC->GetEncoding();
-    int tab = m_pView->m_nTabWidth;
+    int tab = m_nTabWidth;
     while (m_dwMeasured < q) {
         BYTE c = At(m_dwMeasured);
         if (c == '\t') {
-            m_nMeasured += TabAdvance(m_nMeasured, tab);
+            m_nMeasured += TabAdvance(int(m_nMeasured), tab);
             ++m_dwMeasured;
             continue;
         }
-        if (m_dwMeasured + 1 >= m_F)
+        if (m_dwMeasured + 1 >= p)
             break;
         BYTE c2 = At(m_dwMeasured + 1);
         if (IsDoubleBytePair(enc, c, c2)) {
@@ -350,11 +451,11 @@ int CWrapPass::Width(DWORD q) {
             ++m_dwMeasured;
         }
     }
-    int w = m_nMeasured;
+    std::int64_t w = m_nMeasured;
     for (DWORD i = m_dwMeasured; i < q;) {
         BYTE c = At(i);
         if (c == '\t') {
-            w += TabAdvance(w, tab);
+            w += TabAdvance(int(w), tab);
             ++i;
         } else if (i + 1 < q && IsDoubleBytePair(enc, c, At(i + 1))) {
             w += Advance2(c, At(i + 1));
@@ -367,15 +468,93 @@ int CWrapPass::Width(DWORD q) {
     return w;
 }
 
+// The walk of the rule for the characters that fit, with the running width:
+// a character at p fits when it is the line's first or when the width up to
+// its end stays within the limit; spaces and tabs always do. A byte in front
+// of a CR is left to the plain walk, which knows whether it pairs across the
+// break.
+DWORD CWrapPass::Scan(DWORD p, DWORD lineStart, bool& breakSeen, DWORD& breakPos) {
+    if (!m_bFast || p >= lineStart + LINE_MAX_BYTES || p < m_F)
+        return p;
+    std::int64_t w = m_dwMeasured == p ? m_nMeasured : Width(p, p);
+    const BYTE* s = m_pText + m_r + (p - m_F);  // s[k] is the byte at p + k
+    const DWORD avail = m_E - m_r - (p - m_F);   // bytes up to the end of the text
+    const DWORD room = lineStart + LINE_MAX_BYTES - p;  // bytes up to the 1024-byte mark
+    const DWORD n = std::min(avail, room);
+    const std::int64_t limit = m_nLimit;
+    const int* cell = m_cell;
+    // k of the line's first byte, whose character always fits.
+    const DWORD first = lineStart == p ? 0 : NONE;
+    DWORD lastBreak = NONE;  // k just after the last break opportunity seen here
+    DWORD k = 0;
+    while (k < n) {
+        BYTE c = s[k];
+        int a = cell[c];
+        if (a >= CELL_CODES) {  // a measured one-byte character
+            bool space = c == ' ';
+            if (w + a > limit && !space && k != first) [[unlikely]]
+                break;
+            w += a;
+            ++k;
+            lastBreak = space ? k : lastBreak;
+            continue;
+        }
+        if (a == CELL_HIGH) {
+            if (k + 1 < avail) {
+                BYTE c2 = s[k + 1];
+                int a2 = PairAdvance(c, c2);
+                if (a2 != PAIR_NONE) {
+                    if (k + 2 > room)  // straddles the 1024-byte mark
+                        break;
+                    if (w + a2 > limit && k != first)
+                        break;
+                    w += a2;
+                    lastBreak = k += 2;
+                    continue;
+                }
+                if (c2 == CH_CR)
+                    break;
+            }
+            a = Advance1(c);  // a high byte that stays alone
+            if (w + a > limit && k != first)
+                break;
+            w += a;
+            ++k;
+            continue;
+        }
+        if (a == CELL_TAB) {
+            w += TabAdvance(int(w), m_nTabWidth);
+            lastBreak = ++k;
+            continue;
+        }
+        if (a == CELL_STOP)
+            break;
+        // A one-byte character not measured yet.
+        a = Advance1(c);
+        if (c == ' ') {
+            w += a;
+            lastBreak = ++k;
+            continue;
+        }
+        if (w + a > limit && k != first)
+            break;
+        w += a;
+        ++k;
+    }
+    if (lastBreak != NONE) {
+        breakSeen = true;
+        breakPos = p + lastBreak;
+    }
+    p += k;
+    m_dwMeasured = p;
+    m_nMeasured = w;
+    return p;
+}
+
 BOOL CWrapPass::Paragraph(DWORD& dwPos) {
     DWORD p = dwPos;
     while (p > 0 && At(p - 1) != CH_LF)
         --p;
-    // Before the paragraph nothing changes: the laid-out part starts there.
-    if (p > m_F && m_r == m_F)
-        m_F = m_r = p;
-    else
-        Advance(p);
 
     DWORD lineStart = p;
     bool breakSeen = false;
@@ -385,36 +564,48 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
     bool touched = false;  // a break was removed or made
     ResetWidth(lineStart);
     const bool wrap = m_pView->m_bWrap == 1;
+    // An old soft break at `at` goes; a break removed before and not made
+    // again by now is gone for good.
+    auto RemoveOld = [&](DWORD at) {
+        RemoveAt(at);
+        touched = true;
+        if (lastRemoved != NONE)
+            changed = true;
+        lastRemoved = at;
+    };
 
     for (;;) {
+        p = Scan(p, lineStart, breakSeen, breakPos);
         if (p >= Length())
             break;
         BYTE c = At(p);
         if (c == CH_LF)
             break;
         if (c == CH_CR) {
-            RemoveAt(p);
-            touched = true;
-            if (lastRemoved != NONE)
-                changed = true;
-            lastRemoved = p;
+            RemoveOld(p);
             continue;
         }
         if (c == ' ' || c == '\t') {
-            Advance(p + 1);
             ++p;
             breakSeen = true;
             breakPos = p;
             continue;
         }
+        // Pairings shift when an edit puts a byte in front of others, so a
+        // byte may now pair across an old soft break: the break goes first,
+        // so that none stays inside a character.
+        if (PairsAcrossOldBreak(p)) {
+            do
+                RemoveOld(p + 1);
+            while (At(p + 1) == CH_CR);
+        }
         DWORD len = CharLength(p);
         bool fits = true;
         if (p >= lineStart + LINE_MAX_BYTES)
             fits = false;
-        else if (wrap && lineStart < p && Saturate16(Width(p + len)) > m_cxWidth)
+        else if (wrap && lineStart < p && Saturate16(Width(p + len, p)) > m_cxWidth)
             fits = false;
         if (fits) {
-            Advance(p + len);
             p += len;
             if (len == 2) {
                 breakSeen = true;
@@ -430,6 +621,10 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
         DWORD b;
         if (len == 2 || !breakSeen) {
             b = p;
+        } else if (breakPos + 1 < lineStart + LINE_MAX_BYTES) {
+            // The cap is lineStart + 1023 or + 1024: only a break past the
+            // 1024-byte mark can reach it.
+            b = breakPos;
         } else {
             DWORD cap = lineStart + LINE_MAX_BYTES + 1;
             cap -= PrevCharLength(cap);
@@ -447,10 +642,8 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
         ResetWidth(lineStart);
     }
 
-    if (p < Length()) {
-        Advance(p + 1);
-        ++p;
-    }
+    if (p < Length())
+        ++p;  // over the LF
     dwPos = p;
     if (lastRemoved != NONE)
         changed = true;

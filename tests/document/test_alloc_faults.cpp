@@ -95,7 +95,7 @@ struct EditCase {
     const char* text;  // nullptr: a document without a block
     DWORD caret;
     DWORD room;        // spare capacity behind the text
-    long allocations;  // what the operation attempts
+    long allocations;  // what the operation attempts (-1: at least one)
     std::function<void(CVelloraDoc&)> op;
     std::string after;  // the text when no allocation fails
     DWORD caretAfter;
@@ -150,14 +150,14 @@ INSTANTIATE_TEST_SUITE_P(
                  [](CVelloraDoc& d) { d.InsertText("x\r\ny\x01z"); }, "onex\nyz\ntwo", 7},
         EditCase{"PasteIntoAnEmptyDocument", nullptr, 0, 0, 1,
                  [](CVelloraDoc& d) { d.InsertText("\x88\x9f tab\there"); }, "\x88\x9f tab\there", 11},
-        EditCase{"PasteOfOnlyDroppedBytes", "text", 4, 0, 1,
-                 [](CVelloraDoc& d) { d.InsertText("\r\r\r"); }, "text", 4},
+        EditCase{"PasteOfOnlyDroppedBytesIntoAnEmptyDocument", nullptr, 0, 0, 1,
+                 [](CVelloraDoc& d) { d.InsertText("\r\r\r"); }, "", 0},
         EditCase{"RichTextPaste", "ab", 1, 0, 2,
                  [](CVelloraDoc& d) {
                      d.PasteRichText("{\\rtf1{\\fonttbl{\\f0 Arial;}}Hi\\par th\\'e9re\\tab!}");
                  },
                  "aHi\nth\xe9re\t!b", 11},
-        EditCase{"RichTextPasteOfNoText", "ab", 2, 0, 2,
+        EditCase{"RichTextPasteOfNoText", "ab", 2, 0, -1,
                  [](CVelloraDoc& d) { d.PasteRichText("plain, not rich"); }, "ab", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 

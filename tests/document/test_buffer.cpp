@@ -235,7 +235,7 @@ TEST_F(BufferTest, InsertTextFiltersControlBytes) {
     view.hints.clear();
     doc.InsertText("x\r\ny\x01z");
     EXPECT_EQ(TextOf(doc), "x\nyza");
-    EXPECT_EQ(doc.m_dwCapacity, 516u);  // exactly the kept bytes, no step
+    EXPECT_EQ(doc.m_dwCapacity, 512u);  // the 4 kept bytes fit: no growth
     EXPECT_EQ(view.hints, (std::vector<HintRecord>{H(1, 1, 5, 0, 0, 2), H(3, 1, 5, 4, 1, 2),
                                                    H(5, -1, 5, 4, 1, 2)}));
 }
@@ -259,14 +259,17 @@ TEST_F(BufferTest, InsertTextOfOnlyCarriageReturnsStillNotifies) {
 
 TEST_F(BufferTest, InsertTextRefusesACapacityBeyond32Bits) {
     // Without the check the capacity would wrap round to a few bytes and
-    // the copy would run past the block.
+    // the copy would run past the block. The block is full, so the text
+    // must grow; the members claim a size the real block does not have, and
+    // the refusal comes before any access.
     SetRawText(doc, "abc", 3);
-    doc.m_dwCapacity = 0xFFFFFFF0u;
+    doc.m_dwCapacity = doc.m_dwLength = 0xFFFFFFF0u;
     doc.InsertText("0123456789abcdefghijklmnopqrstuvwxyz");
-    EXPECT_EQ(doc.m_dwLength, 3u);
+    EXPECT_EQ(doc.m_dwLength, 0xFFFFFFF0u);
+    EXPECT_EQ(doc.m_dwCapacity, 0xFFFFFFF0u);
     EXPECT_TRUE(view.hints.empty());
     EXPECT_FALSE(doc.IsModified());
-    doc.m_dwCapacity = 3;
+    doc.m_dwCapacity = doc.m_dwLength = 3;
     EXPECT_EQ(TextOf(doc), "abc");
 }
 

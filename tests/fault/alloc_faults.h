@@ -43,8 +43,8 @@ private:
 
 // run(k) builds a fresh state, runs the operation under AllocFault(k), checks
 // the outcome and returns Disarm(). Returns n, the allocations of a run
-// without a fault; expectedPoints (when >= 0) is what the operation must
-// attempt, so that a test cannot pass by reaching no allocation at all.
+// without a fault. expectedPoints is what the operation must attempt, or -1
+// for "at least one", so that a test cannot pass by reaching no allocation.
 inline long ForEachAllocationFault(const std::string& operation, long expectedPoints,
                                    const std::function<long(long k)>& run) {
     long n = 0;
@@ -54,6 +54,8 @@ inline long ForEachAllocationFault(const std::string& operation, long expectedPo
     }
     if (expectedPoints >= 0) {
         EXPECT_EQ(n, expectedPoints) << operation << ": allocations attempted";
+    } else {
+        EXPECT_GE(n, 1) << operation << ": reaches no allocation";
     }
     for (long k = 1; k <= n; ++k) {
         SCOPED_TRACE(operation + ": allocation " + std::to_string(k) + " of " + std::to_string(n) +

@@ -1,13 +1,12 @@
-// Every allocation of UUENCODE and UUDECODE made to fail in turn, alone and
-// with the document and file routines they are used with: the result is
-// then "nothing" (no block, no block left behind, the document and the files
-// as they were), except where a load replaces the text, which leaves the
-// empty document a load without memory promises.
+// Every allocation of the UUENCODE and UUDECODE cores made to fail in turn,
+// alone and with the document and file routines they are used with: the
+// result is then "nothing" (no block, no block left behind, the document
+// and the files as they were). The commands on the view are tried in
+// tests/view/test_alloc_faults.cpp.
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "document/hints.h"
 #include "document/vellora_doc.h"
 #include "fault/alloc_faults.h"
 #include "framework/headless/recording_app_host.h"
@@ -188,47 +187,6 @@ TEST_F(ToolFaults, UuencodeFromFileWithoutMemory) {
         EXPECT_EQ(TextOf(s.doc), "unsaved");
         return attempts;
     });
-}
-
-// UUDECODE Document: the decoded block, then the load of it. Without the
-// decoded block nothing happens; without memory for the loaded text the
-// document is left empty and unmodified, as any load without memory.
-TEST_F(ToolFaults, UudecodeIntoTheDocumentWithoutMemory) {
-    const std::string text = "Subject: report\n\n" + Encode("line one\r\nline two\r\n", "report.txt");
-    for (BOOL modified : {FALSE, TRUE}) {
-        ForEachAllocationFault(modified ? "UUDECODE Document (modified document)" : "UUDECODE Document", 2,
-                               [&](long k) {
-            const long base = MemTest::LiveBlocks();
-            DocFixture s(text, modified);
-            const std::string before = TextOf(s.doc);
-            const HGLOBAL hBefore = s.doc.m_hText;
-            AllocFault fault(k);
-            char name[UUDECODE_NAME_SIZE];
-            DWORD count = 0;
-            HGLOBAL hDecoded =
-                UudecodeToBlock(GlobalLock(s.doc.m_hText), s.doc.m_dwLength, name, &count);
-            GlobalUnlock(s.doc.m_hText);
-            if (hDecoded) {
-                s.doc.LoadText(hDecoded, count);
-                GlobalFree(hDecoded);
-            }
-            const long attempts = fault.Disarm();
-            if (k == 1) {
-                EXPECT_EQ(TextOf(s.doc), before);
-                EXPECT_EQ(s.doc.m_hText, hBefore);
-                EXPECT_EQ(bool(s.doc.IsModified()), bool(modified));
-                EXPECT_TRUE(s.view.hints.empty());
-            } else {
-                EXPECT_EQ(TextOf(s.doc), k == 2 ? "" : "line one\nline two\n");
-                EXPECT_EQ(s.doc.m_dwLineCount, k == 2 ? 1u : 3u);
-                EXPECT_FALSE(s.doc.IsModified());
-                EXPECT_EQ(s.view.hints,
-                          (std::vector<LPARAM>{HINT_RESET, HINT_REWRAP_ALL, HINT_REPAINT}));
-            }
-            EXPECT_EQ(MemTest::LiveBlocks(), base + (s.doc.m_hText ? 1 : 0));
-            return attempts;
-        });
-    }
 }
 
 // UUDECODE To File: without the decoded block no file is touched.

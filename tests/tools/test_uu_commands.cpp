@@ -224,18 +224,21 @@ TEST_F(UuCommandsTest, FromFileCancelledOrUnreadableChangesNothing) {
     EXPECT_NE(App().m_messageBoxes[0].text.find("Cannot find this file."), std::string::npos);
 }
 
-TEST_F(UuCommandsTest, NoRoomForTheEncodedTextStillRemovesTheSelection) {
+TEST_F(UuCommandsTest, NoRoomForTheEncodedTextKeepsTheSelection) {
     H().Load("one two three");
     H().Select(4, 8);
     Dialogs().QueueAttempt({{IDC_FILENAME, "n"}});
-    // The input copy and the encoded block are had; making room fails.
+    // The input copy and the encoded block are had; making room fails. The
+    // room is made before the selected bytes go, so they stay.
     MemTest::Reset();
     MemTest::FailNth(3);
     Command(H(), ID_UUENCODE_DOC);
     MemTest::Reset();
-    EXPECT_EQ(H().Text(), "one three");
-    EXPECT_FALSE(H().m_view.m_bSelection);
-    EXPECT_TRUE(H().m_doc.IsModified());
+    EXPECT_EQ(H().Text(), "one two three");
+    EXPECT_TRUE(H().m_view.m_bSelection);
+    EXPECT_EQ(H().m_view.m_dwAnchor, 4u);
+    EXPECT_EQ(H().m_doc.m_dwCaret, 8u);
+    EXPECT_FALSE(H().m_doc.IsModified());
     EXPECT_TRUE(H().InvariantsHold());
     EXPECT_TRUE(H().ScreenMatchesFreshPaint());
 

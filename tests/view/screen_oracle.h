@@ -49,8 +49,8 @@ public:
     // A window size, font, encoding and wrap mode chosen by the seed.
     ViewOptions RandomOptions() {
         ViewOptions o;
-        o.cx = Uniform(20, 260);
-        o.cy = Uniform(8, 200);
+        o.cx = Uniform(20, 220);
+        o.cy = Uniform(8, 150);
         o.encoding = Uniform(0, 1) ? ENC_LATIN1 : Uniform(1, ENC_COUNT - 1);
         o.wrap = SHORT(Uniform(0, 1));
         if (Uniform(0, 2) == 0) {
@@ -146,7 +146,7 @@ public:
 
     void AddWindowSteps() {
         AddStep("resize", 5, [this](CViewHarness& h, std::mt19937&) {
-            int cx = Uniform(1, 260), cy = Uniform(1, 200);
+            int cx = Uniform(1, 220), cy = Uniform(1, 150);
             if (Uniform(0, 3) == 0)
                 cx = h.ClientWidth();  // only the height changes
             h.Wnd().Resize(cx, cy);

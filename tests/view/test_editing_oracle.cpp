@@ -267,27 +267,17 @@ private:
                  std::to_string(hCaret));
     }
 
-    // Whether the byte that will follow typed text (after any selection is
-    // removed) is a high byte.
-    bool BeforeHighByte() {
-        DWORD next = Doc().m_dwCaret;
-        if (View().m_bSelection)
-            next = std::max(next, View().m_dwAnchor);
-        return next < Doc().m_dwLength && Doc().GetCharAt(next) >= 0x80;
-    }
-
     // Letters, spaces, tabs, Enter, byte 127 and, in Western, high bytes; under
     // a double-byte encoding a character as its two halves. A first half
     // typed in front of a high byte pairs with it until the second half comes
-    // and re-pairs the bytes after it; the layout then keeps soft breaks at
-    // those passing boundaries, so characters are typed only in front of
-    // other bytes here.
+    // and re-pairs the bytes after it, so the soft breaks of the old pairing
+    // must follow.
     std::string Type() {
         Before b = Snapshot();
         std::string bytes;
         UINT nRep = Chance(10) ? UINT(Pick(2, 4)) : 1;
         int k = Pick(0, 99);
-        if (m_nEncoding != ENC_LATIN1 && k < 25 && !BeforeHighByte()) {
+        if (m_nEncoding != ENC_LATIN1 && k < 25) {
             bytes += char(Pick(0x81, 0xFE));
             bytes += char(Pick(0x80, 0xFE));
             nRep = 1;

@@ -115,6 +115,9 @@ TEST_F(LayoutTest, WrapCases) {
         {"an empty paragraph", "/", ENC_LATIN1, 100, "/"},
         {"tabs count from the display line's start", "a\tb\tc\td", ENC_LATIN1, 125,
          "a\tb\tc\t|d"},
+        {"an old break inside a character goes", "a\xB0|\xA1\xB0\xA2", ENC_BIG5, 35,
+         "a\xB0\xA1|\xB0\xA2"},
+        {"so do several", "a\xB0||\xA1\xB0\xA2", ENC_BIG5, 35, "a\xB0\xA1|\xB0\xA2"},
     };
     h.m_view.m_bWrap = 1;
     h.m_view.m_nTabStop = 4;  // 40 pixels
@@ -130,6 +133,32 @@ TEST_F(LayoutTest, WrapCases) {
         EXPECT_TRUE(h.InvariantsHold()) << c.name;
         EXPECT_FALSE(WrapAll(c.cx)) << c.name << ": a second pass changes nothing";
     }
+}
+
+// Typing a lead byte in front of a character shifts the pairing of the
+// bytes after it; the old soft breaks of the old pairing must not end up
+// inside the new characters. Big5, 25 pixels: "z" ED E0 "b" lies as
+// z | ED E0 | b; typing 9A 86 before ED gives z | 9A 86 | ED E0 | b, the
+// layout of the same text with no soft breaks at all.
+TEST(LayoutAfterTyping, SoftBreaksFollowShiftedPairs) {
+    ViewOptions o;
+    o.cx = 25;
+    o.encoding = ENC_BIG5;
+    o.wrap = 1;
+    CViewHarness h(o);
+    h.Load("z\xED\xE0" "b");
+    ASSERT_EQ(Shown(h.Text()), "z|\xED\xE0|b");
+    h.MoveCaretTo(2);
+    h.Wnd().Char(0x9A);
+    // Between the halves the first pairs with ED.
+    EXPECT_EQ(Shown(h.Text()), "z|\x9A\xED|\xE0" "b");
+    h.Wnd().Char(0x86);
+    EXPECT_EQ(Shown(h.Text()), "z|\x9A\x86|\xED\xE0|b");
+    EXPECT_EQ(h.m_doc.m_dwCaret, 5u);  // after the new character, on the next line
+    EXPECT_EQ(h.m_doc.m_dwCaretLine, 2u);
+    EXPECT_TRUE(h.InvariantsHold());
+    EXPECT_TRUE(h.ScreenMatchesFreshPaint());
+    EXPECT_TRUE(h.CaretMatches());
 }
 
 TEST_F(LayoutTest, EmptyTextWrapsToNothing) {

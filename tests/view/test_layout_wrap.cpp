@@ -3,9 +3,12 @@
 // and measures the line from its start again for every character. The view
 // does the same walk in one pass with a running width; on random texts,
 // encodings, tab stops, fonts and widths both must leave the same text,
-// caret, anchor and counters and return the same flag.
+// caret, anchor and counters and return the same flag. And whatever old
+// soft breaks a text holds, the layout is the one of the same text without
+// them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -34,23 +37,36 @@ BOOL PlainWrapParagraph(CVelloraView& v, CDC* pDC, SHORT cxWidth, DWORD& dwPos) 
     DWORD lastRemoved = NONE;
     bool changed = false;
     bool any = false;
+    auto removeOld = [&](DWORD at) {
+        CVelloraDoc::MoveBytes(t + at, t + at + 1, d.m_dwLength - at - 1);
+        --d.m_dwLength;
+        --d.m_dwLineCount;
+        if (d.m_dwCaret > at) {
+            --d.m_dwCaret;
+            --d.m_dwCaretLine;
+        }
+        if (v.m_dwAnchor > at)
+            --v.m_dwAnchor;
+        if (lastRemoved != NONE)
+            changed = true;
+        lastRemoved = at;
+        any = true;
+    };
+    // Whether old soft breaks follow the byte at p and that byte pairs with
+    // the byte after them.
+    auto pairsAcrossOldBreak = [&] {
+        DWORD q = p + 1;
+        if (q >= d.m_dwLength || t[q] != '\r')
+            return false;
+        while (q < d.m_dwLength && t[q] == '\r')
+            ++q;
+        return q < d.m_dwLength && IsDoubleBytePair(d.m_nEncoding, t[p], t[q]) != FALSE;
+    };
     for (;;) {
         if (p >= d.m_dwLength || t[p] == '\n')
             break;
         if (t[p] == '\r') {
-            CVelloraDoc::MoveBytes(t + p, t + p + 1, d.m_dwLength - p - 1);
-            --d.m_dwLength;
-            --d.m_dwLineCount;
-            if (d.m_dwCaret > p) {
-                --d.m_dwCaret;
-                --d.m_dwCaretLine;
-            }
-            if (v.m_dwAnchor > p)
-                --v.m_dwAnchor;
-            if (lastRemoved != NONE)
-                changed = true;
-            lastRemoved = p;
-            any = true;
+            removeOld(p);
             continue;
         }
         if (t[p] == ' ' || t[p] == '\t') {
@@ -59,6 +75,10 @@ BOOL PlainWrapParagraph(CVelloraView& v, CDC* pDC, SHORT cxWidth, DWORD& dwPos) 
             breakPos = p;
             continue;
         }
+        // A byte pairs across old soft breaks: they go first, one at a time
+        // as above, so that no old break stays inside a character.
+        while (pairsAcrossOldBreak())
+            removeOld(p + 1);
         DWORD len = d.CharLength(p, t);
         bool fits = true;
         if (p >= lineStart + 1024)
@@ -309,6 +329,56 @@ TEST_P(WrapAgainstRule, FailingGrowthStopsWhereTheRuleStops) {
 
 INSTANTIATE_TEST_SUITE_P(Random, WrapAgainstRule, ::testing::ValuesIn(kRuns),
                          [](const auto& info) { return "run" + std::to_string(info.param.seed); });
+
+std::string WithoutSoftBreaks(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (c != '\r')
+            out += c;
+    return out;
+}
+
+DWORD HardOffset(const std::string& s, DWORD dwPos) {
+    return DWORD(dwPos - std::count(s.begin(), s.begin() + dwPos, '\r'));
+}
+
+// The soft breaks of a layout depend on the text, the font, the tab width
+// and the width, never on the old breaks: an edit that shifts the pairing
+// of the bytes after it (a lead byte typed in front of a character) leaves
+// old breaks anywhere, and the layout must come out as if there were none.
+// The caret and the anchor keep their places in the text without soft
+// breaks, and the result is TRUE exactly when the breaks changed.
+TEST(WrapAll, OldSoftBreaksNeverChangeTheLayout) {
+    std::mt19937 rng(77);
+    Pair views;
+    for (int i = 0; i < 1500; ++i) {
+        Case c = RandomCase(rng, i % 10 == 0 ? 3000 : 300, i % 3 == 0 ? 400 : 40, 0);
+        std::string label = "case " + std::to_string(i) + " enc " + std::to_string(c.enc) +
+                            " wrap " + std::to_string(c.wrap) + " cx " + std::to_string(c.cx);
+        Case bare = c;
+        bare.text = WithoutSoftBreaks(c.text);
+        bare.caret = HardOffset(c.text, c.caret);
+        bare.anchor = HardOffset(c.text, std::min<DWORD>(c.anchor, DWORD(c.text.size())));
+        Prepare(views.fast, c);
+        Prepare(views.plain, bare);
+        BOOL r;
+        {
+            CPreparedDC dc(&views.fast.m_view);
+            r = views.fast.m_view.WrapAll(&dc, c.cx);
+        }
+        {
+            CPreparedDC dc(&views.plain.m_view);
+            views.plain.m_view.WrapAll(&dc, c.cx);
+        }
+        std::string got = views.fast.Text();
+        ASSERT_EQ(Outcome({got, 0, 0, 0, 0, 0, r}), Outcome({views.plain.Text(), 0, 0, 0, 0, 0,
+                                                             got != c.text ? TRUE : FALSE}))
+            << label;
+        ASSERT_EQ(HardOffset(got, views.fast.m_doc.m_dwCaret), bare.caret) << label;
+        ASSERT_EQ(HardOffset(got, views.fast.m_view.m_dwAnchor), bare.anchor) << label;
+        ASSERT_TRUE(views.fast.InvariantsHold()) << label;
+    }
+}
 
 // Growth: a whole pass that needs more room than the block has grows it and
 // leaves the rest of the text in place after the last break.

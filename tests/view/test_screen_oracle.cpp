@@ -19,11 +19,18 @@ void RunSeed(unsigned seed, int nSteps) {
 // Seeds that once found a difference are added here and stay.
 const std::vector<unsigned> kFailedOnce = {};
 
-TEST(ScreenOracle, RandomStepsKeepTheScreenEqualToAFreshPaint) {
-    std::vector<unsigned> seeds = kFailedOnce;
-    for (unsigned seed = 1; seed <= 50; ++seed)
+// Five groups of ten seeds, so that the groups can run side by side.
+class ScreenOracle : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(ScreenOracle, RandomStepsKeepTheScreenEqualToAFreshPaint) {
+    std::vector<unsigned> seeds;
+    if (GetParam() == 0)
+        seeds = kFailedOnce;
+    for (unsigned seed = GetParam() * 10 + 1; seed <= GetParam() * 10 + 10; ++seed)
         seeds.push_back(seed);
     for (unsigned seed : seeds)
         ASSERT_NO_FATAL_FAILURE(RunSeed(seed, 120));
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ScreenOracle, ::testing::Range(0u, 5u));
 }  // namespace
