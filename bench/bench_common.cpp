@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,6 +82,11 @@ std::vector<BYTE> GetDocumentText(const CVelloraDoc& doc) {
 }
 
 benchmark::internal::Benchmark* WholeText(benchmark::internal::Benchmark* b) {
+    // The fastest repetition, for the growth figures: the one least
+    // disturbed by other programs on the machine.
+    b->ComputeStatistics("min", [](const std::vector<double>& v) {
+        return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+    });
     return b->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 

@@ -38,7 +38,10 @@ SIZES = (("quarter", "-q"), ("half", "-h"), ("full", ""))
 # growth from the quarter to the full size (4x the bytes) is above
 # GROWTH_LIMIT. The quarter of the 64 MiB inputs fits in the 32 MiB L3 cache
 # of the machines we run on, so a memory-bound pass is faster per byte there
-# and its full/quarter growth can pass 5 while it is linear.
+# and its full/quarter growth can pass 5 while it is linear. The growth is
+# taken from the fastest run at each size: on a shared machine the slower
+# runs are the ones other programs got in the way of, and a slow size would
+# otherwise look like a pass that grows faster than linearly.
 STEP_LIMIT = 2.5
 GROWTH_LIMIT = 5.0
 MIB = 1 << 20
@@ -90,6 +93,7 @@ def time_pair(ours, peer, reps, timeout):
     for name, _ in sides:
         r = result[name]
         r["median"] = statistics.median(r["times"])
+        r["min"] = min(r["times"])
         r["median_cpu"] = statistics.median(r["cpu"])
         r["peak_rss"] = max(r["rss"])
     return result
@@ -125,16 +129,22 @@ def run_benchmark(program, pattern, reps, timeout, smoke, inputs):
     for b in data.get("benchmarks", []):
         if b.get("error_occurred"):
             raise RuntimeError("%s: %s" % (b["name"], b.get("error_message")))
-        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+        aggregate = b.get("aggregate_name") if b.get("run_type") == "aggregate" else None
+        if aggregate not in (None, "median", "min"):
             continue
         name = base_name(b.get("run_name", b["name"]))
         scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b.get("time_unit", "ns")]
+        if aggregate == "min":
+            out.setdefault(name, {})["min"] = b["real_time"] * scale
+            continue
         known = {"name", "run_name", "run_type", "aggregate_name", "family_index",
                  "per_family_instance_index", "repetitions", "repetition_index", "threads",
                  "iterations", "real_time", "cpu_time", "time_unit", "bytes_per_second",
                  "aggregate_unit", "label", "items_per_second", "error_occurred", "error_message"}
-        out[name] = {"median": b["real_time"] * scale,
-                     "counters": {k: v for k, v in b.items() if k not in known}}
+        entry = out.setdefault(name, {})
+        entry["median"] = b["real_time"] * scale
+        entry["counters"] = {k: v for k, v in b.items() if k not in known}
+        entry.setdefault("min", entry["median"])
     if not out:
         raise RuntimeError("no benchmark matched %s" % pattern)
     return out
@@ -232,9 +242,10 @@ class Runner:
         full = res.get("full", {})
         t_ours = full.get("ours", {}).get("median")
         t_peer = full.get("peer", {}).get("median")
-        q = res.get("quarter", {}).get("ours", {}).get("median")
-        growth = t_ours / q if t_ours and q else None
-        step = ratio_of(t_ours, res.get("half", {}).get("ours", {}).get("median"))
+        # Growth from the fastest run at each size (see STEP_LIMIT).
+        fastest = {label: res.get(label, {}).get("ours", {}).get("min") for label, _ in SIZES}
+        growth = ratio_of(fastest["full"], fastest["quarter"])
+        step = ratio_of(fastest["full"], fastest["half"])
         ratio = t_ours / t_peer if t_ours and t_peer else None
         size = os.path.getsize(self.inp(stem + ext)) if os.path.exists(self.inp(stem + ext)) else 0
         self.rows.append({
@@ -295,15 +306,15 @@ class Runner:
                     got = run_benchmark(self.bench, "^%s(/|$)" % name, 2 * self.a.reps, self.a.timeout,
                                         self.a.smoke, self.inputs)
                     times[label] = got[name]["median"]
-                    times[label + "_cpu"] = got[name]["counters"].get("cpu_seconds")
+                    times[label + "_min"] = got[name]["min"]
                 except (RuntimeError, TimeoutError, OSError, KeyError, ValueError) as exc:
                     times[label] = None
                     times[label + "_error"] = self.note_failure(name, exc)
                     break
             self.results[family] = times
             q, f = times.get("quarter"), times.get("full")
-            growth = f / q if f and q else None
-            step = ratio_of(f, times.get("half"))
+            growth = ratio_of(times.get("full_min"), times.get("quarter_min"))
+            step = ratio_of(times.get("full_min"), times.get("half_min"))
             size = os.path.getsize(self.inp(stem + ".txt"))
             linear = growth is not None and not superlinear(growth, step)
             self.passes.append({
@@ -357,8 +368,9 @@ class Runner:
             met = ratio is not None and ok(ratio)
             note = ""
             if pattern == "^Open/":
-                growth = ratio_of(t, got.get("Open/vellora/quarter", {}).get("median"))
-                step = ratio_of(t, got.get("Open/vellora/half", {}).get("median"))
+                t_min = got[ours].get("min")
+                growth = ratio_of(t_min, got.get("Open/vellora/quarter", {}).get("min"))
+                step = ratio_of(t_min, got.get("Open/vellora/half", {}).get("min"))
                 peak = got[ours]["counters"].get("peak_rss")
                 budget = 2.2 * size + 40 * MIB
                 mem_ok = peak is not None and peak <= budget

@@ -41,7 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string before = WithoutSoftBreaks(h.Text());
         const bool onBoundary = CaretOnBoundary(h);
         const ViewStep s = RunViewStep(h, r);
-        if (s.name == "uudecode document" && h.m_view.m_dwAnchor > h.m_doc.m_dwLength) { h.m_view.m_bSelection = FALSE; h.m_view.m_dwAnchor = 0; }
         const std::string where = "step " + std::to_string(step) + " (" + s.name + ")";
         const ::testing::AssertionResult invariants = h.InvariantsHold();
         FUZZ_CHECK(invariants, where + ": " + invariants.message());

@@ -39,13 +39,24 @@ private:
 };
 }  // namespace
 
+static HGLOBAL FilterText(HGLOBAL hBlock, DWORD dwLength, DWORD& dwKept, DWORD& dwLines);
+
 BOOL CVelloraDoc::OnOpenDocument(const std::string& path) {
     DWORD dwLength = 0;
     HGLOBAL hBlock = ReadFileBlock(path, dwLength);
     if (!hBlock)
         return FALSE;
-    LoadText(hBlock, dwLength);
+    // The new text is made before the old one is let go: when memory runs
+    // out, the open fails and the user's text stays, rather than leaving an
+    // empty document under the file's name that a Save would write over it.
+    DWORD kept, lines;
+    HGLOBAL hText = FilterText(hBlock, dwLength, kept, lines);
     GlobalFree(hBlock);
+    if (!hText && dwLength != 0) {
+        ReportSaveLoadException(path, nullptr, FALSE, kFailedToOpen);
+        return FALSE;
+    }
+    AdoptText(hText, kept, lines);
     return TRUE;
 }
 
@@ -126,37 +137,52 @@ HGLOBAL CVelloraDoc::ReadWholeFile(CFile& file, DWORD& dwLength) {
     return hBlock;
 }
 
-void CVelloraDoc::LoadText(HGLOBAL hBlock, DWORD dwLength) {
-    FreeText();
+// The kept bytes of a file block (all but the control bytes other than TAB
+// and LF) in a new block of exactly their size; nullptr for an empty source
+// or when memory cannot be had.
+static HGLOBAL FilterText(HGLOBAL hBlock, DWORD dwLength, DWORD& dwKept, DWORD& dwLines) {
+    dwKept = 0;
+    dwLines = 0;
     BYTE* src = hBlock ? GlobalLock(hBlock) : nullptr;
     if (!src)
-        dwLength = 0;
-
-    DWORD kept = 0;
+        return nullptr;
     for (DWORD i = 0; i < dwLength; ++i)
         if (IsKept(src[i]))
-            ++kept;
-
-    HGLOBAL hText = dwLength != 0 ? GlobalAlloc(GMEM_MOVEABLE, kept) : nullptr;
+            ++dwKept;
+    HGLOBAL hText = dwLength != 0 ? GlobalAlloc(GMEM_MOVEABLE, dwKept) : nullptr;
     if (hText) {
         BYTE* dst = GlobalLock(hText);
-        DWORD lines = 0;
         for (DWORD i = 0; i < dwLength; ++i) {
             if (IsKept(src[i])) {
                 if (src[i] == '\n')
-                    ++lines;
+                    ++dwLines;
                 *dst++ = src[i];
             }
         }
         GlobalUnlock(hText);
-        m_hText = hText;
-        m_dwLength = kept;
-        m_dwCapacity = kept;
-        m_dwLineCount += lines;
     }
-    if (src)
-        GlobalUnlock(hBlock);
+    GlobalUnlock(hBlock);
+    if (!hText)
+        dwKept = 0;
+    return hText;
+}
 
+void CVelloraDoc::LoadText(HGLOBAL hBlock, DWORD dwLength) {
+    // The old text goes first, so a large file never needs room for both.
+    FreeText();
+    DWORD kept, lines;
+    HGLOBAL hText = FilterText(hBlock, dwLength, kept, lines);
+    AdoptText(hText, kept, lines);
+}
+
+void CVelloraDoc::AdoptText(HGLOBAL hText, DWORD dwKept, DWORD dwLines) {
+    FreeText();
+    if (hText) {
+        m_hText = hText;
+        m_dwLength = dwKept;
+        m_dwCapacity = dwKept;
+        m_dwLineCount += dwLines;
+    }
     UpdateAllViews(nullptr, HINT_RESET, nullptr);
     UpdateAllViews(nullptr, HINT_REWRAP_ALL, nullptr);
     UpdateAllViews(nullptr, HINT_REPAINT, nullptr);

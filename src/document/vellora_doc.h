@@ -109,6 +109,9 @@ public:
 private:
     // Frees the block and empties the counters (the encoding stays).
     void FreeText();
+    // Replaces the text by an already filtered block (or none) and tells the
+    // views as a load does.
+    void AdoptText(HGLOBAL hText, DWORD dwKept, DWORD dwLines);
     // The capacity, grown from m_dwCapacity in 512-byte steps, that holds
     // dwNeeded bytes; 0 when it does not fit in 32 bits.
     DWORD SteppedCapacity(std::uint64_t dwNeeded) const;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <new>
 
 #include "framework/dbcs.h"
 #include "view/vellora_view.h"
@@ -403,14 +404,18 @@ int CWrapPass::Measure1(BYTE b) {
 int CWrapPass::MeasurePair(BYTE b1, BYTE b2) {
     std::unique_ptr<int[]>& row = m_pairAdvance[b1];
     if (!row) {
-        row = std::make_unique<int[]>(256);
-        std::fill(row.get(), row.get() + 256, ADVANCE_UNKNOWN);
+        // Without memory for the row nothing is kept: every pair of this
+        // lead is measured again.
+        row.reset(new (std::nothrow) int[256]);
+        if (row)
+            std::fill(row.get(), row.get() + 256, ADVANCE_UNKNOWN);
     }
-    if (!IsDoubleBytePair(m_nEncoding, b1, b2))
-        return row[b2] = PAIR_NONE;
-    BYTE pair[2] = {b1, b2};
-    int a = m_pDC->GetTextExtent(pair, 2).cx;
-    if (a >= CELL_CODES)
+    int a = PAIR_NONE;
+    if (IsDoubleBytePair(m_nEncoding, b1, b2)) {
+        BYTE pair[2] = {b1, b2};
+        a = m_pDC->GetTextExtent(pair, 2).cx;
+    }
+    if (row && (a == PAIR_NONE || a >= CELL_CODES))
         row[b2] = a;
     return a;
 }

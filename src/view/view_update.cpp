@@ -20,6 +20,13 @@ void CVelloraView::OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
     case HINT_CARET_ADVANCED:
         break;
     case HINT_RESET:
+        // The text was replaced as a whole: a selection made in the old
+        // text would let the next keystroke delete bytes of the new one.
+        // Its highlight goes with the repaint that follows every load.
+        if (m_bSelection)
+            InvalidateRect(nullptr, TRUE);
+        m_bSelection = FALSE;
+        m_dwAnchor = 0;
         UpdateVScrollRange();
         break;
     case HINT_REWRAP_ALL:

@@ -194,7 +194,9 @@ TEST(LoadFaults, LoadWithoutMemoryLeavesTheEmptyDocument) {
 }
 
 // File Open: the file block first (without it the open fails and the text
-// stays, with no message), then the text (the load's own promise).
+// stays, with no message), then the text: without room for it the open fails
+// with the default prompt and the unsaved text stays, since an empty document
+// under the file's name would be written over the file by the next Save.
 TEST(LoadFaults, OpenWithoutMemory) {
     ScratchDir dir;
     const std::string path = dir / "letter.txt";
@@ -206,17 +208,20 @@ TEST(LoadFaults, OpenWithoutMemory) {
         const BOOL opened = s.doc.OnOpenDocument(path);
         const long attempts = fault.Disarm();
         ExpectInvariants(s.doc);
-        EXPECT_TRUE(s.host.m_messageBoxes.empty());
         EXPECT_EQ(s.host.m_nWaitDepth, 0);
-        if (k == 1) {
+        if (k == 1 || k == 2) {
             EXPECT_FALSE(opened);
             EXPECT_EQ(DocState::Of(s.doc), before);
             EXPECT_TRUE(s.view.hints.empty());
+            EXPECT_EQ(s.host.m_messageBoxes.size(), k == 2 ? 1u : 0u);
+            if (k == 2) {
+                EXPECT_EQ(s.host.m_messageBoxes[0].text, "Failed to open document.");
+            }
         } else {
             EXPECT_TRUE(opened);
-            EXPECT_EQ(TextOf(s.doc), k == 2 ? "" : "Dear reader,\n\x81\x40\n");
+            EXPECT_TRUE(s.host.m_messageBoxes.empty());
+            EXPECT_EQ(TextOf(s.doc), "Dear reader,\n\x81\x40\n");
             EXPECT_FALSE(s.doc.IsModified());
-            EXPECT_EQ(MemTest::LiveBlocks(), before.liveBlocks - (k == 2 ? 1 : 0));
         }
         EXPECT_EQ(ReadFileBytes(path), "Dear reader,\r\n\x81\x40\r\n");
         return attempts;

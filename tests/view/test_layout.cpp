@@ -93,6 +93,23 @@ TEST_F(LayoutTest, LongParagraphsAreCutAtTheByteLimit) {
     }
 }
 
+// A line is measured by its first 1024 bytes, so a double-byte character
+// on bytes 1023 and 1024 is measured as its first byte alone: here that byte
+// is wider than the window allows and the character goes to the next line,
+// though the whole character would fit.
+TEST_F(LayoutTest, APairAcrossTheByteLimitIsMeasuredByItsFirstByte) {
+    CFakeFontSpec font;
+    font.SetAdvance('i', 0);
+    font.SetAdvance(0xB0, 30);
+    font.m_nPairAdvance = 5;
+    h.Wnd().m_defaultFont = font;
+    h.m_doc.m_nEncoding = ENC_BIG5;
+    h.m_view.m_bWrap = 1;
+    h.SetRawText(std::string(1023, 'i') + "\xB0\xA1");
+    EXPECT_TRUE(WrapAll(15));
+    EXPECT_EQ(LineLengths(h.Text()), (std::vector<size_t>{1023, 2}));
+}
+
 TEST_F(LayoutTest, WrapCases) {
     struct Case {
         const char* name;

@@ -196,6 +196,7 @@ std::string LayoutText(std::mt19937& rng, int enc, size_t n, int nParagraph, int
 
 struct Case {
     int enc;
+    int dcEnc;  // the pairing the measuring context splits runs by
     SHORT wrap;
     SHORT tabStop;
     SHORT cx;
@@ -225,9 +226,15 @@ void Prepare(CViewHarness& h, const Case& c) {
 Case RandomCase(std::mt19937& rng, size_t maxLen, int nParagraph, int nSpaceRun) {
     Case c;
     c.enc = std::uniform_int_distribution<int>(0, ENC_COUNT - 1)(rng);
+    // Now and then a context that pairs bytes otherwise than the document.
+    c.dcEnc = std::uniform_int_distribution<int>(0, 9)(rng) != 0
+                  ? c.enc
+                  : std::uniform_int_distribution<int>(0, ENC_COUNT - 1)(rng);
     c.wrap = std::uniform_int_distribution<int>(0, 3)(rng) != 0 ? 1 : 0;
     c.tabStop = SHORT(std::uniform_int_distribution<int>(1, 12)(rng));
-    c.cx = SHORT(std::uniform_int_distribution<int>(-5, 400)(rng));
+    c.cx = std::uniform_int_distribution<int>(0, 19)(rng) == 0
+               ? SHORT(32767)  // no line is wider
+               : SHORT(std::uniform_int_distribution<int>(-5, 400)(rng));
     size_t n = std::uniform_int_distribution<size_t>(0, maxLen)(rng);
     c.text = LayoutText(rng, c.enc, n, nParagraph, nSpaceRun);
     c.caret = std::uniform_int_distribution<DWORD>(0, DWORD(n))(rng);
@@ -236,8 +243,8 @@ Case RandomCase(std::mt19937& rng, size_t maxLen, int nParagraph, int nSpaceRun)
     // Fonts whose advances differ byte by byte, so a measuring mistake shows.
     if (std::uniform_int_distribution<int>(0, 1)(rng)) {
         for (int b = 0; b < 256; ++b)
-            c.font.SetAdvance(BYTE(b), std::uniform_int_distribution<int>(1, 17)(rng));
-        c.font.m_nPairAdvance = std::uniform_int_distribution<int>(1, 30)(rng);
+            c.font.SetAdvance(BYTE(b), std::uniform_int_distribution<int>(0, 17)(rng));
+        c.font.m_nPairAdvance = std::uniform_int_distribution<int>(0, 30)(rng);
     }
     return c;
 }
@@ -258,6 +265,7 @@ void Compare(Pair& views, const Case& c, bool bWholeText, DWORD dwStartPos, bool
     Outcome a, b;
     {
         CPreparedDC dc(&fast.m_view);
+        dc.SetEncoding(c.dcEnc);
         DWORD pos = dwStartPos;
         MemTest::FailAll(bFailGrowth);
         BOOL r = bWholeText ? fast.m_view.WrapAll(&dc, c.cx)
@@ -267,6 +275,7 @@ void Compare(Pair& views, const Case& c, bool bWholeText, DWORD dwStartPos, bool
     }
     {
         CPreparedDC dc(&plain.m_view);
+        dc.SetEncoding(c.dcEnc);
         DWORD pos = dwStartPos;
         MemTest::FailAll(bFailGrowth);
         BOOL r = bWholeText ? PlainWrapAll(plain.m_view, &dc, c.cx)
@@ -274,8 +283,8 @@ void Compare(Pair& views, const Case& c, bool bWholeText, DWORD dwStartPos, bool
         MemTest::FailAll(false);
         b = Capture(plain, r, bWholeText ? 0 : pos);
     }
-    ASSERT_EQ(a, b) << label << " enc " << c.enc << " wrap " << c.wrap << " tab " << c.tabStop
-                    << " cx " << c.cx;
+    ASSERT_EQ(a, b) << label << " enc " << c.enc << " context " << c.dcEnc << " wrap " << c.wrap
+                    << " tab " << c.tabStop << " cx " << c.cx;
     ASSERT_TRUE(fast.InvariantsHold()) << label;
 }
 
@@ -353,6 +362,7 @@ TEST(WrapAll, OldSoftBreaksNeverChangeTheLayout) {
     Pair views;
     for (int i = 0; i < 1500; ++i) {
         Case c = RandomCase(rng, i % 10 == 0 ? 3000 : 300, i % 3 == 0 ? 400 : 40, 0);
+        c.dcEnc = c.enc;
         std::string label = "case " + std::to_string(i) + " enc " + std::to_string(c.enc) +
                             " wrap " + std::to_string(c.wrap) + " cx " + std::to_string(c.cx);
         Case bare = c;

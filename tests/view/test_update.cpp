@@ -251,3 +251,19 @@ TEST(CommandTable, RoutesEveryCommandOfTheView) {
     }
 }
 }  // namespace
+
+// A selection made in the old text ends when the text is replaced as a whole:
+// otherwise the next keystroke deletes bytes of the new text nobody selected.
+TEST(OnUpdate, ANewTextEndsTheSelection) {
+    CViewHarness h;
+    h.Load("old text here");
+    h.Select(0, 8);
+    h.Paint();
+    h.Load("new file");
+    EXPECT_FALSE(h.m_view.m_bSelection);
+    h.Paint();
+    EXPECT_TRUE(h.ScreenMatchesFreshPaint());
+    h.Wnd().Char('y');
+    EXPECT_EQ(h.Text(), "ynew file");
+    EXPECT_TRUE(h.InvariantsHold());
+}
