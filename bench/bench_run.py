@@ -3,6 +3,7 @@
 and prints one table of medians and ratios.
 
     bench/bench_run.py --build BUILD --inputs INPUTS [--reps N] [--smoke]
+                       [--only commands|passes|qt ...] [--timeout SECONDS]
 
 Whole commands (vellora-tool against fold, GNU uuencode and uudecode, unrtf)
 are timed here: each pair runs alternately, REPS times each after one
@@ -14,11 +15,12 @@ does not end in time is reported as such instead of stopping the run.
 
 Every whole-text measurement is taken at a quarter, a half and all of its
 input; "growth" is the time at the full size over the time at the quarter,
-about 4 for a linear pass.
+about 4 for a linear pass, and "x2" the full over the half, about 2 (see
+STEP_LIMIT for how a pass is judged).
 
 --smoke runs everything once on tiny inputs and judges nothing: it only
 fails when a program fails. The results also go to BUILD/bench-results/
-(results.json and table.md).
+(results.json and table.md; BUILD/bench-results-smoke/ for --smoke).
 """
 import argparse
 import json
@@ -249,7 +251,9 @@ class Runner:
         ratio = t_ours / t_peer if t_ours and t_peer else None
         size = os.path.getsize(self.inp(stem + ext)) if os.path.exists(self.inp(stem + ext)) else 0
         self.rows.append({
-            "what": title, "ours": fmt_time(t_ours) if t_ours else full.get("error", "failed"),
+            "what": title,
+            "ours": fmt_time(t_ours) if t_ours else next(
+                (r["error"] for r in res.values() if "error" in r), "failed"),
             "peer": peer_title if peer_ok else peer_title + " (not installed)",
             "peer_time": fmt_time(t_peer), "ratio": fmt_ratio(ratio),
             "goal": "ratio <= %g" % goal,
@@ -452,18 +456,22 @@ def main():
     text = ["Machine: %s, %s CPUs (nproc), %s memory, Linux %s; load average %.1f before, %.1f after"
             % (m.get("cpu", "?"), m["nproc"], m.get("memory", "?"), m["kernel"],
                m["load_before"][0], m["load_after"][0]), ""]
-    text.append(table(r.rows, ["what", "ours", "peer", "peer_time", "ratio", "goal", "met", "growth", "note"],
-                      ["measurement", "Vellora", "compared with", "its time", "ratio", "goal", "met",
-                       "growth full/quarter (x2: full/half)", "notes"]))
-    text.append("")
-    text.append(table(r.passes, ["what", "quarter", "half", "full", "rate", "growth", "linear"],
-                      ["whole-text pass (headless, 640 px)", "quarter (16 MiB)", "half (32 MiB)", "full (64 MiB)",
-                       "rate at full size",
-                       "growth full/quarter (x2: full/half)",
-                       "linear (x2 <= %g)" % STEP_LIMIT]))
+    if r.rows:
+        text.append(table(r.rows, ["what", "ours", "peer", "peer_time", "ratio", "goal", "met", "growth",
+                                   "note"],
+                          ["measurement", "Vellora", "compared with", "its time", "ratio", "goal", "met",
+                           "growth full/quarter (x2: full/half)", "notes"]))
+        text.append("")
+    if r.passes:
+        text.append(table(r.passes, ["what", "quarter", "half", "full", "rate", "growth", "linear"],
+                          ["whole-text pass (headless, 640 px)", "quarter (16 MiB)", "half (32 MiB)",
+                           "full (64 MiB)", "rate at full size", "growth full/quarter (x2: full/half)",
+                           "linear (x2 <= %g)" % STEP_LIMIT]))
     out = "\n".join(text)
     print(out)
-    results_dir = os.path.join(os.path.abspath(args.build), "bench-results")
+    # The smoke test must not overwrite the figures of a real run.
+    results_dir = os.path.join(os.path.abspath(args.build),
+                               "bench-results-smoke" if args.smoke else "bench-results")
     os.makedirs(results_dir, exist_ok=True)
     with open(os.path.join(results_dir, "table.md"), "w") as f:
         f.write(out + "\n")

@@ -82,6 +82,9 @@ BOOL CFile::Open(const std::string& path, UINT nOpenFlags, CFileException* pErro
     }
     if (nOpenFlags & modeCreate)
         flags |= O_CREAT;
+    // Opening a pipe nobody writes to would wait forever; open without
+    // waiting and go back to blocking reads once the file is open.
+    flags |= O_NONBLOCK;
     // Truncation waits until the share lock is held, so that a file another
     // program has locked is not emptied by a refused open.
     int fd = ::open(path.c_str(), flags, 0666);
@@ -90,6 +93,10 @@ BOOL CFile::Open(const std::string& path, UINT nOpenFlags, CFileException* pErro
         SetError(pError, CFileException::OsErrorToException(err), err, path);
         return FALSE;
     }
+
+    int fl = ::fcntl(fd, F_GETFL);
+    if (fl != -1)
+        ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
 
     struct stat st {};
     bool statted = ::fstat(fd, &st) == 0;

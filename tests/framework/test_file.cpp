@@ -257,3 +257,23 @@ TEST(FileExceptionCauses, ErrnoValuesMapToTheMessagesCauses) {
 }
 
 }  // namespace
+
+// A pipe that nobody writes to must not hang the open (File Open and
+// UUENCODE From File open whatever the user picks); reads still wait for data.
+TEST_F(FileTest, APipeWithoutWriterOpensAtOnce) {
+    const std::string fifo = Path("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(10);  // a hang ends the child with SIGALRM
+        CFile f;
+        BOOL opened = f.Open(fifo, CFile::modeRead | CFile::shareDenyWrite);
+        int fl = opened ? ::fcntl(f.m_hFile, F_GETFL) : -1;
+        ::_exit(opened && fl != -1 && !(fl & O_NONBLOCK) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the open did not return";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
