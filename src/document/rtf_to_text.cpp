@@ -9,22 +9,61 @@ constexpr int WORD_LIMIT = 255;
 WORD g_groupStack[GROUP_STACK_SIZE];
 int g_groupDepth = 0;
 
-// Destination words, by index; only index 1 ("rtf") lets text through.
-constexpr const char* kDestinations[] = {
-    "UNKNOWN", "rtf", "fonttbl", "colortbl", "stylesheet", "info", "*", "pict", "object",
+// Destinations; only DEST_TEXT ("rtf") lets text through. 0 is the unknown one.
+enum : WORD {
+    DEST_UNKNOWN, DEST_TEXT, DEST_FONTTBL, DEST_COLORTBL, DEST_STYLESHEET,
+    DEST_INFO, DEST_STAR, DEST_PICT, DEST_OBJECT,
 };
-constexpr WORD DEST_TEXT = 1;
 
-struct ByteWord {
-    const char* name;
-    BYTE byte;
+// What a control word does. Destination words set the destination; "bin" skips
+// bytes; the rest stand for one byte, in every destination.
+struct KnownWord {
+    enum Kind { None, Destination, Bin, Byte } kind;
+    WORD value;
 };
-// Control words that stand for one byte, in every destination.
-constexpr ByteWord kByteWords[] = {
-    {"~", 0x20},      {"par", 0x0A},    {"tab", 0x09},       {"lquote", 0x91},
-    {"rquote", 0x92}, {"ldblquote", 0x93}, {"rdblquote", 0x94}, {"bullet", 0x95},
-    {"endash", 0x96}, {"emdash", 0x97}, {"_", 0x2D},
-};
+
+// Chosen by first letter and length: this runs once per control word.
+KnownWord LookUpWord(const char* name, int length) {
+    auto is = [&](const char* word, int n) {
+        return length == n && std::memcmp(name, word, static_cast<std::size_t>(n)) == 0;
+    };
+    auto dest = [](WORD d) { return KnownWord{KnownWord::Destination, d}; };
+    auto byte = [](BYTE b) { return KnownWord{KnownWord::Byte, b}; };
+    switch (name[0]) {
+    case '*': if (length == 1) return dest(DEST_STAR); break;
+    case '~': if (length == 1) return byte(0x20); break;
+    case '_': if (length == 1) return byte(0x2D); break;
+    case 'b':
+        if (is("bin", 3)) return KnownWord{KnownWord::Bin, 0};
+        if (is("bullet", 6)) return byte(0x95);
+        break;
+    case 'c': if (is("colortbl", 8)) return dest(DEST_COLORTBL); break;
+    case 'e':
+        if (is("endash", 6)) return byte(0x96);
+        if (is("emdash", 6)) return byte(0x97);
+        break;
+    case 'f': if (is("fonttbl", 7)) return dest(DEST_FONTTBL); break;
+    case 'i': if (is("info", 4)) return dest(DEST_INFO); break;
+    case 'l':
+        if (is("lquote", 6)) return byte(0x91);
+        if (is("ldblquote", 9)) return byte(0x93);
+        break;
+    case 'o': if (is("object", 6)) return dest(DEST_OBJECT); break;
+    case 'p':
+        if (is("par", 3)) return byte(0x0A);
+        if (is("pict", 4)) return dest(DEST_PICT);
+        break;
+    case 'r':
+        if (is("rtf", 3)) return dest(DEST_TEXT);
+        if (is("rquote", 6)) return byte(0x92);
+        if (is("rdblquote", 9)) return byte(0x94);
+        break;
+    case 's': if (is("stylesheet", 10)) return dest(DEST_STYLESHEET); break;
+    case 't': if (is("tab", 3)) return byte(0x09); break;
+    default: break;
+    }
+    return KnownWord{KnownWord::None, 0};
+}
 
 enum class State { Text, Escape, Word, Parameter, Hex, Skip };
 
@@ -39,7 +78,12 @@ int HexValue(BYTE ch) {
         return ch - 'A' + 10;
     return -1;
 }
-bool IsControlSymbol(BYTE ch) { return ch != 0 && std::strchr("*~|-_:", ch) != nullptr; }
+bool IsControlSymbol(BYTE ch) {
+    switch (ch) {
+    case '*': case '~': case '|': case '-': case '_': case ':': return true;
+    default: return false;
+    }
+}
 
 // Collects the output: stores when there is an address, always counts.
 class Output {
@@ -177,13 +221,10 @@ DWORD RtfToText(LPCSTR lpszRtf, LPSTR lpOut) {
         }
 
         if (wordDone) {
-            for (WORD i = 0; i < sizeof kDestinations / sizeof kDestinations[0]; ++i) {
-                if (std::strcmp(name, kDestinations[i]) == 0) {
-                    destination = i;
-                    break;
-                }
-            }
-            if (std::strcmp(name, "bin") == 0) {
+            const KnownWord word = LookUpWord(name, nameLength);
+            if (word.kind == KnownWord::Destination) {
+                destination = word.value;
+            } else if (word.kind == KnownWord::Bin) {
                 // The count wraps round in 32 bits, as the digits say.
                 std::uint32_t value = 0;
                 for (int i = 0; i < parameterLength; ++i)
@@ -192,13 +233,8 @@ DWORD RtfToText(LPCSTR lpszRtf, LPSTR lpOut) {
                     value = 0u - value;
                 skip = static_cast<LONG>(value);
                 state = State::Skip;
-            } else {
-                for (const ByteWord& w : kByteWords) {
-                    if (std::strcmp(name, w.name) == 0) {
-                        out.Put(w.byte);
-                        break;
-                    }
-                }
+            } else if (word.kind == KnownWord::Byte) {
+                out.Put(static_cast<BYTE>(word.value));
             }
         }
 

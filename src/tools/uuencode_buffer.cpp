@@ -64,39 +64,40 @@ HGLOBAL UuencodeBuffer(const BYTE* lpData, DWORD n, LPCSTR lpszName, DWORD* pdwL
     p = Put(p, lpszName, nameLength);
     *p++ = '\n';
 
-    unsigned carry = 0;
-    for (DWORD i = 0; i < n; ++i) {
-        const unsigned b = lpData[i];
-        const bool last = i == n - 1;
-        if (i % UU_LINE_BYTES == 0) {
-            const DWORD left = n - i;
-            *p++ = static_cast<BYTE>(32 + (left < UU_LINE_BYTES ? left : UU_LINE_BYTES));
+    // Whole lines of UU_LINE_BYTES, each of whole 3-byte groups; only the last
+    // line can end in a group of 1 or 2 bytes, padded with graves.
+    for (DWORD i = 0; i < n;) {
+        const DWORD left = n - i;
+        const DWORD lineBytes = left < UU_LINE_BYTES ? left : UU_LINE_BYTES;
+        *p++ = static_cast<BYTE>(32 + lineBytes);
+        const BYTE* s = lpData + i;
+        const BYTE* const groupsEnd = s + lineBytes / 3 * 3;
+        for (; s != groupsEnd; s += 3) {
+            const unsigned b0 = s[0], b1 = s[1], b2 = s[2];
+            p[0] = Enc(b0 >> 2);
+            p[1] = Enc(((b0 & 3) << 4) | (b1 >> 4));
+            p[2] = Enc(((b1 & 15) << 2) | (b2 >> 6));
+            p[3] = Enc(b2 & 63);
+            p += 4;
         }
-        switch (i % 3) {
-        case 0:
-            *p++ = Enc(b >> 2);
-            carry = b & 3;
-            if (last) {
-                *p++ = Enc(carry << 4);
-                *p++ = GRAVE;
-                *p++ = GRAVE;
-            }
-            break;
+        switch (lineBytes % 3) {
         case 1:
-            *p++ = Enc((b >> 4) | (carry << 4));
-            carry = b & 15;
-            if (last) {
-                *p++ = Enc(carry << 2);
-                *p++ = GRAVE;
-            }
+            *p++ = Enc(s[0] >> 2);
+            *p++ = Enc((s[0] & 3u) << 4);
+            *p++ = GRAVE;
+            *p++ = GRAVE;
+            break;
+        case 2:
+            *p++ = Enc(s[0] >> 2);
+            *p++ = Enc(((s[0] & 3u) << 4) | (s[1] >> 4));
+            *p++ = Enc((s[1] & 15u) << 2);
+            *p++ = GRAVE;
             break;
         default:
-            *p++ = Enc((b >> 6) | (carry << 2));
-            *p++ = Enc(b & 63);
             break;
         }
-        if (i % UU_LINE_BYTES == UU_LINE_BYTES - 1 || last)
-            *p++ = '\n';
+        *p++ = '\n';
+        i += lineBytes;
     }
     p = Put(p, kEnd, Len(kEnd));
 
