@@ -18,14 +18,14 @@ namespace {
 
 // Distinct advances, so every wrong split or sum shows: a 7, b 11, space 5,
 // every other byte 13, every double-byte character 23.
-CFakeFontSpec OddFont() {
-    CFakeFontSpec spec;
-    spec.m_advance.fill(13);
-    spec.SetAdvance('a', 7);
-    spec.SetAdvance('b', 11);
-    spec.SetAdvance(' ', 5);
-    spec.m_nPairAdvance = 23;
-    return spec;
+CFakeFontMetrics OddFont() {
+    CFakeFontMetrics metrics;
+    metrics.m_advance.fill(13);
+    metrics.SetAdvance('a', 7);
+    metrics.SetAdvance('b', 11);
+    metrics.SetAdvance(' ', 5);
+    metrics.m_nPairAdvance = 23;
+    return metrics;
 }
 
 class DeviceContext : public ::testing::Test {
@@ -156,14 +156,14 @@ TEST_F(DeviceContext, InvertingTwiceRestoresAndOnceInvertsExactlyTheRectangle) {
 
 TEST_F(DeviceContext, PrintPreviewMeasuresOnTheAttributeSideAndDrawsThereOnTheOutputSide) {
     // The printer's default font is twice as wide and taller than the screen's.
-    CFakeFontSpec printerFont;
+    CFakeFontMetrics printerFont;
     printerFont.SetUniformAdvance(20);
     printerFont.m_nAscent = 30;
     CDeviceCaps printerCaps;
     printerCaps.m_nLogPixelsX = printerCaps.m_nLogPixelsY = 300;
     CImageDevice printer(nullptr, printerFont, printerCaps);
     CPixelImage screen(200, 40, HEADLESS_WINDOW_BACKGROUND);
-    CImageDevice output(&screen, CFakeFontSpec(), CDeviceCaps());
+    CImageDevice output(&screen, CFakeFontMetrics(), CDeviceCaps());
 
     CDC dc;
     dc.SetDevices(&output, &printer);

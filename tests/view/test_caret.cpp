@@ -183,7 +183,7 @@ TEST_F(CaretTest, FocusMakesAndDestroysTheCaretAndLeavesTheSelection) {
 }
 
 TEST_F(CaretTest, LineHeightCountsTheExternalLeading) {
-    CFakeFontSpec font;
+    CFakeFontMetrics font;
     font.m_nAscent = 11;
     font.m_nDescent = 3;
     font.m_nExternalLeading = 2;

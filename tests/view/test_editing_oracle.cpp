@@ -544,47 +544,47 @@ private:
 
 // --- The sessions ------------------------------------------------------------------
 
-struct SessionSpec {
+struct SessionPlan {
     unsigned seed;
     int nEncoding;
     SHORT bWrap;
     int nSteps;
 };
 
-void RunSession(const SessionSpec& spec) {
-    CScreenOracle oracle(spec.seed);
+void RunSession(const SessionPlan& metrics) {
+    CScreenOracle oracle(metrics.seed);
     ViewOptions options = oracle.RandomOptions();
-    options.encoding = spec.nEncoding;
-    options.wrap = spec.bWrap;
+    options.encoding = metrics.nEncoding;
+    options.wrap = metrics.bWrap;
     CViewHarness h(options);
-    h.Load(RandomUnits(oracle.Rng(), spec.nEncoding, oracle.Uniform(0, 300), false));
+    h.Load(RandomUnits(oracle.Rng(), metrics.nEncoding, oracle.Uniform(0, 300), false));
     oracle.AddCaretSteps();
     oracle.AddScrollSteps();
     oracle.AddWindowSteps();
-    EditingSteps steps(oracle, h, spec.nEncoding);
+    EditingSteps steps(oracle, h, metrics.nEncoding);
     steps.AddTo(oracle);
-    ::testing::AssertionResult screen = oracle.Run(h, spec.nSteps);
+    ::testing::AssertionResult screen = oracle.Run(h, metrics.nSteps);
     std::string failure = steps.Finish();
-    EXPECT_TRUE(failure.empty()) << "seed " << spec.seed << ", encoding " << spec.nEncoding
-                                 << ", wrap " << spec.bWrap << ": " << failure;
+    EXPECT_TRUE(failure.empty()) << "seed " << metrics.seed << ", encoding " << metrics.nEncoding
+                                 << ", wrap " << metrics.bWrap << ": " << failure;
     EXPECT_TRUE(screen);
 }
 
 // Sessions that once found a fault stay here. These split a character typed
 // as two halves where its first half ended a wrapped line.
-const SessionSpec kKeptSessions[] = {
+const SessionPlan kKeptSessions[] = {
     {7097, ENC_GB, 0, 60},
     {7415, ENC_SJIS, 0, 60},
     {7436, ENC_SJIS, 0, 60},
     {7308, ENC_GB, 1, 150},
 };
 
-class EditingOracle : public ::testing::TestWithParam<SessionSpec> {};
+class EditingOracle : public ::testing::TestWithParam<SessionPlan> {};
 
 TEST_P(EditingOracle, EveryMessageKeepsScreenTextAndClipboardRight) { RunSession(GetParam()); }
 
-std::vector<SessionSpec> Sessions() {
-    std::vector<SessionSpec> v(std::begin(kKeptSessions), std::end(kKeptSessions));
+std::vector<SessionPlan> Sessions() {
+    std::vector<SessionPlan> v(std::begin(kKeptSessions), std::end(kKeptSessions));
     for (int enc = ENC_LATIN1; enc < ENC_COUNT; ++enc)
         for (SHORT wrap : {SHORT(0), SHORT(1)})
             for (unsigned seed : {11u, 12u})
@@ -594,7 +594,7 @@ std::vector<SessionSpec> Sessions() {
 
 INSTANTIATE_TEST_SUITE_P(Sessions, EditingOracle, ::testing::ValuesIn(Sessions()),
                          [](const auto& info) {
-                             const SessionSpec& s = info.param;
+                             const SessionPlan& s = info.param;
                              return "seed" + std::to_string(s.seed) + "_enc" +
                                     std::to_string(s.nEncoding) + "_wrap" +
                                     std::to_string(s.bWrap);

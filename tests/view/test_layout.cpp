@@ -98,7 +98,7 @@ TEST_F(LayoutTest, LongParagraphsAreCutAtTheByteLimit) {
 // is wider than the window allows and the character goes to the next line,
 // though the whole character would fit.
 TEST_F(LayoutTest, APairAcrossTheByteLimitIsMeasuredByItsFirstByte) {
-    CFakeFontSpec font;
+    CFakeFontMetrics font;
     font.SetAdvance('i', 0);
     font.SetAdvance(0xB0, 30);
     font.m_nPairAdvance = 5;
@@ -225,7 +225,7 @@ TEST_F(LayoutTest, LineOutMeasures) {
         WORD flags;
         int width;
     };
-    CFakeFontSpec font;
+    CFakeFontMetrics font;
     const Case cases[] = {
         {"letter, tab, letter: the tab advances from 10 to 40", "a\tb", 0, 50},
         {"a tab on a tab stop advances a whole width", "\tb", 0, 50},
@@ -238,7 +238,7 @@ TEST_F(LayoutTest, LineOutMeasures) {
         EXPECT_EQ(Measure(c.text, c.flags), c.width) << c.name;
 
     // A byte 1 pixel wide: a tab at x = 1 advances 39.
-    CFakeFontSpec narrow;
+    CFakeFontMetrics narrow;
     narrow.SetAdvance('i', 1);
     h.Wnd().m_defaultFont = narrow;
     EXPECT_EQ(Measure("i\t"), 40);
@@ -248,7 +248,7 @@ TEST_F(LayoutTest, LineOutMeasures) {
 // A line wider than 16 bits can hold stands at the limit instead of
 // wrapping round to a negative width.
 TEST_F(LayoutTest, WidthsBeyondSixteenBitsSaturate) {
-    CFakeFontSpec wide;
+    CFakeFontMetrics wide;
     wide.SetUniformAdvance(100);
     h.Wnd().m_defaultFont = wide;
     EXPECT_EQ(Measure(std::string(400, 'a')), 32767);
@@ -283,7 +283,7 @@ protected:
     }
     CPixelImage Draw(const std::string& text, DWORD s, DWORD e, WORD flags) {
         CPixelImage img(200, 16, HEADLESS_WINDOW_BACKGROUND);
-        CImageDevice dev(&img, CFakeFontSpec(), CDeviceCaps());
+        CImageDevice dev(&img, CFakeFontMetrics(), CDeviceCaps());
         CDC dc;
         dc.SetDevices(&dev);
         h.m_view.OnPrepareDC(&dc);
@@ -344,7 +344,7 @@ TEST_F(LayoutTest, TabWidthFollowsTheWidthOfX) {
     h.m_view.m_nTabStop = 8;
     h.m_view.UpdateTabWidth();
     EXPECT_EQ(h.m_view.m_nTabWidth, 80);
-    CFakeFontSpec font;
+    CFakeFontMetrics font;
     font.SetAdvance('x', 7);
     h.Wnd().m_defaultFont = font;
     h.m_view.m_nTabStop = 3;

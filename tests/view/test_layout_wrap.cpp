@@ -202,7 +202,7 @@ struct Case {
     SHORT cx;
     std::string text;
     DWORD caret, anchor, capacity;
-    CFakeFontSpec font;
+    CFakeFontMetrics font;
 };
 
 ViewOptions Options() {

@@ -189,7 +189,7 @@ TEST(Printing, TabStopsFollowThePrinterFont) {
     CViewHarness h;
     h.Load("a\tb");
     CTestPrinter printer = SixtyLinePrinter();
-    CFakeFontSpec big;
+    CFakeFontMetrics big;
     big.SetUniformAdvance(20);
     printer.SetDefaultFont(big);
     Print(h, printer);

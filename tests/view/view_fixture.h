@@ -26,7 +26,7 @@ struct ViewOptions {
     bool focus = true;
     // The screen's default font: letters 10 pixels, space 5, pairs 20, line
     // height 16.
-    CFakeFontSpec font;
+    CFakeFontMetrics font;
     int encoding = ENC_LATIN1;
     SHORT wrap = 0;  // m_bWrap before the window is created
 };

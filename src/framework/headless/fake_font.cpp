@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cstdlib>
 
-CFakeFontSpec::CFakeFontSpec() {
+CFakeFontMetrics::CFakeFontMetrics() {
     m_advance.fill(10);
     m_advance[' '] = 5;
 }
 
-void CFakeFontSpec::SetUniformAdvance(int cx) {
+void CFakeFontMetrics::SetUniformAdvance(int cx) {
     m_advance.fill(std::max(cx, 1));
     m_advance[' '] = std::max(cx / 2, 1);
     m_nPairAdvance = 2 * std::max(cx, 1);
 }
 
-TEXTMETRIC CFakeFontSpec::Metrics() const {
+TEXTMETRIC CFakeFontMetrics::Metrics() const {
     TEXTMETRIC tm{};
     tm.tmAscent = m_nAscent;
     tm.tmDescent = m_nDescent;
@@ -26,14 +26,14 @@ TEXTMETRIC CFakeFontSpec::Metrics() const {
     return tm;
 }
 
-CFakeFontSpec CFakeFontFactory::DefaultMapping(const LOGFONT& lf) {
+CFakeFontMetrics CFakeFontFactory::DefaultMapping(const LOGFONT& lf) {
     int size = lf.lfHeight == 0 ? 16 : std::abs(lf.lfHeight);
-    CFakeFontSpec spec;
+    CFakeFontMetrics metrics;
     int letter = lf.lfWidth > 0 ? lf.lfWidth : std::max((size * 10 + 8) / 16, 1);
-    spec.SetUniformAdvance(letter);
-    spec.m_nAscent = size * 3 / 4;
-    spec.m_nDescent = size - spec.m_nAscent;
-    return spec;
+    metrics.SetUniformAdvance(letter);
+    metrics.m_nAscent = size * 3 / 4;
+    metrics.m_nDescent = size - metrics.m_nAscent;
+    return metrics;
 }
 
 std::shared_ptr<IFontHandle> CFakeFontFactory::CreateFont(const LOGFONT& lf) {

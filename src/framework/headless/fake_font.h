@@ -20,11 +20,11 @@
 #include "framework/geometry.h"
 #include "framework/headless/image.h"
 
-class CFakeFontSpec {
+class CFakeFontMetrics {
 public:
     // Every byte 10 pixels, the space 5, a double-byte character 20; ascent
     // 12 and descent 4 (line height 16), no leading.
-    CFakeFontSpec();
+    CFakeFontMetrics();
 
     void SetAdvance(BYTE b, int cx) { m_advance[b] = cx; }
     // Letters and digits cx, the space cx / 2 (at least 1), pairs 2 * cx.
@@ -45,9 +45,9 @@ public:
 
 class CFakeFont : public IFontHandle {
 public:
-    CFakeFont(const LOGFONT& lf, const CFakeFontSpec& spec) : m_logFont(lf), m_spec(spec) {}
+    CFakeFont(const LOGFONT& lf, const CFakeFontMetrics& metrics) : m_logFont(lf), m_metrics(metrics) {}
     LOGFONT m_logFont;
-    CFakeFontSpec m_spec;
+    CFakeFontMetrics m_metrics;
 };
 
 class CFakeFontFactory : public IFontFactory {
@@ -57,10 +57,10 @@ public:
     // size = |lfHeight| (16 when 0); ascent size * 3 / 4, descent the rest;
     // letters lfWidth, or size * 10 / 16 rounded (at least 1); space half.
     // So lfHeight 16 or -16 gives the default font.
-    static CFakeFontSpec DefaultMapping(const LOGFONT& lf);
+    static CFakeFontMetrics DefaultMapping(const LOGFONT& lf);
 
     // The font made for a description.
-    std::function<CFakeFontSpec(const LOGFONT&)> m_mapping = DefaultMapping;
+    std::function<CFakeFontMetrics(const LOGFONT&)> m_mapping = DefaultMapping;
 
     // Failure hooks: the n-th creation from now fails (1 = the next; 0 off),
     // or every one while on.

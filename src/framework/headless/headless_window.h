@@ -119,7 +119,7 @@ public:
 
     // The screen: its default font, background and capabilities. Change
     // them before the view first measures.
-    CFakeFontSpec m_defaultFont;
+    CFakeFontMetrics m_defaultFont;
     std::uint32_t m_background = HEADLESS_WINDOW_BACKGROUND;
     CDeviceCaps m_caps;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-CImageDevice::CImageDevice(CPixelImage* pImage, const CFakeFontSpec& defaultFont,
+CImageDevice::CImageDevice(CPixelImage* pImage, const CFakeFontMetrics& defaultFont,
                            const CDeviceCaps& caps)
     : m_pImage(pImage), m_defaultFont(defaultFont), m_font(defaultFont), m_caps(caps) {
     if (m_pImage)
@@ -21,7 +21,7 @@ int CImageDevice::GetDeviceCaps(int nIndex) const {
 
 void CImageDevice::SelectFont(const CFont* pFont) {
     const auto* fake = pFont ? dynamic_cast<const CFakeFont*>(pFont->GetSafeHandle()) : nullptr;
-    m_font = fake ? fake->m_spec : m_defaultFont;
+    m_font = fake ? fake->m_metrics : m_defaultFont;
 }
 
 void CImageDevice::GetTextMetrics(TEXTMETRIC* ptm) const { *ptm = m_font.Metrics(); }

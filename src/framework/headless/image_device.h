@@ -18,13 +18,13 @@ struct CDeviceCaps {
 class CImageDevice : public IDevice {
 public:
     // pImage may be nullptr: the device then measures but draws nothing.
-    CImageDevice(CPixelImage* pImage, const CFakeFontSpec& defaultFont, const CDeviceCaps& caps);
+    CImageDevice(CPixelImage* pImage, const CFakeFontMetrics& defaultFont, const CDeviceCaps& caps);
 
     void SetTarget(CPixelImage* pImage) { m_pImage = pImage; }
     // Drawing reaches only clip (by default the whole image).
     void SetClip(const CPixelClip& clip) { m_clip = clip; }
     // The font that measuring and drawing use now.
-    const CFakeFontSpec& GetFont() const { return m_font; }
+    const CFakeFontMetrics& GetFont() const { return m_font; }
 
     int GetDeviceCaps(int nIndex) const override;
     void SelectFont(const CFont* pFont) override;
@@ -41,7 +41,7 @@ public:
 protected:
     CPixelImage* m_pImage;
     CPixelClip m_clip;
-    CFakeFontSpec m_defaultFont;
-    CFakeFontSpec m_font;
+    CFakeFontMetrics m_defaultFont;
+    CFakeFontMetrics m_font;
     CDeviceCaps m_caps;
 };

@@ -12,19 +12,19 @@ CDeviceCaps PrinterCaps(int nDpiX, int nDpiY, int nHorzRes, int nVertRes) {
 }  // namespace
 
 CTestPrinter::CTestPrinter(int nDpiX, int nDpiY, int nHorzRes, int nVertRes)
-    : m_device(CFakeFontSpec(), PrinterCaps(nDpiX, nDpiY, nHorzRes, nVertRes)) {
+    : m_device(CFakeFontMetrics(), PrinterCaps(nDpiX, nDpiY, nHorzRes, nVertRes)) {
     m_bPrinting = TRUE;
     SetDevices(&m_device);
 }
 
 CTestPrinter::~CTestPrinter() { SetDevices(nullptr); }
 
-void CTestPrinter::SetDefaultFont(const CFakeFontSpec& spec) {
-    m_device.SetDefault(spec);
+void CTestPrinter::SetDefaultFont(const CFakeFontMetrics& metrics) {
+    m_device.SetDefault(metrics);
     SetDevices(&m_device);  // selects the current font again
 }
 
-CTestPrinter::CPrinterDevice::CPrinterDevice(const CFakeFontSpec& font, const CDeviceCaps& caps)
+CTestPrinter::CPrinterDevice::CPrinterDevice(const CFakeFontMetrics& font, const CDeviceCaps& caps)
     : CImageDevice(nullptr, font, caps) {
     m_clip.m_rect = CRect(0, 0, caps.m_nHorzRes, caps.m_nVertRes);
 }

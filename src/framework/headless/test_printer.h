@@ -33,7 +33,7 @@ public:
     // Pages are also drawn into images (white) from the next page on.
     void EnableRendering(bool on) { m_device.m_bRender = on; }
     // The printer's default font; set it before anything is measured.
-    void SetDefaultFont(const CFakeFontSpec& spec);
+    void SetDefaultFont(const CFakeFontMetrics& metrics);
     // StartDoc fails while on.
     void FailStartDoc(bool on) { m_device.m_bFailStartDoc = on; }
 
@@ -46,7 +46,7 @@ public:
 private:
     class CPrinterDevice : public CImageDevice {
     public:
-        CPrinterDevice(const CFakeFontSpec& font, const CDeviceCaps& caps);
+        CPrinterDevice(const CFakeFontMetrics& font, const CDeviceCaps& caps);
         void DrawText(int nEncoding, int x, int y, const BYTE* text, const TextUnit* units,
                       int nUnits, int cxRun) override;
         int GetClipBox(RECT* prc) const override;
@@ -55,7 +55,7 @@ private:
         int EndPage() override;
         int EndDoc() override;
         int AbortDoc() override;
-        void SetDefault(const CFakeFontSpec& spec) { m_defaultFont = m_font = spec; }
+        void SetDefault(const CFakeFontMetrics& metrics) { m_defaultFont = m_font = metrics; }
         // A new page without a StartPage event (text drawn outside a page).
         void BeginPage();
 
