@@ -1,6 +1,10 @@
 #include "cli/cli_options.h"
 
+#include <cstdio>
 #include <cstring>
+
+#include "cli/cli_report.h"
+#include "cli/commands.h"
 
 OptionMatch TakeOptionValue(int argc, char** argv, int* pi, const char* spelling,
                             const char** pValue) {
@@ -21,3 +25,45 @@ OptionMatch TakeOptionValue(int argc, char** argv, int* pi, const char* spelling
 }
 
 bool IsOptionLike(const char* arg) { return arg[0] == '-' && arg[1] != '\0'; }
+
+int ParseCliArguments(int argc, char** argv, const char* usage,
+                      std::initializer_list<CliOption> options, const char** pFile) {
+    *pFile = nullptr;
+    bool bOptions = true;
+    for (int i = 0; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (bOptions && std::strcmp(arg, "--") == 0) {
+            bOptions = false;
+            continue;
+        }
+        if (bOptions && IsOptionLike(arg)) {
+            if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+                std::printf("usage: vellora-tool %s\n", usage);
+                return CLI_OK;
+            }
+            bool bTaken = false;
+            for (const CliOption& option : options) {
+                const OptionMatch match = TakeOptionValue(argc, argv, &i, option.spelling,
+                                                          option.pValue);
+                if (match == OptionMatch::MissingValue) {
+                    CliUsageError("option %s needs a value", option.spelling);
+                    return CLI_ERROR;
+                }
+                if (match == OptionMatch::Taken) {
+                    bTaken = true;
+                    break;
+                }
+            }
+            if (bTaken)
+                continue;
+            CliUsageError("unknown option '%s'", arg);
+            return CLI_ERROR;
+        }
+        if (*pFile) {
+            CliUsageError("more than one FILE ('%s' and '%s')", *pFile, arg);
+            return CLI_ERROR;
+        }
+        *pFile = arg;
+    }
+    return -1;
+}

@@ -14,28 +14,10 @@ namespace {
 constexpr char kUsage[] = "rtf2text [FILE]";
 
 int RunRtf2Text(int argc, char** argv) {
-    const char* file = nullptr;
-    bool options = true;
-    for (int i = 0; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (options && std::strcmp(arg, "--") == 0) {
-            options = false;
-            continue;
-        }
-        if (options && IsOptionLike(arg)) {
-            if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-                std::printf("usage: vellora-tool %s\n", kUsage);
-                return CLI_OK;
-            }
-            CliUsageError("unknown option '%s'", arg);
-            return CLI_ERROR;
-        }
-        if (file) {
-            CliUsageError("more than one FILE ('%s' and '%s')", file, arg);
-            return CLI_ERROR;
-        }
-        file = arg;
-    }
+    const char* file;
+    const int status = ParseCliArguments(argc, argv, kUsage, {}, &file);
+    if (status >= 0)
+        return status;
 
     DWORD length = 0;
     HGLOBAL hInput = CliReadFile(file, &length);

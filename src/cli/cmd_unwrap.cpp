@@ -18,35 +18,11 @@ constexpr char kUsage[] = "unwrap [--encoding latin1|big5|gb|sjis|ksc|proprietar
 
 int RunUnwrap(int argc, char** argv) {
     const char* encodingText = nullptr;
-    const char* file = nullptr;
-    bool options = true;
-    for (int i = 0; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (options && std::strcmp(arg, "--") == 0) {
-            options = false;
-            continue;
-        }
-        if (options && IsOptionLike(arg)) {
-            if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-                std::printf("usage: vellora-tool %s\n", kUsage);
-                return CLI_OK;
-            }
-            switch (TakeOptionValue(argc, argv, &i, "--encoding", &encodingText)) {
-            case OptionMatch::Taken: continue;
-            case OptionMatch::MissingValue:
-                CliUsageError("option --encoding needs a value");
-                return CLI_ERROR;
-            case OptionMatch::NoMatch: break;
-            }
-            CliUsageError("unknown option '%s'", arg);
-            return CLI_ERROR;
-        }
-        if (file) {
-            CliUsageError("more than one FILE ('%s' and '%s')", file, arg);
-            return CLI_ERROR;
-        }
-        file = arg;
-    }
+    const char* file;
+    const int status =
+        ParseCliArguments(argc, argv, kUsage, {{"--encoding", &encodingText}}, &file);
+    if (status >= 0)
+        return status;
     int encoding = ENC_LATIN1;
     if (encodingText && (encoding = CliEncodingByName(encodingText)) < 0) {
         CliUsageError("--encoding '%s' is not one of %s", encodingText, kCliEncodingNames);

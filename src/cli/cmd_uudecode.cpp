@@ -17,37 +17,11 @@ constexpr char kUsage[] = "uudecode [-o OUT|-] [FILE]";
 
 int RunUudecode(int argc, char** argv) {
     const char* out = nullptr;
-    const char* file = nullptr;
-    bool options = true;
-    for (int i = 0; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (options && std::strcmp(arg, "--") == 0) {
-            options = false;
-            continue;
-        }
-        if (options && IsOptionLike(arg)) {
-            if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-                std::printf("usage: vellora-tool %s\n", kUsage);
-                return CLI_OK;
-            }
-            OptionMatch match = TakeOptionValue(argc, argv, &i, "-o", &out);
-            if (match == OptionMatch::NoMatch)
-                match = TakeOptionValue(argc, argv, &i, "--output", &out);
-            if (match == OptionMatch::Taken)
-                continue;
-            if (match == OptionMatch::MissingValue) {
-                CliUsageError("option %s needs a value", arg);
-                return CLI_ERROR;
-            }
-            CliUsageError("unknown option '%s'", arg);
-            return CLI_ERROR;
-        }
-        if (file) {
-            CliUsageError("more than one FILE ('%s' and '%s')", file, arg);
-            return CLI_ERROR;
-        }
-        file = arg;
-    }
+    const char* file;
+    const int status =
+        ParseCliArguments(argc, argv, kUsage, {{"-o", &out}, {"--output", &out}}, &file);
+    if (status >= 0)
+        return status;
     if (out && !*out) {
         CliUsageError("option -o needs a file name");
         return CLI_ERROR;

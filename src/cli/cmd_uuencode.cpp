@@ -16,33 +16,10 @@ constexpr char kUsage[] = "uuencode [--name NAME] [FILE]";
 
 int RunUuencode(int argc, char** argv) {
     const char* name = nullptr;
-    const char* file = nullptr;
-    bool options = true;
-    for (int i = 0; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (options && std::strcmp(arg, "--") == 0) {
-            options = false;
-            continue;
-        }
-        if (options && IsOptionLike(arg)) {
-            if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-                std::printf("usage: vellora-tool %s\n", kUsage);
-                return CLI_OK;
-            }
-            switch (TakeOptionValue(argc, argv, &i, "--name", &name)) {
-            case OptionMatch::Taken: continue;
-            case OptionMatch::MissingValue: CliUsageError("option --name needs a value"); return CLI_ERROR;
-            case OptionMatch::NoMatch: break;
-            }
-            CliUsageError("unknown option '%s'", arg);
-            return CLI_ERROR;
-        }
-        if (file) {
-            CliUsageError("more than one FILE ('%s' and '%s')", file, arg);
-            return CLI_ERROR;
-        }
-        file = arg;
-    }
+    const char* file;
+    const int status = ParseCliArguments(argc, argv, kUsage, {{"--name", &name}}, &file);
+    if (status >= 0)
+        return status;
     // A line break in the name would end the "begin" line early and turn the
     // rest of the name into a data line.
     if (name && std::strpbrk(name, "\r\n")) {

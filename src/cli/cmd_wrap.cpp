@@ -8,7 +8,6 @@
 // two), so the lines are exactly those the editor would show.
 #include <cstdio>
 #include <cstring>
-#include <utility>
 
 #include "cli/cell_window.h"
 #include "cli/cli_document.h"
@@ -30,44 +29,12 @@ int RunWrap(int argc, char** argv) {
     const char* columnsText = nullptr;
     const char* encodingText = nullptr;
     const char* tabText = nullptr;
-    const char* file = nullptr;
-    bool options = true;
-    for (int i = 0; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (options && std::strcmp(arg, "--") == 0) {
-            options = false;
-            continue;
-        }
-        if (options && IsOptionLike(arg)) {
-            if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-                std::printf("usage: vellora-tool %s\n", kUsage);
-                return CLI_OK;
-            }
-            bool taken = false;
-            for (auto [spelling, value] : {std::pair{"--columns", &columnsText},
-                                           std::pair{"--encoding", &encodingText},
-                                           std::pair{"--tab", &tabText}}) {
-                const OptionMatch match = TakeOptionValue(argc, argv, &i, spelling, value);
-                if (match == OptionMatch::MissingValue) {
-                    CliUsageError("option %s needs a value", spelling);
-                    return CLI_ERROR;
-                }
-                if (match == OptionMatch::Taken) {
-                    taken = true;
-                    break;
-                }
-            }
-            if (taken)
-                continue;
-            CliUsageError("unknown option '%s'", arg);
-            return CLI_ERROR;
-        }
-        if (file) {
-            CliUsageError("more than one FILE ('%s' and '%s')", file, arg);
-            return CLI_ERROR;
-        }
-        file = arg;
-    }
+    const char* file;
+    const int status = ParseCliArguments(
+        argc, argv, kUsage,
+        {{"--columns", &columnsText}, {"--encoding", &encodingText}, {"--tab", &tabText}}, &file);
+    if (status >= 0)
+        return status;
 
     int columns = 0;
     if (!columnsText) {
