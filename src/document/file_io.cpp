@@ -46,18 +46,14 @@ BOOL CVelloraDoc::OnOpenDocument(const std::string& path) {
     HGLOBAL hBlock = ReadFileBlock(path, dwLength);
     if (!hBlock)
         return FALSE;
-    // The new text is made before the old one is let go: when memory runs
-    // out, the open fails and the user's text stays, rather than leaving an
-    // empty document under the file's name that a Save would write over it.
-    DWORD kept, lines;
-    HGLOBAL hText = FilterText(hBlock, dwLength, kept, lines);
+    // When memory runs out the open fails and the user's text stays, rather
+    // than leaving an empty document under the file's name that a Save would
+    // write over it.
+    BOOL bLoaded = ReplaceText(hBlock, dwLength);
     GlobalFree(hBlock);
-    if (!hText && dwLength != 0) {
+    if (!bLoaded)
         ReportSaveLoadException(path, nullptr, FALSE, kFailedToOpen);
-        return FALSE;
-    }
-    AdoptText(hText, kept, lines);
-    return TRUE;
+    return bLoaded;
 }
 
 HGLOBAL CVelloraDoc::ReadFileBlock(const std::string& path, DWORD& dwLength) {
@@ -173,6 +169,15 @@ void CVelloraDoc::LoadText(HGLOBAL hBlock, DWORD dwLength) {
     DWORD kept, lines;
     HGLOBAL hText = FilterText(hBlock, dwLength, kept, lines);
     AdoptText(hText, kept, lines);
+}
+
+BOOL CVelloraDoc::ReplaceText(HGLOBAL hBlock, DWORD dwLength) {
+    DWORD kept, lines;
+    HGLOBAL hText = FilterText(hBlock, dwLength, kept, lines);
+    if (!hText && hBlock && dwLength != 0)
+        return FALSE;
+    AdoptText(hText, kept, lines);
+    return TRUE;
 }
 
 void CVelloraDoc::AdoptText(HGLOBAL hText, DWORD dwKept, DWORD dwLines) {

@@ -90,6 +90,9 @@ public:
     // Replaces the text with the block's bytes, filtered as on load; sends
     // HINT_RESET, HINT_REWRAP_ALL, HINT_REPAINT and clears the modified flag.
     void LoadText(HGLOBAL hBlock, DWORD dwLength);
+    // LoadText that makes the new text before it lets the old one go: FALSE,
+    // with nothing changed, when memory for the new text cannot be had.
+    BOOL ReplaceText(HGLOBAL hBlock, DWORD dwLength);
     // Writes dwLength bytes of hBlock (none: an empty file) to path, with LF
     // as CR LF and no CR when bCRLF. The file is replaced only when written
     // completely. TRUE on success; a failure is reported.
