@@ -43,7 +43,7 @@ void CQtPrinterDevice::DrawText(int nEncoding, int x, int y, const BYTE* text,
                                 const TextUnit* units, int nUnits, int cxRun) {
     if (!m_painter.isActive() || !m_bInPage)
         return;
-    PaintTextRun(m_painter, Font(), nEncoding, x, y, text, units, nUnits, cxRun);
+    PaintTextRunPerCharacter(m_painter, Font(), nEncoding, x, y, text, units, nUnits, cxRun);
 }
 
 void CQtPrinterDevice::InvertRect(const RECT& rc) {
