@@ -62,21 +62,41 @@ int* CQtFont::Table::Slot(const BYTE* pch, int nLength) {
     return &pairs[size_t(pch[0]) << 8 | pch[1]];
 }
 
-int* CQtFont::Slot(std::array<std::unique_ptr<Table>, ENC_COUNT>& tables, int& nEncoding,
-                   const BYTE* pch, int nLength) {
+CQtFont::Table& CQtFont::TableFor(std::array<std::unique_ptr<Table>, ENC_COUNT>& tables,
+                                   int& nEncoding) {
     if (nEncoding < 0 || nEncoding >= ENC_COUNT)
         nEncoding = ENC_LATIN1;
     std::unique_ptr<Table>& table = tables[size_t(nEncoding)];
     if (!table)
         table = std::make_unique<Table>();
-    return table->Slot(pch, nLength);
+    return *table;
 }
 
 int CQtFont::Advance(int nEncoding, const BYTE* pch, int nLength) {
-    int* slot = Slot(m_tables, nEncoding, pch, nLength);
+    int* slot = TableFor(m_tables, nEncoding).Slot(pch, nLength);
     if (*slot == NOT_MEASURED)
         *slot = Measure(nEncoding, pch, nLength == 2 ? 2 : 1);
     return *slot;
+}
+
+int CQtFont::RunWidth(int nEncoding, const BYTE* text, int nCount) {
+    if (nCount <= 0)
+        return 0;
+    Table& table = TableFor(m_tables, nEncoding);
+    int cx = 0;
+    for (int i = 0; i < nCount;) {
+        // No encoding pairs a byte below 0x80 with what follows.
+        int len = text[i] >= 0x80 && i + 1 < nCount &&
+                          IsDoubleBytePair(nEncoding, text[i], text[i + 1])
+                      ? 2
+                      : 1;
+        int* slot = len == 2 ? table.Slot(text + i, 2) : &table.singles[text[i]];
+        if (*slot == NOT_MEASURED)
+            *slot = Measure(nEncoding, text + i, len);
+        cx += *slot;
+        i += len;
+    }
+    return cx;
 }
 
 int CQtFont::RawFontIndex(const QRawFont& rawFont) {
@@ -111,7 +131,7 @@ CQtFont::GlyphSpan CQtFont::Shape(int nEncoding, const BYTE* pch, int nLength) {
 
 std::pair<const CQtFont::Glyph*, int> CQtFont::UnitGlyphs(int nEncoding, const BYTE* pch,
                                                          int nLength) {
-    int* slot = Slot(m_glyphTables, nEncoding, pch, nLength);
+    int* slot = TableFor(m_glyphTables, nEncoding).Slot(pch, nLength);
     if (*slot == NOT_MEASURED) {
         m_spans.push_back(Shape(nEncoding, pch, nLength == 2 ? 2 : 1));
         *slot = int(m_spans.size() - 1);

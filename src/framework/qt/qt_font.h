@@ -34,6 +34,8 @@ public:
 
     // Advance of the unit (nLength 1, or 2 for a pair) in whole pixels.
     int Advance(int nEncoding, const BYTE* pch, int nLength);
+    // Sum of the advances of a run of nCount bytes split by the pairing rule.
+    int RunWidth(int nEncoding, const BYTE* text, int nCount);
     // The unit decoded for display.
     static QString UnitText(int nEncoding, const BYTE* pch, int nLength);
 
@@ -59,8 +61,9 @@ private:
         std::unique_ptr<int[]> pairs;  // 65,536 slots, made on the first pair
         int* Slot(const BYTE* pch, int nLength);
     };
-    static int* Slot(std::array<std::unique_ptr<Table>, ENC_COUNT>& tables, int& nEncoding,
-                     const BYTE* pch, int nLength);
+    // The encoding's table (made on first use); an unknown encoding is
+    // taken as ENC_LATIN1.
+    static Table& TableFor(std::array<std::unique_ptr<Table>, ENC_COUNT>& tables, int& nEncoding);
     // Where a unit's glyphs are in m_glyphs.
     struct GlyphSpan {
         int first;
