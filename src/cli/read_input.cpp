@@ -117,3 +117,52 @@ HGLOBAL CliReadFile(LPCSTR lpszPath, DWORD* pdwLength) {
     close(fd);
     return hBlock;
 }
+
+CCliInput::~CCliInput() {
+    if (m_bOwned && m_fd >= 0)
+        close(m_fd);
+}
+
+bool CCliInput::Open(LPCSTR lpszPath) {
+    if (!lpszPath || std::strcmp(lpszPath, "-") == 0) {
+        m_fd = STDIN_FILENO;
+        m_shown = "standard input";
+        return true;
+    }
+    m_shown = std::string("'") + lpszPath + "'";
+    const int fd = open(lpszPath, O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode) &&
+        !(S_ISREG(st.st_mode) && st.st_size > static_cast<off_t>(MAX_BLOCK))) {
+        m_fd = fd;
+        m_bOwned = true;
+        return true;
+    }
+    if (fd >= 0)
+        close(fd);
+    // A file that cannot be opened or is refused: the whole-file reader
+    // gives the report the other subcommands give.
+    DWORD dwLength = 0;
+    if (HGLOBAL hBlock = CliReadFile(lpszPath, &dwLength)) {
+        GlobalFree(hBlock);
+        CliError("cannot read %s", m_shown.c_str());
+    }
+    return false;
+}
+
+long long CCliInput::Fill(BYTE* p, DWORD n) {
+    DWORD got = 0;
+    while (got < n) {
+        const ssize_t r = read(m_fd, p + got, n - got);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            CliError("cannot read %s: %s", m_shown.c_str(), std::strerror(errno));
+            return -1;
+        }
+        if (r == 0)
+            break;
+        got += static_cast<DWORD>(r);
+    }
+    return got;
+}

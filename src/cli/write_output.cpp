@@ -41,16 +41,14 @@ mode_t NewFileMode() {
 }
 }  // namespace
 
-BOOL CliWriteStdout(const BYTE* lpData, DWORD dwLength) {
-    if (!WriteAll(STDOUT_FILENO, lpData, dwLength)) {
-        CliError("cannot write standard output: %s", std::strerror(errno));
-        return FALSE;
-    }
-    return TRUE;
-}
+CCliOutput::~CCliOutput() { Abort(); }
 
-BOOL CliWriteFile(LPCSTR lpszPath, const BYTE* lpData, DWORD dwLength) {
-    const std::string path = lpszPath;
+BOOL CCliOutput::Open(LPCSTR lpszPath) {
+    if (!lpszPath) {
+        m_fd = STDOUT_FILENO;
+        return TRUE;
+    }
+    m_path = lpszPath;
     mode_t mode = NewFileMode();
     struct stat st {};
     if (stat(lpszPath, &st) == 0) {
@@ -64,27 +62,72 @@ BOOL CliWriteFile(LPCSTR lpszPath, const BYTE* lpData, DWORD dwLength) {
         }
         mode = st.st_mode & 07777;
     }
-
-    std::string temp = FolderOf(path) + "/.vellora-tool.XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        CliError("cannot create a file in '%s': %s", FolderOf(path).c_str(), std::strerror(errno));
+    m_mode = mode;
+    m_temp = FolderOf(m_path) + "/.vellora-tool.XXXXXX";
+    m_fd = mkostemp(m_temp.data(), O_CLOEXEC);
+    if (m_fd < 0) {
+        CliError("cannot create a file in '%s': %s", FolderOf(m_path).c_str(),
+                 std::strerror(errno));
+        m_temp.clear();
         return FALSE;
     }
-    bool ok = WriteAll(fd, lpData, dwLength) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    return TRUE;
+}
+
+BOOL CCliOutput::Write(const BYTE* lpData, DWORD dwLength) {
+    if (m_fd < 0)
+        return FALSE;
+    if (WriteAll(m_fd, lpData, dwLength))
+        return TRUE;
+    if (m_path.empty())
+        CliError("cannot write standard output: %s", std::strerror(errno));
+    else
+        CliError("cannot write '%s': %s", m_path.c_str(), std::strerror(errno));
+    Abort();
+    return FALSE;
+}
+
+BOOL CCliOutput::Commit() {
+    if (m_fd < 0)
+        return FALSE;
+    if (m_path.empty()) {
+        m_fd = -1;
+        return TRUE;
+    }
+    bool ok = fchmod(m_fd, mode_t(m_mode)) == 0 && fsync(m_fd) == 0;
     int error = errno;
-    if (close(fd) != 0 && ok) {
+    if (close(m_fd) != 0 && ok) {
         ok = false;
         error = errno;
     }
-    if (ok && rename(temp.c_str(), lpszPath) != 0) {
+    m_fd = -1;
+    if (ok && rename(m_temp.c_str(), m_path.c_str()) != 0) {
         ok = false;
         error = errno;
     }
     if (!ok) {
-        unlink(temp.c_str());
-        CliError("cannot write '%s': %s", lpszPath, std::strerror(error));
-        return FALSE;
+        unlink(m_temp.c_str());
+        CliError("cannot write '%s': %s", m_path.c_str(), std::strerror(error));
     }
-    return TRUE;
+    m_temp.clear();
+    return ok;
+}
+
+void CCliOutput::Abort() {
+    if (m_fd >= 0 && !m_path.empty()) {
+        close(m_fd);
+        unlink(m_temp.c_str());
+    }
+    m_fd = -1;
+    m_temp.clear();
+}
+
+BOOL CliWriteStdout(const BYTE* lpData, DWORD dwLength) {
+    CCliOutput out;
+    return out.Open(nullptr) && out.Write(lpData, dwLength) && out.Commit();
+}
+
+BOOL CliWriteFile(LPCSTR lpszPath, const BYTE* lpData, DWORD dwLength) {
+    CCliOutput out;
+    return out.Open(lpszPath) && out.Write(lpData, dwLength) && out.Commit();
 }

@@ -1,5 +1,7 @@
 #include "tools/uudecode_buffer.h"
 
+#include <cstring>
+
 namespace {
 constexpr BYTE TAB = '\t';
 constexpr BYTE LF = '\n';
@@ -52,16 +54,18 @@ int NextBeginState(int s, BYTE x) {
 }
 }  // namespace
 
-BOOL UudecodeFindBegin(const BYTE* lpText, DWORD dwLength, LPSTR lpszName, DWORD* pdwData) {
-    int state = BEGIN_LINE_START;
-    DWORD nameLength = 0;
-    for (DWORD i = 0; i < dwLength; ++i) {
+BOOL UudecodeBeginStep(UudecodeBeginScan& scan, const BYTE* lpText, DWORD n, DWORD* pdwData) {
+    int state = scan.state;
+    DWORD nameLength = scan.nameLength;
+    for (DWORD i = 0; i < n; ++i) {
         const BYTE x = lpText[i];
         if (x == CR)
             continue;
         if (x == LF) {
             if (state == BEGIN_NAME) {
-                lpszName[nameLength] = '\0';
+                scan.name[nameLength] = '\0';
+                scan.state = state;
+                scan.nameLength = nameLength;
                 *pdwData = i + 1;
                 return TRUE;
             }
@@ -73,59 +77,133 @@ BOOL UudecodeFindBegin(const BYTE* lpText, DWORD dwLength, LPSTR lpszName, DWORD
             if (state != BEGIN_NAME)
                 nameLength = 0;
             if (nameLength < NAME_MAX_BYTES)
-                lpszName[nameLength++] = static_cast<char>(x);
+                scan.name[nameLength++] = static_cast<char>(x);
         }
         state = next;
+    }
+    scan.state = state;
+    scan.nameLength = nameLength;
+    return FALSE;
+}
+
+BOOL UudecodeFindBegin(const BYTE* lpText, DWORD dwLength, LPSTR lpszName, DWORD* pdwData) {
+    UudecodeBeginScan scan;
+    if (UudecodeBeginStep(scan, lpText, dwLength, pdwData)) {
+        std::memcpy(lpszName, scan.name, scan.nameLength + 1);
+        return TRUE;
     }
     lpszName[0] = '\0';
     return FALSE;
 }
 
-DWORD UudecodeDataLines(const BYTE* lpText, DWORD dwLength, DWORD dwStart, BYTE* lpOut) {
+namespace {
+// A full data line ("M", 60 characters that are not TAB, CR or LF): its 15
+// groups decode as they stand, four characters to three bytes.
+constexpr DWORD FULL_LINE_CHARS = 60;
+
+bool IsPassedOver(BYTE x) { return x == TAB || x == CR || x == LF; }
+
+bool IsFullLine(const BYTE* s) {
+    unsigned bad = 0;
+    for (DWORD j = 0; j < FULL_LINE_CHARS; ++j)
+        bad |= IsPassedOver(s[j]);
+    return !bad;
+}
+
+void DecodeFullLine(const BYTE* s, BYTE* out) {
+    for (DWORD g = 0; g < FULL_LINE_CHARS; g += 4, out += 3) {
+        const unsigned v = Val(s[g]) << 18 | Val(s[g + 1]) << 12 | Val(s[g + 2]) << 6 | Val(s[g + 3]);
+        out[0] = static_cast<BYTE>(v >> 16);
+        out[1] = static_cast<BYTE>(v >> 8);
+        out[2] = static_cast<BYTE>(v);
+    }
+}
+}  // namespace
+
+DWORD UudecodeDataStep(UudecodeDataState& st, const BYTE* lpText, DWORD n, BYTE* lpOut) {
     DWORD total = 0;
-    DWORD p = 0;  // bytes decoded so far on the current line
-    DWORD k = 0;  // bytes the current line's length character promises
-    BYTE c1 = 0, c2 = 0;
-    DWORD i = dwStart;
-    while (i < dwLength) {
-        const BYTE x = lpText[i++];
-        if (x == TAB || x == CR || x == LF)
-            continue;
-        if (p == k) {
-            if (x == GRAVE || x <= 32 || x > 126)
-                break;
-            k = x - 32u;
-            p = 0;
-            continue;
-        }
-        BYTE b;
-        switch (p % 3) {
-        case 0:
-            // The second character of a group is taken as it stands, even a
-            // line break.
-            c1 = i < dwLength ? lpText[i++] : 0;
-            b = static_cast<BYTE>((Val(x) << 2) | (Val(c1) >> 4));
-            break;
-        case 1:
-            c2 = x;
-            b = static_cast<BYTE>(((Val(c1) & 15) << 4) | (Val(c2) >> 2));
-            break;
-        default:
-            b = static_cast<BYTE>(((Val(c2) & 3) << 6) | Val(x));
-            break;
-        }
+    DWORD i = 0;
+    auto put = [&](BYTE b) {
         if (lpOut)
             lpOut[total] = b;
         ++total;
-        ++p;
+        ++st.p;
         // A line that ends inside a group: the rest of its last group and
         // anything else up to its LF are not data.
-        if (p == k && p % 3 != 0) {
-            while (i < dwLength && lpText[i] != LF)
+        if (st.p == st.k && st.p % 3 != 0)
+            st.step = UudecodeDataState::SKIP_TO_LF;
+    };
+    while (i < n && st.step != UudecodeDataState::DONE) {
+        if (st.step == UudecodeDataState::SKIP_TO_LF) {
+            while (i < n && lpText[i] != LF)
                 ++i;
+            if (i < n)
+                st.step = UudecodeDataState::DATA;
+            continue;
+        }
+        if (st.step == UudecodeDataState::SECOND_CHAR) {
+            // The second character of a group is taken as it stands, even a
+            // line break.
+            st.c1 = lpText[i++];
+            st.step = UudecodeDataState::DATA;
+            put(static_cast<BYTE>((Val(st.x) << 2) | (Val(st.c1) >> 4)));
+            continue;
+        }
+        const BYTE x = lpText[i++];
+        if (IsPassedOver(x))
+            continue;
+        if (st.p == st.k) {
+            if (x == GRAVE || x <= 32 || x > 126) {
+                st.step = UudecodeDataState::DONE;
+                break;
+            }
+            if (x == 'M' && n - i >= FULL_LINE_CHARS && IsFullLine(lpText + i)) {
+                if (lpOut)
+                    DecodeFullLine(lpText + i, lpOut + total);
+                total += UU_FULL_LINE_BYTES;
+                st.k = st.p = UU_FULL_LINE_BYTES;
+                i += FULL_LINE_CHARS;
+                continue;
+            }
+            st.k = x - 32u;
+            st.p = 0;
+            continue;
+        }
+        switch (st.p % 3) {
+        case 0:
+            st.x = x;
+            st.step = UudecodeDataState::SECOND_CHAR;
+            break;
+        case 1:
+            st.c2 = x;
+            put(static_cast<BYTE>(((Val(st.c1) & 15) << 4) | (Val(st.c2) >> 2)));
+            break;
+        default:
+            put(static_cast<BYTE>(((Val(st.c2) & 3) << 6) | Val(x)));
+            break;
         }
     }
     return total;
+}
+
+DWORD UudecodeDataEnd(UudecodeDataState& st, BYTE* lpOut) {
+    if (st.step != UudecodeDataState::SECOND_CHAR)
+        return 0;
+    // The text ended after a group's first character: the second is taken
+    // as a NUL byte.
+    st.c1 = 0;
+    st.step = UudecodeDataState::DONE;
+    if (lpOut)
+        lpOut[0] = static_cast<BYTE>((Val(st.x) << 2) | (Val(st.c1) >> 4));
+    return 1;
+}
+
+DWORD UudecodeDataLines(const BYTE* lpText, DWORD dwLength, DWORD dwStart, BYTE* lpOut) {
+    UudecodeDataState st;
+    if (dwStart >= dwLength)
+        return 0;
+    DWORD total = UudecodeDataStep(st, lpText + dwStart, dwLength - dwStart, lpOut);
+    return total + UudecodeDataEnd(st, lpOut ? lpOut + total : nullptr);
 }
 
 BOOL UudecodeBuffer(const BYTE* lpText, DWORD dwLength, BYTE* lpOut, LPSTR lpszName,

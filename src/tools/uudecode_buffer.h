@@ -20,6 +20,33 @@ BOOL UudecodeFindBegin(const BYTE* lpText, DWORD dwLength, LPSTR lpszName, DWORD
 // count, which never exceeds dwLength - dwStart.
 DWORD UudecodeDataLines(const BYTE* lpText, DWORD dwLength, DWORD dwStart, BYTE* lpOut);
 
+// The same two phases over a text given in pieces, one call per piece in
+// order, for a decoder that streams; the results are those of the calls
+// above over the whole text.
+constexpr DWORD UU_FULL_LINE_BYTES = 45;
+struct UudecodeBeginScan {
+    int state = 0;
+    DWORD nameLength = 0;
+    char name[UUDECODE_NAME_SIZE] = {};
+};
+// TRUE once the "begin" line has ended in this piece: the name is in
+// scan.name and the data starts at offset *pdwData of the piece.
+BOOL UudecodeBeginStep(UudecodeBeginScan& scan, const BYTE* lpText, DWORD n, DWORD* pdwData);
+
+struct UudecodeDataState {
+    enum Step { DATA, SECOND_CHAR, SKIP_TO_LF, DONE };
+    Step step = DATA;
+    DWORD p = 0;  // bytes decoded so far on the current line
+    DWORD k = 0;  // bytes the current line's length character promises
+    BYTE x = 0, c1 = 0, c2 = 0;
+};
+// Decodes the piece; lpOut (nullptr to count) holds at least n bytes. Gives
+// the count written. st.step is DONE once the data lines have ended.
+DWORD UudecodeDataStep(UudecodeDataState& st, const BYTE* lpText, DWORD n, BYTE* lpOut);
+// At the end of the text: the byte of a group cut after its first
+// character (0 or 1 bytes to lpOut).
+DWORD UudecodeDataEnd(UudecodeDataState& st, BYTE* lpOut);
+
 // Both phases: TRUE and the decoded byte count, or FALSE when there is no
 // "begin" line. lpOut (nullptr to count only) must hold the count of a
 // counting run over the same text. The name buffer holds UUDECODE_NAME_SIZE
