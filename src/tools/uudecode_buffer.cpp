@@ -1,6 +1,9 @@
 #include "tools/uudecode_buffer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace {
 constexpr BYTE TAB = '\t';
@@ -104,15 +107,41 @@ constexpr DWORD FULL_LINE_CHARS = 60;
 bool IsPassedOver(BYTE x) { return x == TAB || x == CR || x == LF; }
 
 bool IsFullLine(const BYTE* s) {
-    unsigned bad = 0;
+    // Data characters are 32 and above: eight bytes at a time, a line with
+    // no byte below 14 holds no TAB, CR or LF (a word has a byte below 14
+    // when (w - 0x0E..) & ~w & 0x80.. is not zero).
+    constexpr std::uint64_t ONES = 0x0101010101010101u, HIGHS = 0x8080808080808080u;
+    std::uint64_t low = 0;
+    for (DWORD j = 0; j < FULL_LINE_CHARS; j += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s + std::min<DWORD>(j, FULL_LINE_CHARS - 8), 8);
+        low |= (w - 14 * ONES) & ~w & HIGHS;
+    }
+    if (!low)
+        return true;
     for (DWORD j = 0; j < FULL_LINE_CHARS; ++j)
-        bad |= IsPassedOver(s[j]);
-    return !bad;
+        if (IsPassedOver(s[j]))
+            return false;
+    return true;
+}
+
+// The 12 bits of every pair of characters, so that a group of four is
+// decoded with two look-ups.
+const WORD* PairValues() {
+    static const std::unique_ptr<WORD[]> table = [] {
+        auto t = std::make_unique<WORD[]>(65536);
+        for (unsigned a = 0; a < 256; ++a)
+            for (unsigned b = 0; b < 256; ++b)
+                t[a << 8 | b] = static_cast<WORD>(Val(BYTE(a)) << 6 | Val(BYTE(b)));
+        return t;
+    }();
+    return table.get();
 }
 
 void DecodeFullLine(const BYTE* s, BYTE* out) {
+    const WORD* pairs = PairValues();
     for (DWORD g = 0; g < FULL_LINE_CHARS; g += 4, out += 3) {
-        const unsigned v = Val(s[g]) << 18 | Val(s[g + 1]) << 12 | Val(s[g + 2]) << 6 | Val(s[g + 3]);
+        const unsigned v = unsigned(pairs[s[g] << 8 | s[g + 1]]) << 12 | pairs[s[g + 2] << 8 | s[g + 3]];
         out[0] = static_cast<BYTE>(v >> 16);
         out[1] = static_cast<BYTE>(v >> 8);
         out[2] = static_cast<BYTE>(v);
