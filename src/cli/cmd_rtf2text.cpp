@@ -1,7 +1,9 @@
 // vellora-tool rtf2text [FILE]: the plain text that Paste makes of Rich Text
-// (FILE or standard input), as the converter gives it, without its NUL.
+// (FILE or standard input), as the converter gives it, without its NUL,
+// converted as it is read.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "cli/cli_options.h"
 #include "cli/cli_report.h"
@@ -13,41 +15,41 @@
 namespace {
 constexpr char kUsage[] = "rtf2text [FILE]";
 
+// A block at a time: the converter keeps its state between blocks and
+// stops at a NUL, as it does in a whole text.
+bool StreamRtfToText(const char* file) {
+    CCliInput input;
+    if (!input.Open(file))
+        return false;
+    std::vector<BYTE> in(CLI_BLOCK_SIZE);
+    std::vector<char> text(CLI_BLOCK_SIZE + 1);
+    CCliOutput output;
+    if (!output.Open(nullptr))
+        return false;
+    RtfScanState state;
+    RtfScanBegin(state);
+    for (;;) {
+        const long long got = input.Fill(in.data(), CLI_BLOCK_SIZE);
+        if (got < 0)
+            return false;
+        const BYTE nul = 0;
+        const DWORD n = got > 0 ? RtfScanPiece(state, in.data(), DWORD(got), text.data())
+                                : RtfScanPiece(state, &nul, 1, text.data());
+        if (!output.Write(reinterpret_cast<const BYTE*>(text.data()), n))
+            return false;
+        if (got == 0)
+            break;
+    }
+    return output.Commit();
+}
+
 int RunRtf2Text(int argc, char** argv) {
     const char* file;
     const int status = ParseCliArguments(argc, argv, kUsage, {}, &file);
     if (status >= 0)
         return status;
 
-    DWORD length = 0;
-    HGLOBAL hInput = CliReadFile(file, &length);
-    if (!hInput)
-        return CLI_ERROR;
-    // The converter reads up to a NUL, as from the clipboard.
-    HGLOBAL hRtf = length < 0xFFFFFFFFu ? GlobalReAlloc(hInput, length + 1, GMEM_MOVEABLE) : nullptr;
-    if (!hRtf) {
-        GlobalFree(hInput);
-        CliError("not enough memory to convert %u bytes", length);
-        return CLI_ERROR;
-    }
-    LPSTR rtf = reinterpret_cast<LPSTR>(GlobalLock(hRtf));
-    rtf[length] = '\0';
-
-    const DWORD count = RtfToText(rtf, nullptr);  // the NUL included
-    HGLOBAL hText = GlobalAlloc(GMEM_MOVEABLE, count);
-    BOOL written = FALSE;
-    if (hText) {
-        LPSTR text = reinterpret_cast<LPSTR>(GlobalLock(hText));
-        RtfToText(rtf, text);
-        written = CliWriteStdout(reinterpret_cast<const BYTE*>(text), count - 1);
-        GlobalUnlock(hText);
-        GlobalFree(hText);
-    } else {
-        CliError("not enough memory for %u bytes of text", count);
-    }
-    GlobalUnlock(hRtf);
-    GlobalFree(hRtf);
-    return written ? CLI_OK : CLI_ERROR;
+    return StreamRtfToText(file) ? CLI_OK : CLI_ERROR;
 }
 }  // namespace
 

@@ -1,10 +1,11 @@
 #include "document/rtf_to_text.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
 constexpr int GROUP_STACK_SIZE = 1024;
-constexpr int WORD_LIMIT = 255;
+constexpr int WORD_LIMIT = RTF_WORD_LIMIT;
 
 WORD g_groupStack[GROUP_STACK_SIZE];
 int g_groupDepth = 0;
@@ -65,7 +66,7 @@ KnownWord LookUpWord(const char* name, int length) {
     return KnownWord{KnownWord::None, 0};
 }
 
-enum class State { Text, Escape, Word, Parameter, Hex, Skip };
+using State = RtfScanState::Step;
 
 bool IsLower(BYTE ch) { return ch >= 'a' && ch <= 'z'; }
 bool IsDigit(BYTE ch) { return ch >= '0' && ch <= '9'; }
@@ -85,6 +86,31 @@ bool IsControlSymbol(BYTE ch) {
     }
 }
 
+// The bytes that end a run of plain text: the group marks, the escape,
+// the LF that is dropped, and the NUL that ends the input.
+bool IsTextSpecial(BYTE ch) {
+    return ch == '{' || ch == '}' || ch == '\\' || ch == '\n' || ch == 0;
+}
+
+// The end of the run of plain text from p (at most end).
+const BYTE* PlainRunEnd(const BYTE* p, const BYTE* end) {
+    // Eight bytes at a time, one test for all five special bytes: a word
+    // holds one when some byte XOR that value is zero.
+    constexpr std::uint64_t ONES = 0x0101010101010101u, HIGHS = 0x8080808080808080u;
+    auto hasZero = [](std::uint64_t w) { return (w - ONES) & ~w & HIGHS; };
+    while (end - p >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        if (hasZero(w ^ ('{' * ONES)) | hasZero(w ^ ('}' * ONES)) | hasZero(w ^ ('\\' * ONES)) |
+            hasZero(w ^ ('\n' * ONES)) | hasZero(w))
+            break;
+        p += 8;
+    }
+    while (p < end && !IsTextSpecial(*p))
+        ++p;
+    return p;
+}
+
 // Collects the output: stores when there is an address, always counts.
 class Output {
 public:
@@ -94,11 +120,12 @@ public:
             m_lpOut[m_dwCount] = static_cast<char>(b);
         ++m_dwCount;
     }
-    DWORD Finish() {
+    void PutRun(const BYTE* p, DWORD n) {
         if (m_lpOut)
-            m_lpOut[m_dwCount] = '\0';
-        return m_dwCount + 1;
+            std::memcpy(m_lpOut + m_dwCount, p, n);
+        m_dwCount += n;
     }
+    DWORD Count() const { return m_dwCount; }
 
 private:
     LPSTR m_lpOut;
@@ -113,24 +140,35 @@ void PushDestination(WORD wDestination) {
 
 WORD PopDestination() { return g_groupDepth > 0 ? g_groupStack[--g_groupDepth] : 0; }
 
-DWORD RtfToText(LPCSTR lpszRtf, LPSTR lpOut) {
-    Output out(lpOut);
-    if (!lpszRtf)
-        return out.Finish();
-
-    State state = State::Text;
-    WORD destination = 0;
-    char name[WORD_LIMIT + 1] = "";
-    int nameLength = 0;
-    char parameter[WORD_LIMIT + 1] = "";
-    int parameterLength = 0;
-    bool negative = false;
-    WORD hexDigits = 0;
-    WORD hexValue = 0;
-    LONG skip = 0;
+void RtfScanBegin(RtfScanState& st) {
+    st = RtfScanState{};
     g_groupDepth = 0;
+}
 
-    for (const BYTE* p = reinterpret_cast<const BYTE*>(lpszRtf);; ++p) {
+DWORD RtfScanPiece(RtfScanState& st, const BYTE* lpPiece, DWORD n, LPSTR lpOut) {
+    Output out(lpOut);
+    State& state = st.step;
+    WORD& destination = st.destination;
+    char* name = st.name;
+    int& nameLength = st.nameLength;
+    char* parameter = st.parameter;
+    int& parameterLength = st.parameterLength;
+    bool& negative = st.negative;
+    WORD& hexDigits = st.hexDigits;
+    WORD& hexValue = st.hexValue;
+    LONG& skip = st.skip;
+
+    const BYTE* const end = lpPiece + n;
+    for (const BYTE* p = lpPiece; p != end && !st.ended; ++p) {
+        if (state == State::Text) {
+            // A run of plain text goes through (or is dropped) at once.
+            const BYTE* runEnd = PlainRunEnd(p, end);
+            if (destination == DEST_TEXT)
+                out.PutRun(p, DWORD(runEnd - p));
+            p = runEnd;
+            if (p == end)
+                break;
+        }
         const BYTE ch = *p;
         bool wordDone = false;
         bool text = false;
@@ -253,7 +291,21 @@ DWORD RtfToText(LPCSTR lpszRtf, LPSTR lpOut) {
         }
 
         if (ch == 0)
-            break;
+            st.ended = true;
     }
-    return out.Finish();
+    return out.Count();
+}
+
+DWORD RtfToText(LPCSTR lpszRtf, LPSTR lpOut) {
+    DWORD count = 0;
+    if (lpszRtf) {
+        RtfScanState st;
+        RtfScanBegin(st);
+        // The NUL is part of the input: it ends the text as it ends a piece.
+        count = RtfScanPiece(st, reinterpret_cast<const BYTE*>(lpszRtf),
+                             DWORD(std::strlen(lpszRtf) + 1), lpOut);
+    }
+    if (lpOut)
+        lpOut[count] = '\0';
+    return count + 1;
 }

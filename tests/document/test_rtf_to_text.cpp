@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include "doc_test_support.h"
 #include "document/rtf_to_text.h"
@@ -241,4 +243,47 @@ TEST_F(PasteRichTextTest, NothingWhenTheBlockCannotBeHad) {
     EXPECT_FALSE(doc.IsModified());
 }
 
+// The converter fed in pieces, cut at every offset and at random, gives
+// what it gives for the whole text: control words, parameters, hex
+// escapes, \bin counts and plain runs of every length cut anywhere, and a
+// NUL inside a piece ends the text.
+TEST(RtfScanPiece, PiecesCutAnywhereGiveTheWholeTextsOutput) {
+    const std::string texts[] = {
+        R"({\rtf1\ansi{\fonttbl{\f0 Courier;}}\pard Plain text long enough to be a run \'a4\'e5 )"
+        R"(and {\b bold}\tab x\par\bin3 {}\ y\~z\lquote q\rquote{\*\bkmk hidden} end\par})",
+        std::string("{\\rtf1 before") + '\0' + "after}",
+        R"({\rtf1 a\bin-2 bc\bin12345678901 rest\'4 x\'zz\wordwithaverylongname123 y})",
+    };
+    std::mt19937 rng(37);
+    for (const std::string& rtf : texts) {
+        const std::string whole = Convert(rtf.c_str());
+        EXPECT_NE(whole, "");
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(rtf.data());
+        const DWORD n = DWORD(rtf.size());
+        auto pieces = [&](std::vector<DWORD> cuts) {
+            cuts.push_back(n);
+            RtfScanState st;
+            RtfScanBegin(st);
+            std::string out;
+            DWORD from = 0;
+            for (DWORD to : cuts) {
+                std::string buf(to - from + 1, '\0');
+                out.append(buf.data(), RtfScanPiece(st, bytes + from, to - from, buf.data()));
+                from = to;
+            }
+            const BYTE nul = 0;
+            char last[2];
+            out.append(last, RtfScanPiece(st, &nul, 1, last));
+            return out;
+        };
+        for (DWORD cut = 0; cut <= n; ++cut)
+            EXPECT_EQ(pieces({cut}), whole) << "cut at " << cut;
+        for (int round = 0; round < 30; ++round) {
+            std::vector<DWORD> cuts;
+            for (DWORD at = DWORD(rng() % 3); at < n; at += DWORD(rng() % 6))
+                cuts.push_back(at);
+            EXPECT_EQ(pieces(cuts), whole) << "round " << round;
+        }
+    }
+}
 }  // namespace
