@@ -62,6 +62,10 @@ bool CliLoadDocument(CVelloraDoc& doc, const char* file) {
     HGLOBAL hBlock = CliReadFile(file, &dwLength);
     if (!hBlock)
         return false;
+    return CliLoadBlock(doc, hBlock, dwLength);
+}
+
+bool CliLoadBlock(CVelloraDoc& doc, HGLOBAL hBlock, DWORD dwLength) {
     // LoadText leaves the document empty when it cannot get the memory for
     // the text; an empty output would then pass for a result.
     bool bHasText = false;
@@ -78,7 +82,7 @@ bool CliLoadDocument(CVelloraDoc& doc, const char* file) {
     return true;
 }
 
-bool CliWriteSavedText(CVelloraDoc& doc) {
+bool CliWriteSavedText(CVelloraDoc& doc, CCliOutput& output) {
     CStringFile out;
     try {
         doc.WriteText(out, doc.m_hText, doc.m_dwLength, TRUE);
@@ -86,6 +90,6 @@ bool CliWriteSavedText(CVelloraDoc& doc) {
         CliError("not enough memory for the output");
         return false;
     }
-    return CliWriteStdout(reinterpret_cast<const BYTE*>(out.m_bytes.data()),
-                          DWORD(out.m_bytes.size()));
+    return output.Write(reinterpret_cast<const BYTE*>(out.m_bytes.data()),
+                        DWORD(out.m_bytes.size()));
 }

@@ -2,6 +2,7 @@
 // subcommands share, loading a file as File Open does and writing what File
 // Save would write.
 #pragma once
+#include "cli/write_output.h"
 #include "document/vellora_doc.h"
 
 // The encoding named latin1, big5, gb, sjis, ksc or proprietary (ENC_*);
@@ -18,8 +19,9 @@ bool CliParseNumber(const char* text, int lo, int hi, int* pValue);
 // and LF dropped, counters and caret reset, views told). False after an
 // error line.
 bool CliLoadDocument(CVelloraDoc& doc, const char* file);
+// The same for bytes already read; the block is freed.
+bool CliLoadBlock(CVelloraDoc& doc, HGLOBAL hBlock, DWORD dwLength);
 
-// Writes the text to standard output as Save writes it to a file: each LF as
-// CR LF, no soft break. The whole output is made before any of it is
-// written. False after an error line.
-bool CliWriteSavedText(CVelloraDoc& doc);
+// Writes the text to the output as Save writes it to a file: each LF as
+// CR LF, no soft break. False after an error line.
+bool CliWriteSavedText(CVelloraDoc& doc, CCliOutput& output);

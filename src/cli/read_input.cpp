@@ -166,3 +166,62 @@ long long CCliInput::Fill(BYTE* p, DWORD n) {
     }
     return got;
 }
+
+namespace {
+// The bytes the document keeps on load: every one but the control bytes
+// other than TAB and LF.
+bool IsKeptOnLoad(BYTE b) { return b >= 0x20 || b == '\t' || b == '\n'; }
+}  // namespace
+
+int CCliLinePieces::Next(HGLOBAL* phPiece, DWORD* pdwLength) {
+    size_t cut = std::string::npos;
+    for (;;) {
+        if (m_scanned < CLI_BLOCK_SIZE && m_buf.size() > CLI_BLOCK_SIZE) {
+            // Only a cut past the block size counts: the state there is the
+            // last kept byte before it.
+            m_scanned = CLI_BLOCK_SIZE;
+            size_t i = m_scanned;
+            while (i > 0 && !IsKeptOnLoad(BYTE(m_buf[i - 1])))
+                --i;
+            m_bAfterLf = i > 0 && m_buf[i - 1] == '\n';
+        }
+        if (m_scanned >= CLI_BLOCK_SIZE) {
+            for (; m_scanned < m_buf.size(); ++m_scanned) {
+                const BYTE b = BYTE(m_buf[m_scanned]);
+                if (!IsKeptOnLoad(b))
+                    continue;
+                if (b != '\n' && m_bAfterLf) {
+                    cut = m_scanned;
+                    break;
+                }
+                m_bAfterLf = b == '\n';
+            }
+        }
+        if (cut != std::string::npos || m_bEnd)
+            break;
+        const size_t had = m_buf.size();
+        m_buf.resize(had + CLI_BLOCK_SIZE);
+        const long long got = m_input.Fill(reinterpret_cast<BYTE*>(m_buf.data() + had), CLI_BLOCK_SIZE);
+        if (got < 0)
+            return -1;
+        m_buf.resize(had + size_t(got));
+        m_bEnd = got < CLI_BLOCK_SIZE;
+    }
+    if (cut == std::string::npos)
+        cut = m_buf.size();
+    if (cut == 0)
+        return 0;
+    HGLOBAL hPiece = GlobalAlloc(GMEM_MOVEABLE, DWORD(cut));
+    if (!hPiece) {
+        CliError("not enough memory to read %u bytes", DWORD(cut));
+        return -1;
+    }
+    std::memcpy(GlobalLock(hPiece), m_buf.data(), cut);
+    GlobalUnlock(hPiece);
+    m_buf.erase(0, cut);
+    m_scanned = 0;
+    m_bAfterLf = false;
+    *phPiece = hPiece;
+    *pdwLength = DWORD(cut);
+    return 1;
+}

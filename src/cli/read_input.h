@@ -36,3 +36,24 @@ private:
     bool m_bOwned = false;
     std::string m_shown;
 };
+
+// The input in pieces that end where a hard line begins, for the layout
+// subcommands: each piece is at least CLI_BLOCK_SIZE bytes (less only at
+// the end) and runs on to just before the first byte after that size that
+// the load keeps and that follows a kept LF, so no piece splits a line or a
+// run of line breaks. Memory: one block and one line.
+class CCliLinePieces {
+public:
+    bool Open(LPCSTR lpszPath) { return m_input.Open(lpszPath); }
+    // The next piece in a new block (*pdwLength bytes): 1; 0 at the end;
+    // -1 after an error line.
+    int Next(HGLOBAL* phPiece, DWORD* pdwLength);
+
+private:
+    CCliInput m_input;
+    std::string m_buf;
+    size_t m_scanned = 0;  // bytes of m_buf searched for the cut
+    bool m_bAfterLf = false;  // the last kept byte searched was an LF
+    bool m_bEnd = false;
+};
+
