@@ -51,10 +51,22 @@ MIB = 1 << 20
 
 # ---------------------------------------------------------------- commands
 
+# A child's ru_maxrss starts at the resident size of the process it was
+# forked from (Linux keeps the high-water mark across exec), here this
+# script's own 15 to 25 MiB. GNU time forks the command from its own small
+# image and reports the command's peak alone; it adds the same small cost
+# to both sides of a pair.
+GNU_TIME = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
+
+
 def run_once(argv, timeout):
     """Wall time (s), CPU time (s, user and system) and peak resident memory
     (bytes) of one run with its output thrown away, or raises on failure or
     timeout."""
+    rss_file = None
+    if GNU_TIME:
+        rss_file = "/tmp/vellora-bench-rss.%d" % os.getpid()
+        argv = [GNU_TIME, "-q", "-f", "%M", "-o", rss_file] + list(argv)
     start = time.perf_counter()
     proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE)
@@ -74,7 +86,12 @@ def run_once(argv, timeout):
     proc.returncode = os.waitstatus_to_exitcode(status)
     if proc.returncode != 0:
         raise RuntimeError("%s failed (exit %d): %s" % (" ".join(argv), proc.returncode, err.strip()))
-    return elapsed, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024
+    rss = usage.ru_maxrss * 1024
+    if rss_file:
+        with open(rss_file) as f:
+            rss = int(f.read().split()[-1]) * 1024
+        os.unlink(rss_file)
+    return elapsed, usage.ru_utime + usage.ru_stime, rss
 
 
 def time_pair(ours, peer, reps, timeout):
@@ -109,18 +126,19 @@ def base_name(name):
     return re.sub(r"/(iterations:\d+|manual_time|real_time|repeats:\d+|threads:\d+)", "", name)
 
 
-def run_benchmark(program, pattern, reps, timeout, smoke, inputs):
+def run_benchmark(program, pattern, reps, timeout, smoke, inputs, interleave=False):
     """Runs the benchmarks matching pattern in one process; returns
-    {name: {"median": seconds, "counters": {...}}}, or raises."""
+    {name: {"median": seconds, "counters": {...}}}, or raises. interleave:
+    the repetitions of ours and the peer's are run in a random order, so
+    that both meet the same load."""
     argv = [program, "--inputs=" + inputs, "--benchmark_filter=" + pattern,
             "--benchmark_format=json"]
     if smoke:
         argv.append("--smoke")
     else:
-        # The repetitions of the benchmarks of one run (ours and the peer's)
-        # are interleaved, so that both sides meet the same load.
-        argv += ["--benchmark_repetitions=%d" % reps, "--benchmark_report_aggregates_only=true",
-                 "--benchmark_enable_random_interleaving=true"]
+        argv += ["--benchmark_repetitions=%d" % reps, "--benchmark_report_aggregates_only=true"]
+        if interleave:
+            argv.append("--benchmark_enable_random_interleaving=true")
     try:
         proc = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                               timeout=timeout, check=False)
@@ -307,7 +325,7 @@ class Runner:
         mail = self.inp("mail.txt")
         paragraph = self.longest_paragraph(mail) if os.path.exists(mail) else 0
         layout = flat + paragraph
-        layout_text = "32 MiB + the longest paragraph (%s)" % fmt_mib(paragraph)
+        layout_text = "32 MiB + the longest paragraph (%.1f KiB)" % (paragraph / 1024.0)
         self.command_row("wrap", "`vellora-tool wrap --columns 72 --encoding big5`, whole file",
                          "`fold -s -w 72`",
                          lambda p: [tool, "wrap", "--columns", "72", "--encoding", "big5", p],
@@ -398,8 +416,14 @@ class Runner:
         for pattern, title, ours, peer, peer_title, goal, ok in specs:
             print("%s ..." % pattern, file=sys.stderr, flush=True)
             try:
+                # Paint and Page Down alternate with their peer. The opens do
+                # not (an open's peak memory counts what the process holds,
+                # and the peer's decoded text would be held then), nor do the
+                # keystrokes (their floor is no rival, and its 64 MiB moves
+                # would empty the caches before each keystroke).
                 got = run_benchmark(self.bench_qt, pattern, self.a.reps, self.a.timeout * 3,
-                                    self.a.smoke, self.inputs)
+                                    self.a.smoke, self.inputs,
+                                    interleave=pattern in ("^Paint/", "^PageDown/"))
             except (RuntimeError, TimeoutError, OSError, ValueError) as exc:
                 msg = self.note_failure(pattern, exc)
                 self.rows.append({"what": title or "keystroke", "ours": msg, "peer": "", "peer_time": "",

@@ -57,14 +57,6 @@ bool CliParseNumber(const char* text, int lo, int hi, int* pValue) {
     return true;
 }
 
-bool CliLoadDocument(CVelloraDoc& doc, const char* file) {
-    DWORD dwLength = 0;
-    HGLOBAL hBlock = CliReadFile(file, &dwLength);
-    if (!hBlock)
-        return false;
-    return CliLoadBlock(doc, hBlock, dwLength);
-}
-
 bool CliLoadBlock(CVelloraDoc& doc, HGLOBAL hBlock, DWORD dwLength) {
     // LoadText leaves the document empty when it cannot get the memory for
     // the text; an empty output would then pass for a result.

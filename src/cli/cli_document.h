@@ -14,12 +14,9 @@ extern const char kCliEncodingNames[];
 // A decimal number in [lo, hi], digits only; false for anything else.
 bool CliParseNumber(const char* text, int lo, int hi, int* pValue);
 
-// Loads FILE (nullptr or "-": standard input) into the document as File Open
-// does: the bytes read whole, then LoadText (control bytes other than TAB
-// and LF dropped, counters and caret reset, views told). False after an
-// error line.
-bool CliLoadDocument(CVelloraDoc& doc, const char* file);
-// The same for bytes already read; the block is freed.
+// Loads the bytes into the document as File Open does once it has read
+// them: LoadText (control bytes other than TAB and LF dropped, counters and
+// caret reset, views told). The block is freed. False after an error line.
 bool CliLoadBlock(CVelloraDoc& doc, HGLOBAL hBlock, DWORD dwLength);
 
 // Writes the text to the output as Save writes it to a file: each LF as

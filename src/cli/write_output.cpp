@@ -121,13 +121,3 @@ void CCliOutput::Abort() {
     m_fd = -1;
     m_temp.clear();
 }
-
-BOOL CliWriteStdout(const BYTE* lpData, DWORD dwLength) {
-    CCliOutput out;
-    return out.Open(nullptr) && out.Write(lpData, dwLength) && out.Commit();
-}
-
-BOOL CliWriteFile(LPCSTR lpszPath, const BYTE* lpData, DWORD dwLength) {
-    CCliOutput out;
-    return out.Open(lpszPath) && out.Write(lpData, dwLength) && out.Commit();
-}

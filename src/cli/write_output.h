@@ -30,8 +30,3 @@ private:
     std::string m_temp;
     unsigned m_mode = 0;
 };
-
-BOOL CliWriteStdout(const BYTE* lpData, DWORD dwLength);
-
-// Creates or replaces lpszPath with the bytes.
-BOOL CliWriteFile(LPCSTR lpszPath, const BYTE* lpData, DWORD dwLength);
