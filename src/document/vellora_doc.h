@@ -63,6 +63,11 @@ public:
     DWORD CharLength(DWORD dwPos, const BYTE* lpText = nullptr) const;
     DWORD PrevCharLength(DWORD dwPos, const BYTE* lpText = nullptr) const;
 
+    // Sets the encoding; when it changes, a caret inside a pair of the new
+    // encoding moves to the pair's start and, with bTellViews, the views are
+    // sent HINT_REWRAP_ALL and HINT_REPAINT (a view that lays out and paints
+    // everything anyway passes FALSE). The modified flag stays.
+    void SetEncoding(SHORT nEncoding, BOOL bTellViews = TRUE);
     // Encoding commands (ID_ENC_LATIN1 .. ID_ENC_PROPRIETARY) and their
     // update handlers, entered in the command table by the constructor.
     void OnEncLatin1();

@@ -5,7 +5,8 @@
 //
 // The standard steps are document edits (as typing, deleting and pasting
 // make them), caret moves and selections (as the mouse makes them), scroll
-// bar requests, size changes, Wrap Text toggles and focus changes. Other test
+// bar requests, size changes, Wrap Text toggles and focus changes; encoding
+// changes come on their own, for sessions whose model keeps one. Other test
 // files add their own kinds of step with AddStep and run the same oracle:
 //
 //   CScreenOracle oracle(seed);
@@ -169,6 +170,15 @@ public:
             LPARAM hint = Uniform(0, 1) ? HINT_REWRAP_ALL : HINT_REPAINT;
             h.m_doc.UpdateAllViews(nullptr, hint, nullptr);
             return "hint " + std::to_string(hint);
+        });
+    }
+
+    // The encoding commands: another pairing of the same bytes.
+    void AddEncodingSteps() {
+        AddStep("encoding", 3, [this](CViewHarness& h, std::mt19937&) {
+            SHORT n = SHORT(Uniform(0, ENC_COUNT - 1));
+            h.m_doc.SetEncoding(n);
+            return "encoding " + std::to_string(n);
         });
     }
 
