@@ -6,6 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -155,6 +158,38 @@ TEST_F(QtEditing, UuencodeThenUudecodeDocumentRestoresTheTextUnderTheEncodedName
     Menu(ID_UUDECODE_DOC);
     EXPECT_EQ(DocText(), "hello world\nbye");
     EXPECT_EQ(Caption(), QStringLiteral("CJK Vellora - greet.txt"));
+}
+
+// The decoded text is no longer the encoded file's: Ctrl+S asks for a name
+// (the decoded one, beside the encoded file), and Escape there leaves the
+// encoded mail on disk byte for byte.
+TEST_F(QtEditing, SaveAfterUudecodeDocumentAsksForANameAndEscapeKeepsTheEncodedFile) {
+    Start();
+    const std::string mail = "From: a friend\n\nbegin 644 ../notes/letter.txt\n"
+                             "39&5A<B!A;&P-\"G-E92!Y;W4-\"@``\n`\nend\n";
+    const std::string path = Path("mail.uue");
+    WriteFileBytes(path, mail);
+    AnswerFilePrompt(QString::fromStdString(path));
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(DocText(), mail);
+    Menu(ID_UUDECODE_DOC);
+    ASSERT_EQ(DocText(), "dear all\nsee you\n");
+    EXPECT_EQ(Caption(), QStringLiteral("CJK Vellora - letter.txt"));
+
+    QString title, proposed;
+    QtDialogScript::Push([&](QDialog* d) {
+        auto* fd = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(fd, nullptr) << d->windowTitle().toStdString();
+        title = fd->windowTitle();
+        proposed = QDir(fd->directory()).absoluteFilePath(fd->selectedFiles().value(0));
+        QTest::keyClick(fd, Qt::Key_Escape);
+    });
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(title, QStringLiteral("File Save As"));
+    EXPECT_EQ(proposed.toStdString(), Path("letter.txt"));
+    EXPECT_EQ(ReadFileBytes(path), mail);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("letter.txt"))));
+    EXPECT_EQ(Caption(), QStringLiteral("CJK Vellora - letter.txt"));
 }
 
 // After edits, moves, selections and scrolling through the keyboard, the
