@@ -11,7 +11,8 @@
 //   view_print.cpp         OnPreparePrinting .. OnEndPrinting
 //   view_caret.cpp         GetLineHeight, PlaceCaret, SetCaretFromPoint,
 //                          InvertRange, ClearSelection, focus
-//   view_scroll.cpp        scroll ranges, ScrollCaretIntoView, OnHScroll, OnVScroll
+//   view_scroll.cpp        scroll ranges, ScrollCaretIntoView, OnHScroll, OnVScroll,
+//                          GetTopLine, ScrollLines, OnMouseWheel
 //   view_update.cpp        OnUpdate, RefreshAfterEdit, OnSize, OnInitialUpdate,
 //                          PreCreateWindow
 //   view_keyboard.cpp      OnChar, OnKeyDown, MoveCaret
@@ -24,6 +25,8 @@
 // view_text.h (holding the text, line starts) and view_geometry.h (line
 // height, top line, x origin, lines in the window) are shared by them.
 #pragma once
+#include <cstdint>
+
 #include "document/vellora_doc.h"
 #include "framework/dc.h"
 #include "framework/font.h"
@@ -60,6 +63,12 @@ public:
     SHORT m_nTabWidth;
     SHORT m_nHScrollMax;
     SHORT m_nVScrollMax;
+    // Beyond those: the wheel scrolls by display lines, so the top line may
+    // stand up to m_nVScrollScale - 1 lines below the first line of the
+    // scroll position (every scroll-bar request sets it back to 0), and a
+    // wheel's turn not yet worth a line is kept, in lines x WHEEL_DELTA.
+    DWORD m_dwTopLineOffset;
+    int m_nWheelRest;
 
     // Line layout.
     SHORT LineOut(CDC* pDC, SHORT x, SHORT y, SHORT height, const BYTE* lpText, DWORD dwStart,
@@ -88,6 +97,16 @@ public:
     void SetHScrollRange(SHORT nWidest);
     void OnHScroll(UINT nSBCode, UINT nPos) override;
     void OnVScroll(UINT nSBCode, UINT nPos) override;
+    // The first display line in the window: the scroll position times the
+    // scale, plus the wheel's offset.
+    DWORD GetTopLine() const;
+    // Scrolls the window by display lines (negative: towards the start),
+    // within the range the scroll bar allows.
+    void ScrollLines(std::int64_t nLines);
+    // Shows dwNewTop at the top of the window, the scroll bar already set:
+    // moves the pixels that stay, or repaints, and places the caret.
+    void MoveTopLine(DWORD dwOldTop, DWORD dwNewTop, int lh, int cy);
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point) override;
     void OnSetFocus() override;
     void OnKillFocus() override;
 

@@ -137,6 +137,12 @@ public:
             h.Wnd().VScroll(code, pos);
             return "VScroll(" + std::to_string(code) + ", " + std::to_string(pos) + ")";
         });
+        AddStep("wheel", 5, [this](CViewHarness& h, std::mt19937&) {
+            static const short kTurns[] = {-120, 120, -240, 360, -15, 15, -40, 8};
+            short d = kTurns[Uniform(0, 7)];
+            h.Wnd().MouseWheel(d);
+            return "MouseWheel(" + std::to_string(d) + ")";
+        });
         AddStep("hscroll", 6, [this](CViewHarness& h, std::mt19937&) {
             UINT code = UINT(Uniform(0, 8));
             UINT pos = UINT(Uniform(0, h.m_view.m_nHScrollMax + 20));

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <QWheelEvent>
 #include <QtMath>
 
@@ -15,6 +16,7 @@
 #include "framework/qt/qt_keys.h"
 #include "framework/qt/qt_view_window.h"
 #include "framework/text_decoder.h"
+#include "framework/wheel.h"
 
 namespace {
 
@@ -22,9 +24,9 @@ constexpr UINT CHAR_BACKSPACE = 8;
 constexpr UINT CHAR_TAB = 9;
 constexpr UINT CHAR_RETURN = 13;
 constexpr UINT CHAR_ESCAPE = 27;
-// A wheel notch is 15 degrees, in eighths of a degree; it scrolls three lines.
-constexpr int WHEEL_NOTCH = 120;
-constexpr int WHEEL_LINES = 3;
+// A sideways notch (15 degrees, in eighths of a degree) takes three of the
+// horizontal bar's line steps.
+constexpr int HWHEEL_LINES = 3;
 
 // The character code a key types on its own (Enter, Backspace, Tab,
 // Escape), 0 for the others.
@@ -214,27 +216,28 @@ void CQtViewWindow::Wheel(QWheelEvent* e) {
     if (!m_bCreated)
         return;
     SetModifierKeyState(e->modifiers());
-    const int deltas[2] = {e->angleDelta().x(), e->angleDelta().y()};
-    for (int i = 0; i < 2; ++i) {
-        int& rest = m_nWheelRemainder[i];
-        rest += deltas[i];
-        int notches = rest / WHEEL_NOTCH;
-        rest -= notches * WHEEL_NOTCH;
-        if (notches == 0)
-            continue;
-        // Turning away from the user scrolls towards the start.
-        UINT code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
-        for (int n = 0; n < std::abs(notches) * WHEEL_LINES; ++n) {
-            if (i == 0)
-                m_pView->OnHScroll(code, 0);
-            else
-                m_pView->OnVScroll(code, 0);
-        }
-        if (i == 0)
-            m_pView->OnHScroll(SB_ENDSCROLL, 0);
-        else
-            m_pView->OnVScroll(SB_ENDSCROLL, 0);
+    // The desktop's lines per notch, read at each turn: it may change while
+    // the program runs.
+    AfxSetWheelScrollLines(UINT(std::max(QGuiApplication::styleHints()->wheelScrollLines(), 0)));
+    // The vertical turn goes to the view as it comes (fine wheels send parts
+    // of a notch); the view scrolls display lines.
+    const int dy = e->angleDelta().y();
+    if (dy != 0) {
+        QPoint pt = e->position().toPoint();
+        UINT flags = (e->modifiers() & Qt::ShiftModifier ? MK_SHIFT : 0) |
+                     (e->modifiers() & Qt::ControlModifier ? MK_CONTROL : 0);
+        m_pView->OnMouseWheel(flags, short(std::clamp(dy, -32768, 32767)), CPoint(pt.x(), pt.y()));
     }
+    // Sideways: the horizontal bar's line steps, three a notch.
+    m_nHWheelRest += e->angleDelta().x();
+    int notches = m_nHWheelRest / WHEEL_DELTA;
+    m_nHWheelRest -= notches * WHEEL_DELTA;
+    if (notches == 0)
+        return;
+    UINT code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
+    for (int n = 0; n < std::abs(notches) * HWHEEL_LINES; ++n)
+        m_pView->OnHScroll(code, 0);
+    m_pView->OnHScroll(SB_ENDSCROLL, 0);
 }
 
 void CQtViewWindow::FocusIn(Qt::FocusReason) {

@@ -161,6 +161,6 @@ private:
 
     bool m_bCapture = false;
     bool m_bFocus = false;
-    int m_nWheelRemainder[2] = {0, 0};  // eighths of a degree not yet turned into steps
+    int m_nHWheelRest = 0;              // sideways eighths of a degree not yet turned into steps
     QString m_strComposition;           // the input method's text being composed
 };
