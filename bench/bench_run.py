@@ -351,6 +351,7 @@ class Runner:
             ("^PageDown/", "Page Down through the mail text, per page", "PageDown/vellora",
              "PageDown/qplaintextedit", "QPlainTextEdit Page Down", "ratio <= 1.0",
              lambda r: r <= 1.0),
+            ("^Preview/", None, None, None, None, None, None),
         ]
         for pattern, title, ours, peer, peer_title, goal, ok in specs:
             print("%s ..." % pattern, file=sys.stderr, flush=True)
@@ -366,6 +367,9 @@ class Runner:
             self.results[pattern] = got
             if pattern == "^Keystroke/":
                 self.keystroke_rows(got)
+                continue
+            if pattern == "^Preview/":
+                self.preview_rows(got)
                 continue
             t, p = got.get(ours, {}).get("median"), got.get(peer, {}).get("median")
             ratio = t / p if t and p else None
@@ -391,6 +395,27 @@ class Runner:
                               "met": verdict(met, self.a.smoke),
                               "growth": fmt_growth(growth, step) if growth else "",
                               "note": note})
+
+    def preview_rows(self, got):
+        """Print preview's first page on screen: under a second for a text of
+        22 MB, which the half of the mail input (32 MiB) is above. No peer:
+        QPrintPreviewDialog draws every page before it shows one."""
+        for label, key in (("quarter", "Preview/vellora/quarter"), ("half", "Preview/vellora/half"),
+                           ("full", "Preview/vellora")):
+            r = got.get(key, {})
+            t = r.get("median")
+            c = r.get("counters", {})
+            judged = label == "half"
+            met = t is not None and (t < 1.0 or not judged)
+            self.rows.append({
+                "what": "print preview, first page on screen, mail text (%s, %s, %s pages)" % (
+                    label, fmt_mib(c.get("bytes")), int(c["pages"]) if "pages" in c else "?"),
+                "ours": fmt_time(t), "peer": "", "peer_time": "", "ratio": "",
+                "goal": "< 1 s" if judged else "",
+                "met": verdict(met, self.a.smoke) if judged else "",
+                "growth": "",
+                "note": "held while open %s, peak RSS %s" % (fmt_mib(c.get("held_while_open")),
+                                                              fmt_mib(c.get("peak_rss")))})
 
     def keystroke_rows(self, got):
         for where in ("start", "middle", "end"):
