@@ -61,12 +61,12 @@ CQtViewWindow::CQtViewWindow(CView* pView, QWidget* pParent) : QWidget(pParent),
     m_pClient = new CClientArea(this);
     setFocusProxy(m_pClient);
     CreateScrollBars();
-    m_image = QImage(m_pClient->size(), QImage::Format_RGB32);
+    m_image = NewClientImage(m_pClient->size(), m_pClient->devicePixelRatioF());
     m_image.fill(GetBackground());
 
     m_cs.style = WS_CHILD | WS_VISIBLE;
-    m_cs.cx = m_image.width();
-    m_cs.cy = m_image.height();
+    m_cs.cx = ClientRect().width();
+    m_cs.cy = ClientRect().height();
     if (!m_pView || !m_pView->PreCreateWindow(m_cs))
         return;
     m_bCreated = true;
@@ -135,16 +135,27 @@ void CQtViewWindow::ShowChanged(const QRegion& region) {
         m_pClient->update(region);
 }
 
+QImage CQtViewWindow::NewClientImage(const QSize& size, qreal dpr) {
+    QImage image(QSize(qRound(size.width() * dpr), qRound(size.height() * dpr)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    return image;
+}
+
+QRect CQtViewWindow::ClientRect() const { return LogicalRect(m_image); }
+
 void CQtViewWindow::ClientResized(const QSize& size, bool bForce) {
-    int oldCx = m_image.width(), oldCy = m_image.height();
-    if (size == m_image.size()) {
+    const QSize old = ClientRect().size();
+    int oldCx = old.width(), oldCy = old.height();
+    const qreal dpr = m_pClient->devicePixelRatioF();
+    const bool bNewRatio = dpr != m_image.devicePixelRatio();
+    if (size == old && !bNewRatio) {
         if (bForce && m_bCreated)
             m_pView->OnSize(SIZE_RESTORED, oldCx, oldCy);
         return;
     }
-    QImage image(size, QImage::Format_RGB32);
+    QImage image = NewClientImage(size, dpr);
     image.fill(GetBackground());
-    if (!m_image.isNull()) {
+    if (!m_image.isNull() && !bNewRatio) {
         QPainter p(&image);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(0, 0, m_image);
@@ -156,7 +167,8 @@ void CQtViewWindow::ClientResized(const QSize& size, bool bForce) {
     int cx = size.width(), cy = size.height();
     m_cs.cx = cx;
     m_cs.cy = cy;
-    bool redrawAll = ((m_cs.classStyle & CS_HREDRAW) && cx != oldCx) ||
+    // Another pixel ratio (the window went to another screen) keeps no pixel.
+    bool redrawAll = bNewRatio || ((m_cs.classStyle & CS_HREDRAW) && cx != oldCx) ||
                      ((m_cs.classStyle & CS_VREDRAW) && cy != oldCy);
     if (redrawAll) {
         AddInvalid(ClientRect(), true);
@@ -182,6 +194,8 @@ bool CQtViewWindow::PaintInvalid() {
 }
 
 void CQtViewWindow::ClientPaintEvent(const QRegion& region) {
+    if (m_pClient->devicePixelRatioF() != m_image.devicePixelRatio())
+        ClientResized(m_pClient->size());
     m_bInPaintEvent = true;
     m_shownInPaint = QRegion();
     PaintInvalid();
@@ -202,11 +216,11 @@ void CQtViewWindow::ClientPaintEvent(const QRegion& region) {
 }
 
 QImage CQtViewWindow::PaintFresh() {
-    QImage image(m_image.size(), QImage::Format_RGB32);
+    QImage image = NewClientImage(ClientRect().size(), m_image.devicePixelRatio());
     image.fill(GetBackground());
     if (!m_bCreated)
         return image;
-    CQtImageDevice device(&image, image.rect(), ScreenDefaultFont());
+    CQtImageDevice device(&image, ClientRect(), ScreenDefaultFont());
     CDC dc;
     dc.SetDevices(&device);
     m_pView->OnPrepareDC(&dc, nullptr);
@@ -216,7 +230,8 @@ QImage CQtViewWindow::PaintFresh() {
 }
 
 void CQtViewWindow::GetClientRect(RECT* prc) {
-    *prc = RECT{0, 0, m_image.width(), m_image.height()};
+    QRect r = ClientRect();
+    *prc = RECT{0, 0, r.width(), r.height()};
 }
 
 void CQtViewWindow::InvalidateRect(const RECT* prc, BOOL bErase) {
@@ -236,7 +251,8 @@ void CQtViewWindow::ScrollWindow(int dx, int dy, const RECT* prcScroll, const RE
     // nothing are uncovered and become invalid.
     QRect dest = source.translated(dx, dy) & clip;
     if (!dest.isEmpty()) {
-        QImage moved = m_image.copy(dest.translated(-dx, -dy));
+        QImage moved = m_image.copy(DeviceRect(m_image, dest.translated(-dx, -dy)));
+        moved.setDevicePixelRatio(m_image.devicePixelRatio());
         QPainter p(&m_image);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(dest.topLeft(), moved);

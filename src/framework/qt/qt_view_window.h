@@ -50,7 +50,8 @@ public:
     QWidget* GetClientWidget() const;
     QScrollBar* GetScrollBarWidget(int nBar) const;
 
-    // The client image and the invalid region.
+    // The client image (in device pixels, with the window's device pixel
+    // ratio) and the invalid region (logical pixels).
     const QImage& GetImage() const { return m_image; }
     QImage& GetImage() { return m_image; }
     const QRegion& GetInvalidRegion() const { return m_invalid; }
@@ -105,7 +106,11 @@ private:
     };
 
     // qt_view_window.cpp
-    QRect ClientRect() const { return m_image.rect(); }
+    // The client image has the widget's device pixel ratio: its pixels are
+    // the screen's, while the view and every rectangle here count logical
+    // pixels.
+    static QImage NewClientImage(const QSize& size, qreal dpr);
+    QRect ClientRect() const;
     void AddInvalid(const QRegion& region, bool bErase);
     void ClientResized(const QSize& size, bool bForce = false);
     void ClientPaintEvent(const QRegion& region);
