@@ -43,9 +43,13 @@ int RunUudecode(int argc, char** argv) {
     const BOOL found = UudecodeFindBegin(text, length, name, &dataStart);
     // A mail cut off in the middle would decode to the first part of the
     // file, and nothing would tell it from the whole.
-    const BOOL complete = found && UudecodeHasEndLine(text, length, dataStart);
     DWORD count = 0;
-    HGLOBAL hDecoded = complete ? UudecodeToBlock(text, length, name, &count) : nullptr;
+    const BOOL complete = found && UudecodeHasEndLine(text, length, dataStart, &count);
+    HGLOBAL hDecoded = complete ? GlobalAlloc(GMEM_MOVEABLE, count ? count : 1) : nullptr;
+    if (hDecoded) {
+        UudecodeDataLines(text, length, dataStart, GlobalLock(hDecoded));
+        GlobalUnlock(hDecoded);
+    }
     GlobalUnlock(hText);
     GlobalFree(hText);
     if (!found) {

@@ -141,9 +141,11 @@ DWORD UudecodeDataLines(const BYTE* lpText, DWORD dwLength, DWORD dwStart, BYTE*
     return DecodeDataLines(lpText, dwLength, dwStart, lpOut, &stop);
 }
 
-BOOL UudecodeHasEndLine(const BYTE* lpText, DWORD dwLength, DWORD dwStart) {
+BOOL UudecodeHasEndLine(const BYTE* lpText, DWORD dwLength, DWORD dwStart, DWORD* pdwCount) {
     DWORD i;
-    DecodeDataLines(lpText, dwLength, dwStart, nullptr, &i);
+    const DWORD count = DecodeDataLines(lpText, dwLength, dwStart, nullptr, &i);
+    if (pdwCount)
+        *pdwCount = count;
     if (i >= dwLength || (lpText[i] != GRAVE && lpText[i] != ' '))
         return FALSE;
     while (i < dwLength && lpText[i] != LF)

@@ -24,7 +24,9 @@ DWORD UudecodeDataLines(const BYTE* lpText, DWORD dwLength, DWORD dwStart, BYTE*
 // zero-length line (a grave accent or a space in the length position) that
 // is followed by the line "end" (blanks after it allowed), as a complete
 // block does; FALSE when the text ends first or another byte stops them.
-BOOL UudecodeHasEndLine(const BYTE* lpText, DWORD dwLength, DWORD dwStart);
+// The same pass gives the decoded byte count in *pdwCount unless nullptr.
+BOOL UudecodeHasEndLine(const BYTE* lpText, DWORD dwLength, DWORD dwStart,
+                        DWORD* pdwCount = nullptr);
 
 // Both phases: TRUE and the decoded byte count, or FALSE when there is no
 // "begin" line. lpOut (nullptr to count only) must hold the count of a
