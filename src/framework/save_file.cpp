@@ -20,6 +20,7 @@
 namespace {
 constexpr int MAX_LINK_HOPS = 40;
 constexpr size_t COPY_PIECE = 64 * 1024;
+constexpr size_t TAG_LENGTH = 8;
 
 std::string DirName(const std::string& path) {
     std::string::size_type slash = path.find_last_of('/');
@@ -74,7 +75,7 @@ std::string LeftoverPrefix(const std::string& target) {
 
 std::string RandomTag() {
     static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    unsigned char bytes[8];
+    unsigned char bytes[TAG_LENGTH];
     if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != ssize_t(sizeof bytes)) {
         unsigned long long t = static_cast<unsigned long long>(std::time(nullptr)) * 2654435761u ^
                                static_cast<unsigned long long>(::getpid()) << 20 ^
@@ -247,6 +248,29 @@ bool ReadOnlyForUs(const struct stat& st) {
     return (st.st_mode & S_IWOTH) == 0;
 }
 
+bool IsTag(const std::string& name, size_t from, size_t length) {
+    if (name.size() != from + length)
+        return false;
+    for (size_t i = from; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
+            return false;
+    }
+    return true;
+}
+
+// Only names this class makes: prefix, "new-" or "old-" and a tag, or the
+// six-character tag of the editor's earlier saves. A file of the user's
+// that merely starts alike is never touched.
+bool IsLeftoverName(const std::string& name, const std::string& prefix) {
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const size_t at = prefix.size();
+    if (name.compare(at, 4, "new-") == 0 || name.compare(at, 4, "old-") == 0)
+        return IsTag(name, at + 4, TAG_LENGTH);
+    return IsTag(name, at, 6);
+}
+
 // Removes what dead writers of target left in folder. A file still locked
 // belongs to a live writer and stays. A backup ("old-") goes back into the
 // target first, since the target may be half rewritten; one that cannot be
@@ -259,7 +283,7 @@ void RemoveLeftovers(const std::string& folder, const std::string& prefix,
     std::vector<std::string> names;
     while (dirent* entry = ::readdir(dir)) {
         std::string name = entry->d_name;
-        if (name.compare(0, prefix.size(), prefix) == 0)
+        if (IsLeftoverName(name, prefix))
             names.push_back(name);
     }
     ::closedir(dir);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -185,6 +186,24 @@ TEST_F(SaveFileTest, KillAtARandomMomentLeavesOldOrNewBytes) {
         EXPECT_EQ(Entries(), expected);
         ::unlink(Path("other.bin").c_str());
     }
+}
+
+TEST_F(SaveFileTest, OnlyItsOwnLeftoversAreRemoved) {
+    Put(Path("letter.txt"), "old");
+    Put(Path(".letter.txt.vellora-notes"), "the user's own");
+    Put(Path(".letter.txt.vellora-new-ab12cd34"), "a dead writer's");
+    Put(Path(".letter.txt.vellora-k3j9x2"), "an earlier save's");
+    Put(Path(".other.txt.vellora-new-ab12cd34"), "another target's");
+    // One a live writer holds stays.
+    Put(Path(".letter.txt.vellora-new-live0000"), "a live writer's");
+    const int live = ::open(Path(".letter.txt.vellora-new-live0000").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    ASSERT_TRUE(SaveWholeFile(Path("letter.txt"), "new", 3, nullptr));
+    ::close(live);
+    EXPECT_EQ(Get(Path("letter.txt")), "new");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{".letter.txt.vellora-new-live0000",
+                                                   ".letter.txt.vellora-notes",
+                                                   ".other.txt.vellora-new-ab12cd34", "letter.txt"}));
 }
 
 TEST_F(SaveFileTest, NoReplaceRefusesAnyExistingNameAndARaceAtCommit) {
