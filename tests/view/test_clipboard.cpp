@@ -264,6 +264,11 @@ TEST(ClipboardPaste, ReplacesTheSelectionOrInsertsAtTheCaret) {
     Select(ed, 5, 5);  // active and empty: still a plain insertion
     ed.m_view.OnEditPaste();
     EXPECT_EQ(ed.Text(), "bighebigllo big");
+    // The paste ended the selection, so the next key goes in behind the
+    // pasted text instead of replacing it.
+    EXPECT_FALSE(ed.m_view.m_bSelection);
+    ed.Wnd().Char('x');
+    EXPECT_EQ(ed.Text(), "bighebigxllo big");
     ed.ExpectConsistent();
 }
 
