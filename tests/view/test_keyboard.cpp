@@ -582,7 +582,9 @@ TEST(KeyboardSelection, ShiftCtrlEndSelectsToTheEndAndScrolls) {
     ed.Key(VK_END, true, true);
     EXPECT_EQ(ed.m_view.m_dwAnchor, 0u);
     EXPECT_EQ(ed.m_doc.m_dwCaret, ed.m_doc.m_dwLength);
-    EXPECT_GT(ed.TopLine(), 0u);
+    // 31 display lines (the last one empty), 4 in the window: the caret's
+    // line 30 becomes the last full line, so the top line is 27.
+    EXPECT_EQ(ed.TopLine(), 27u);
     ed.ExpectConsistent();
 }
 
