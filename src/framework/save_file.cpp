@@ -441,6 +441,9 @@ BOOL CSaveFile::Open(const std::string& path, UINT nOpenFlags, CFileException* p
         // one to put back.
         bool unnamed = false;
         int err = CreateNewFile(m_strFolder, prefix, m_hBackup, m_strBackup, unnamed);
+        // Readable by the owner alone, whoever may read the target.
+        if (err == 0 && ::fchmod(m_hBackup, S_IRUSR | S_IWUSR) != 0)
+            err = errno;
         if (err == 0)
             err = CopyBytes(fd, m_hBackup, st.st_size);
         if (err == 0)
