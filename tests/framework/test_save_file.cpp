@@ -94,6 +94,15 @@ TEST_F(SaveFileTest, BlocksGoInWhileTheTargetKeepsItsOldBytesUntilClose) {
             }
             if (c.method == CSaveFile::methodReplace) {
                 EXPECT_EQ(Get(path), "old") << "nothing shows before the commit";
+            } else {
+                // The old bytes wait beside it, for the owner's eyes only.
+                const std::vector<std::string> names = Entries();
+                ASSERT_EQ(names.size(), 3u);
+                EXPECT_EQ(names[0].rfind(".letter.txt.vellora-old-", 0), 0u) << names[0];
+                struct stat st {};
+                ASSERT_EQ(::stat(Path(names[0]).c_str(), &st), 0);
+                EXPECT_EQ(st.st_mode & 07777, 0600u);
+                EXPECT_EQ(Get(Path(names[0])), "old");
             }
             f.Close();
         }
