@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <random>
 
 #include "framework/qt/qt_main_window.h"
@@ -190,6 +191,44 @@ TEST_F(QtEditing, SaveAfterUudecodeDocumentAsksForANameAndEscapeKeepsTheEncodedF
     EXPECT_EQ(ReadFileBytes(path), mail);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("letter.txt"))));
     EXPECT_EQ(Caption(), QStringLiteral("CJK Vellora - letter.txt"));
+}
+
+// A Big5 mail opened under Western and wrapped there: the encoding command
+// shows the Chinese characters in every line at once, wrapped for them, as
+// a window that opened the mail under Big5 shows it.
+TEST_F(QtEditing, AnEncodingSwitchShowsTheTextAsOpenedUnderTheNewEncoding) {
+    std::string mail;
+    for (int i = 0; i < 30; ++i)
+        mail += "x\xA7\xDA\xAD\xCC\xA9\xFA\xA4\xD1\xA4\x55\xA4\xC8\xA4\x54\xC2\x49 line " +
+                std::to_string(i) + " \xA6\x62\xB9\xCF\xAE\xD1\xC0\x5D\xAA\xF9\xA4\x66\xA8\xA3\xAD\xB1\n";
+    const std::string path = Path("big5.txt");
+    WriteFileBytes(path, mail);
+    auto open = [&] {
+        AnswerFilePrompt(QString::fromStdString(path));
+        Key(Qt::Key_O, Qt::ControlModifier);
+        std::string text = DocText();
+        std::erase(text, '\r');
+        ASSERT_EQ(text, mail);
+    };
+    Start();
+    Menu(ID_OPTIONS_WRAP);
+    open();
+    PaintAll();
+    Menu(ID_ENC_BIG5);
+    PaintAll();
+    const QImage switched = ViewWindow()->GetImage();
+    const std::string switchedText = DocText();
+    EXPECT_EQ(DescribeDifference(switched, ViewWindow()->PaintFresh()), "");
+
+    Finish();
+    m_app.reset();
+    Start();
+    Menu(ID_ENC_BIG5);
+    Menu(ID_OPTIONS_WRAP);
+    open();
+    PaintAll();
+    EXPECT_EQ(DocText(), switchedText) << "the soft breaks follow Big5";
+    EXPECT_EQ(DescribeDifference(switched, ViewWindow()->GetImage()), "");
 }
 
 // After edits, moves, selections and scrolling through the keyboard, the

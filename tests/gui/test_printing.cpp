@@ -229,6 +229,33 @@ TEST_F(QtPrinting, CancelInTheProgressWindowStopsThePrintAfterTheCurrentPage) {
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
 }
 
+// Print... in the preview closes it and prints as File > Print does.
+TEST_F(QtPrinting, PrintInThePreviewPrintsOnceThePreviewHasClosed) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    Start();
+    TypeLines(150);
+    PrintToPdf();
+    const int nPages = ExpectedPages();
+    QtDialogScript::Push([&](QDialog* d) {
+        ASSERT_NE(qobject_cast<CQtPrintPreview*>(d), nullptr);
+        for (QAction* a : d->findChildren<QAction*>())
+            if (a->objectName() == QLatin1String("printAction"))
+                a->trigger();
+    });
+    QString second;
+    QtDialogScript::Push([&](QDialog* d) {
+        second = d->windowTitle();
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    Menu(ID_FILE_PRINT_PREVIEW);
+    EXPECT_EQ(second, QStringLiteral("Print"));
+    QString info = Tool(QStringLiteral("pdfinfo"), {QString::fromStdString(Path("out.pdf"))});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(nPages)))) << info.toStdString();
+    PaintAll();
+    EXPECT_EQ(DescribeDifference(ViewWindow()->GetImage(), ViewWindow()->PaintFresh()), "");
+}
+
 TEST_F(QtPrinting, TheSettingsFileKeepsTheRecentFilesForTheNextRun) {
     Start();
     for (const char* name : {"a.txt", "b.txt"}) {
