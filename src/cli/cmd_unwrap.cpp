@@ -32,7 +32,7 @@ int RunUnwrap(int argc, char** argv) {
     // The walk pairs no bytes, but the document keeps the encoding as the
     // editor would.
     CVelloraDoc doc;
-    doc.m_nEncoding = SHORT(encoding);
+    doc.SetEncoding(SHORT(encoding));
     if (!CliLoadDocument(doc, file))
         return CLI_ERROR;
     DWORD dwAnchor = 0;

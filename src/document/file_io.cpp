@@ -19,8 +19,6 @@ const char kFailedToOpen[] = "Failed to open document.";
 const char kInvalidFilename[] = "Invalid filename.";
 const char kFailedToSave[] = "Failed to save document.";
 
-bool IsKept(BYTE b) { return b >= 0x20 || b == '\t' || b == '\n'; }
-
 // Holds a block locked while in scope (the routines below may throw).
 class BlockLock {
 public:
@@ -37,6 +35,20 @@ private:
     HGLOBAL m_h;
     BYTE* m_p;
 };
+
+// Ends a load or save that failed: the file is abandoned (a save's new file
+// removed, the target whole), the wait cursor goes and the failure is
+// reported. A failure of the report itself is swallowed: the caller returns
+// its own failure either way.
+void EndFailedTransfer(CVelloraDoc* pDoc, CFile& file, const std::string& path,
+                       CException* pException, BOOL bSaving, const char* lpszDefault) {
+    file.Abort();
+    AfxGetHost()->EndWaitCursor();
+    try {
+        pDoc->ReportSaveLoadException(path, pException, bSaving, lpszDefault);
+    } catch (...) {
+    }
+}
 }  // namespace
 
 static HGLOBAL FilterText(HGLOBAL hBlock, DWORD dwLength, DWORD& dwKept, DWORD& dwLines);
@@ -72,15 +84,10 @@ HGLOBAL CVelloraDoc::ReadFileBlock(const std::string& path, DWORD& dwLength, CFi
     IAppHost* host = AfxGetHost();
     host->BeginWaitCursor();
     HGLOBAL hBlock = nullptr;
-    auto fail = [&](CException* pException) {
+    auto fail = [&](CException* pException) -> HGLOBAL {
         GlobalFree(hBlock);
         dwLength = 0;
-        file.Abort();
-        host->EndWaitCursor();
-        try {
-            ReportSaveLoadException(path, pException, FALSE, kFailedToOpen);
-        } catch (...) {
-        }
+        EndFailedTransfer(this, file, path, pException, FALSE, kFailedToOpen);
         return nullptr;
     };
     try {
@@ -142,14 +149,12 @@ static HGLOBAL FilterText(HGLOBAL hBlock, DWORD dwLength, DWORD& dwKept, DWORD& 
     BYTE* src = hBlock ? GlobalLock(hBlock) : nullptr;
     if (!src)
         return nullptr;
-    for (DWORD i = 0; i < dwLength; ++i)
-        if (IsKept(src[i]))
-            ++dwKept;
+    dwKept = CVelloraDoc::CountKeptBytes(src, dwLength);
     HGLOBAL hText = dwLength != 0 ? GlobalAlloc(GMEM_MOVEABLE, dwKept) : nullptr;
     if (hText) {
         BYTE* dst = GlobalLock(hText);
         for (DWORD i = 0; i < dwLength; ++i) {
-            if (IsKept(src[i])) {
+            if (CVelloraDoc::IsKeptByte(src[i])) {
                 if (src[i] == '\n')
                     ++dwLines;
                 *dst++ = src[i];
@@ -165,10 +170,11 @@ static HGLOBAL FilterText(HGLOBAL hBlock, DWORD dwLength, DWORD& dwKept, DWORD& 
 
 void CVelloraDoc::LoadText(HGLOBAL hBlock, DWORD dwLength) {
     // The old text goes first, so a large file never needs room for both.
+    const DWORD dwOldLength = m_dwLength;
     FreeText();
     DWORD kept, lines;
     HGLOBAL hText = FilterText(hBlock, dwLength, kept, lines);
-    AdoptText(hText, kept, lines);
+    AdoptText(hText, kept, lines, dwOldLength);
 }
 
 BOOL CVelloraDoc::ReplaceText(HGLOBAL hBlock, DWORD dwLength) {
@@ -176,11 +182,15 @@ BOOL CVelloraDoc::ReplaceText(HGLOBAL hBlock, DWORD dwLength) {
     HGLOBAL hText = FilterText(hBlock, dwLength, kept, lines);
     if (!hText && hBlock && dwLength != 0)
         return FALSE;
-    AdoptText(hText, kept, lines);
+    AdoptText(hText, kept, lines, 0);
     return TRUE;
 }
 
-void CVelloraDoc::AdoptText(HGLOBAL hText, DWORD dwKept, DWORD dwLines) {
+void CVelloraDoc::AdoptText(HGLOBAL hText, DWORD dwKept, DWORD dwLines, DWORD dwFreedLength) {
+    // The old text stays until the observers have seen the change.
+    HGLOBAL hOld = m_hText;
+    const DWORD dwOldLength = m_hText ? m_dwLength : dwFreedLength;
+    m_hText = nullptr;
     FreeText();
     if (hText) {
         m_hText = hText;
@@ -188,6 +198,13 @@ void CVelloraDoc::AdoptText(HGLOBAL hText, DWORD dwKept, DWORD dwLines) {
         m_dwCapacity = dwKept;
         m_dwLineCount += dwLines;
     }
+    if (HasTextObservers()) {
+        const BYTE* pOld = GlobalLock(hOld);
+        ReportChange({TextChangeKind::Reset, 0, pOld, dwOldLength, GlobalLock(m_hText), m_dwLength});
+        GlobalUnlock(m_hText);
+        GlobalUnlock(hOld);
+    }
+    GlobalFree(hOld);
     UpdateAllViews(nullptr, HINT_RESET, nullptr);
     UpdateAllViews(nullptr, HINT_REWRAP_ALL, nullptr);
     UpdateAllViews(nullptr, HINT_REPAINT, nullptr);
@@ -213,12 +230,7 @@ BOOL CVelloraDoc::WriteFileBlock(const std::string& path, HGLOBAL hBlock, DWORD 
     IAppHost* host = AfxGetHost();
     host->BeginWaitCursor();
     auto fail = [&](CException* pException) {
-        file.Abort();  // removes the unfinished file; the target stays whole
-        host->EndWaitCursor();
-        try {
-            ReportSaveLoadException(path, pException, TRUE, kFailedToSave);
-        } catch (...) {
-        }
+        EndFailedTransfer(this, file, path, pException, TRUE, kFailedToSave);
         return FALSE;
     };
     try {

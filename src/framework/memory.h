@@ -2,7 +2,8 @@
 // resized (and may then move), locked to get its address.
 //
 // Every allocation and every growth goes through one counter so that tests
-// can make the k-th one fail and check that nothing changed.
+// can make the k-th one fail and check that nothing changed; a resize that
+// shrinks a block is neither counted nor made to fail.
 #pragma once
 #include "framework/types.h"
 

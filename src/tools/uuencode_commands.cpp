@@ -1,7 +1,6 @@
 // UUENCODE Document and UUENCODE From File: the encoded text of the
 // selection (or the whole text), or of a file, put in at the caret.
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "framework/app_host.h"
@@ -94,11 +93,8 @@ void CVelloraView::InsertBlockAtCaret(HGLOBAL hBlock, DWORD dwLength) {
     CVelloraDoc* pDoc = GetDocument();
     bool bNewStorage = false;
     if (!pDoc->m_hText) {
-        HGLOBAL hText = GlobalAlloc(GMEM_MOVEABLE, 1);
-        if (!hText)
+        if (!pDoc->AddCapacity(1))
             return;
-        pDoc->m_hText = hText;
-        pDoc->m_dwCapacity = 1;
         bNewStorage = true;
     }
     const bool bReplace = m_bSelection && m_dwAnchor != pDoc->m_dwCaret;
@@ -112,43 +108,25 @@ void CVelloraView::InsertBlockAtCaret(HGLOBAL hBlock, DWORD dwLength) {
         const DWORD dwStart = std::min(m_dwAnchor, pDoc->m_dwCaret);
         dwSelected = dwEnd > dwStart ? dwEnd - dwStart : 0;
     }
-    BYTE* lpText = GlobalLock(pDoc->m_hText);
-    if (dwLength > dwSelected)
-        lpText = pDoc->GrowBuffer(lpText, dwLength - dwSelected);
-    if (!lpText) {
-        if (bNewStorage) {
-            pDoc->m_hText = GlobalFree(pDoc->m_hText);
-            pDoc->m_dwCapacity = 0;
-        }
+    if (!pDoc->MakeRoom(dwLength, dwSelected)) {
+        if (bNewStorage)
+            pDoc->ReleaseEmptyText();
         return;
     }
-    GlobalUnlock(pDoc->m_hText);
 
+    CChangeGroup group(pDoc);
     if (bReplace) {
         ClearSelection();
         pDoc->DeleteTo(m_dwAnchor);
     }
 
     // The room is there; this only grows when the re-wrap after the
-    // deletion took some of it for soft breaks.
-    lpText = pDoc->GrowBuffer(GlobalLock(pDoc->m_hText), dwLength);
-    if (lpText) {
+    // deletion took some of it for soft breaks. The caret stays on the first
+    // byte of the inserted text.
+    if (pDoc->MakeRoom(dwLength)) {
         const DWORD dwCaret = pDoc->m_dwCaret;
-        CVelloraDoc::MoveBytes(lpText + dwCaret + dwLength, lpText + dwCaret,
-                               pDoc->m_dwLength - dwCaret);
-        const BYTE* lpBlock = GlobalLock(hBlock);
-        DWORD dwBreaks = 0;
-        for (DWORD i = 0; i < dwLength; ++i) {
-            // The encoder writes LF only; a CR would be a line break too.
-            if (lpBlock[i] == '\n' || lpBlock[i] == '\r')
-                ++dwBreaks;
-        }
-        std::memcpy(lpText + dwCaret, lpBlock, dwLength);
+        pDoc->ReplaceRange(dwCaret, dwCaret, GlobalLock(hBlock), dwLength, CaretAfterEdit::AtStart);
         GlobalUnlock(hBlock);
-        GlobalUnlock(pDoc->m_hText);
-        pDoc->m_dwLength += dwLength;
-        pDoc->m_dwLineCount += dwBreaks;
-        // The caret stays on the first byte of the inserted text.
     }
     pDoc->SetModifiedFlag();
 

@@ -70,28 +70,12 @@ bool HasSelectedBytes(const CVelloraView* pView) {
     return pView->m_bSelection && pView->m_dwAnchor != pView->GetDocument()->m_dwCaret;
 }
 
-// The bytes InsertText keeps of a text.
-DWORD KeptBytes(const char* lpsz) {
-    DWORD kept = 0;
-    for (const BYTE* p = reinterpret_cast<const BYTE*>(lpsz); *p; ++p)
-        kept += *p >= 0x20 || *p == '\t' || *p == CH_LF;
-    return kept;
-}
-
 // Pasting over a selection removes the selected bytes and then inserts.
 // The growth a paste makes (the block grows by exactly the kept bytes) is
 // made before the removal, so that InsertText finds its room and cannot
 // fail once the selected bytes are gone. FALSE when the room cannot be had.
-bool MakeRoomToPaste(CVelloraDoc* pDoc, const char* lpszText) {
-    const DWORD kept = KeptBytes(lpszText);
-    if (std::uint64_t(pDoc->m_dwCapacity) + kept > 0xFFFFFFFFu)
-        return false;  // InsertText refuses such a size
-    HGLOBAL h = GlobalReAlloc(pDoc->m_hText, pDoc->m_dwCapacity + kept, GMEM_MOVEABLE);
-    if (!h)
-        return false;
-    pDoc->m_hText = h;
-    pDoc->m_dwCapacity += kept;
-    return true;
+bool MakeRoomToPaste(CVelloraDoc* pDoc, DWORD dwSelected, const char* lpszText) {
+    return pDoc->AddCapacity(CVelloraDoc::CountKeptBytes(lpszText), dwSelected);
 }
 
 // Replaces the selected bytes by the clipboard's text, or by its Rich Text
@@ -113,7 +97,11 @@ void ReplaceSelection(CVelloraView* pView, const char* lpsz, bool bRichText) {
         RtfToText(lpsz, lpOut);
         lpszText = lpOut;
     }
-    if (MakeRoomToPaste(pDoc, lpszText)) {
+    const DWORD dwCaret = pDoc->m_dwCaret, dwAnchor = pView->m_dwAnchor;
+    const DWORD dwSelected =
+        std::min(std::max(dwAnchor, dwCaret), pDoc->m_dwLength) - std::min(dwAnchor, dwCaret);
+    if (MakeRoomToPaste(pDoc, dwSelected, lpszText)) {
+        CChangeGroup group(pDoc);
         pView->ClearSelection();
         pDoc->DeleteTo(pView->m_dwAnchor);
         pDoc->InsertText(lpszText);
@@ -158,6 +146,7 @@ void PasteClipboard(CVelloraView* pView, bool bReplaceSelection) {
     if (lpsz && bReplaceSelection && HasSelectedBytes(pView)) {
         ReplaceSelection(pView, lpsz, bRichText);
     } else if (lpsz) {
+        CChangeGroup group(pDoc);
         if (bReplaceSelection && pView->m_bSelection) {
             pView->ClearSelection();
             pDoc->DeleteTo(pView->m_dwAnchor);
