@@ -93,7 +93,11 @@ public:
 
     // View updates.
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
-    void RefreshAfterEdit(WORD nKind, DWORD dwLines);
+    // What RefreshAfterEdit refreshes after: dwLines line breaks inserted
+    // behind the caret's line (the lines below move down) or deleted there
+    // (they move up).
+    enum class EditRefresh : WORD { Inserted = 1, Deleted = 2 };
+    void RefreshAfterEdit(EditRefresh nKind, DWORD dwLines);
     void OnSize(UINT nType, int cx, int cy) override;
     void OnInitialUpdate() override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -105,19 +105,16 @@ void CVelloraView::SetHScrollRange(SHORT nWidest) {
     m_nHScrollMax = Saturate16(nRange);
 }
 
-void CVelloraView::OnHScroll(UINT nSBCode, UINT nPos) {
-    int nOld = GetScrollPos(SB_HORZ);
-    CRect rc;
-    GetClientRect(&rc);
-    int nMin = 0, nMax = 0;
-    GetScrollRange(SB_HORZ, &nMin, &nMax);
-    int cx = rc.Width();
-    int nStep = std::max(cx / 10, 1);
-    int nPage = std::max(cx / 2, 1);
+namespace {
+// The position a scroll code asks for, from nOld: a line or a page either
+// way, the thumb's position, an end of the range [nMin, nMax]; kept within
+// nMin and the view's own maximum nMaxPos.
+int ScrollTarget(UINT nSBCode, UINT nPos, int nOld, int nMin, int nMax, int nMaxPos, int nLine,
+                 int nPage) {
     int nNew;
     switch (nSBCode) {
-    case SB_LINEUP: nNew = nOld - nStep; break;
-    case SB_LINEDOWN: nNew = nOld + nStep; break;
+    case SB_LINEUP: nNew = nOld - nLine; break;
+    case SB_LINEDOWN: nNew = nOld + nLine; break;
     case SB_PAGEUP: nNew = nOld - nPage; break;
     case SB_PAGEDOWN: nNew = nOld + nPage; break;
     case SB_THUMBPOSITION: nNew = static_cast<int>(nPos); break;
@@ -127,8 +124,22 @@ void CVelloraView::OnHScroll(UINT nSBCode, UINT nPos) {
     }
     if (nNew < nMin)
         nNew = nMin;
-    else if (nNew > m_nHScrollMax)
-        nNew = m_nHScrollMax;
+    else if (nNew > nMaxPos)
+        nNew = nMaxPos;
+    return nNew;
+}
+}  // namespace
+
+void CVelloraView::OnHScroll(UINT nSBCode, UINT nPos) {
+    int nOld = GetScrollPos(SB_HORZ);
+    CRect rc;
+    GetClientRect(&rc);
+    int nMin = 0, nMax = 0;
+    GetScrollRange(SB_HORZ, &nMin, &nMax);
+    int cx = rc.Width();
+    int nStep = std::max(cx / 10, 1);
+    int nPage = std::max(cx / 2, 1);
+    int nNew = ScrollTarget(nSBCode, nPos, nOld, nMin, nMax, m_nHScrollMax, nStep, nPage);
     if (nNew == nOld)
         return;
     SetScrollPos(SB_HORZ, nNew, TRUE);
@@ -149,21 +160,7 @@ void CVelloraView::OnVScroll(UINT nSBCode, UINT nPos) {
     int lh = GetLineHeight();
     int s = std::max<int>(m_nVScrollScale, 1);
     int nStep = std::max(rc.Height() / lh / s, 1);
-    int nNew;
-    switch (nSBCode) {
-    case SB_LINEUP: nNew = nOld - 1; break;
-    case SB_LINEDOWN: nNew = nOld + 1; break;
-    case SB_PAGEUP: nNew = nOld - nStep; break;
-    case SB_PAGEDOWN: nNew = nOld + nStep; break;
-    case SB_THUMBPOSITION: nNew = static_cast<int>(nPos); break;
-    case SB_TOP: nNew = nMin; break;
-    case SB_BOTTOM: nNew = nMax; break;
-    default: nNew = nOld; break;
-    }
-    if (nNew < nMin)
-        nNew = nMin;
-    else if (nNew > m_nVScrollMax)
-        nNew = m_nVScrollMax;
+    int nNew = ScrollTarget(nSBCode, nPos, nOld, nMin, nMax, m_nVScrollMax, 1, nStep);
     if (nNew == nOld)
         return;
     SetScrollPos(SB_VERT, nNew, TRUE);
