@@ -18,11 +18,14 @@
 //   view_mouse.cpp         button press, move and release
 //   view_clipboard.cpp     Cut, Copy, Paste, Select All
 //   view_settings.cpp      Set Font, Set Tab Stop, Wrap Text
-//   ../tools/crlf_tools.cpp          Insert and Delete CR/LF
-//   ../tools/uuencode_commands.cpp   UUENCODE Document and From File
-//   ../tools/uudecode_commands.cpp   UUDECODE Document and To File
+//   view_crlf_commands.cpp      Insert and Delete CR/LF
+//   view_uuencode_commands.cpp  UUENCODE Document and From File, InsertBlockAtCaret
+//   view_uudecode_commands.cpp  UUDECODE Document and To File
 // view_text.h (holding the text, line starts) and view_geometry.h (line
-// height, top line, x origin, lines in the window) are shared by them.
+// height, top line, x origin, lines in the window) are shared by them;
+// client_wrap.h is the re-wrap the tool commands run after a whole-text
+// change. The text changes themselves are the document's edit operations;
+// the codecs and file names are in ../tools.
 #pragma once
 #include "document/vellora_doc.h"
 #include "framework/dc.h"

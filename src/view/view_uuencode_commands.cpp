@@ -7,11 +7,11 @@
 #include "framework/common_dialogs.h"
 #include "res/resource.h"
 #include "res/strings.h"
-#include "tools/client_wrap.h"
+#include "view/client_wrap.h"
 #include "tools/file_title.h"
 #include "tools/uuencode_buffer.h"
 #include "tools/uuencode_input.h"
-#include "tools/uuencode_name_dlg.h"
+#include "view/uuencode_name_dlg.h"
 #include "view/vellora_view.h"
 
 namespace {
