@@ -27,21 +27,18 @@ void CVelloraView::OnUudecodeDocument() {
         return;
     char name[UUDECODE_NAME_SIZE];
     DWORD dwCount = 0;
-    HGLOBAL hDecoded = DecodeText(pDoc, name, &dwCount);
-    if (!hDecoded)
+    CGlobalBlock decoded(DecodeText(pDoc, name, &dwCount));
+    if (!decoded)
         return;
     // The decoded text replaces the encoded one only when memory for it can
     // be had: the encoded text may be unsaved.
-    if (!pDoc->ReplaceText(hDecoded, dwCount)) {
-        GlobalFree(hDecoded);
+    if (!pDoc->ReplaceText(decoded.get(), dwCount))
         return;
-    }
     // The title is what Save As offers for a document never saved: without
     // its folders, so the block cannot choose where it is saved.
     char safe[UUDECODE_NAME_SIZE];
     SafeFileName(name, safe, sizeof safe);
     pDoc->SetTitle(safe);
-    GlobalFree(hDecoded);
 }
 
 void CVelloraView::OnUudecodeToFile() {
@@ -50,8 +47,8 @@ void CVelloraView::OnUudecodeToFile() {
         return;
     char name[UUDECODE_NAME_SIZE];
     DWORD dwCount = 0;
-    HGLOBAL hDecoded = DecodeText(pDoc, name, &dwCount);
-    if (!hDecoded)
+    CGlobalBlock decoded(DecodeText(pDoc, name, &dwCount));
+    if (!decoded)
         return;
 
     char safe[UUDECODE_NAME_SIZE];
@@ -60,7 +57,6 @@ void CVelloraView::OnUudecodeToFile() {
     if (DoPromptFileName(path, LoadResString(AFX_IDS_SAVEFILE),
                          OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, FALSE)) {
         // The bytes exactly as decoded; a failure is reported by the writer.
-        pDoc->WriteFileBlock(path, hDecoded, dwCount, FALSE);
+        pDoc->WriteFileBlock(path, decoded.get(), dwCount, FALSE);
     }
-    GlobalFree(hDecoded);
 }
