@@ -11,7 +11,8 @@
 //   view_print.cpp         OnPreparePrinting .. OnEndPrinting
 //   view_caret.cpp         GetLineHeight, PlaceCaret, SetCaretFromPoint,
 //                          InvertRange, ClearSelection, focus
-//   view_scroll.cpp        scroll ranges, ScrollCaretIntoView, OnHScroll, OnVScroll
+//   view_scroll.cpp        scroll ranges, ScrollCaretIntoView, OnHScroll, OnVScroll,
+//                          MoveScrollPos
 //   view_update.cpp        OnUpdate, RefreshAfterEdit, OnSize, OnInitialUpdate,
 //                          PreCreateWindow
 //   view_keyboard.cpp      OnChar, OnKeyDown, MoveCaret
@@ -91,6 +92,10 @@ public:
     void SetHScrollRange(SHORT nWidest);
     void OnHScroll(UINT nSBCode, UINT nPos) override;
     void OnVScroll(UINT nSBCode, UINT nPos) override;
+    // The scroll-bar half both handlers share: the bar's new position for a
+    // scroll code (lines and pages of the given sizes, kept within nMaxPos)
+    // set; returns old minus new (0: it stays).
+    int MoveScrollPos(int nBar, UINT nSBCode, UINT nPos, int nLine, int nPage, int nMaxPos);
     void OnSetFocus() override;
     void OnKillFocus() override;
 

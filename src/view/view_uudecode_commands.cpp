@@ -10,24 +10,22 @@
 #include "view/vellora_view.h"
 
 namespace {
-// Decodes the whole text; nullptr when it holds no "begin" line or memory
-// is short. lpszName holds UUDECODE_NAME_SIZE bytes.
-HGLOBAL DecodeText(CVelloraDoc* pDoc, LPSTR lpszName, DWORD* pdwCount) {
-    HGLOBAL hDecoded =
-        UudecodeToBlock(GlobalLock(pDoc->m_hText), pDoc->m_dwLength, lpszName, pdwCount);
-    GlobalUnlock(pDoc->m_hText);
-    return hDecoded;
+// Decodes the whole text; no block when there is no text, no "begin" line
+// or not memory enough. lpszName holds UUDECODE_NAME_SIZE bytes.
+CGlobalBlock DecodeText(CVelloraDoc* pDoc, LPSTR lpszName, DWORD* pdwCount) {
+    if (!pDoc->m_hText)
+        return CGlobalBlock();
+    CGlobalLock text(pDoc->m_hText);
+    return CGlobalBlock(UudecodeToBlock(text.get(), pDoc->m_dwLength, lpszName, pdwCount));
 }
 
 }  // namespace
 
 void CVelloraView::OnUudecodeDocument() {
     CVelloraDoc* pDoc = GetDocument();
-    if (!pDoc->m_hText)
-        return;
     char name[UUDECODE_NAME_SIZE];
     DWORD dwCount = 0;
-    CGlobalBlock decoded(DecodeText(pDoc, name, &dwCount));
+    CGlobalBlock decoded = DecodeText(pDoc, name, &dwCount);
     if (!decoded)
         return;
     // The decoded text replaces the encoded one only when memory for it can
@@ -43,11 +41,9 @@ void CVelloraView::OnUudecodeDocument() {
 
 void CVelloraView::OnUudecodeToFile() {
     CVelloraDoc* pDoc = GetDocument();
-    if (!pDoc->m_hText)
-        return;
     char name[UUDECODE_NAME_SIZE];
     DWORD dwCount = 0;
-    CGlobalBlock decoded(DecodeText(pDoc, name, &dwCount));
+    CGlobalBlock decoded = DecodeText(pDoc, name, &dwCount);
     if (!decoded)
         return;
 
