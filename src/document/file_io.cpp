@@ -182,7 +182,8 @@ void CVelloraDoc::AdoptText(HGLOBAL hText, DWORD dwKept, DWORD dwLines, DWORD dw
     }
     if (HasTextObservers()) {
         const BYTE* pOld = GlobalLock(hOld);
-        ReportChange({TextChangeKind::Reset, 0, pOld, dwOldLength, GlobalLock(m_hText), m_dwLength});
+        ReportChange(
+            {TextChangeKind::Reset, 0, pOld, dwOldLength, GlobalLock(m_hText), m_dwLength});
         GlobalUnlock(m_hText);
         GlobalUnlock(hOld);
     }

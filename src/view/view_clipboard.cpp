@@ -80,7 +80,8 @@ bool MakeRoomToPaste(CVelloraDoc* pDoc, DWORD dwSelected, const char* lpszText) 
 // the selection stays as it is.
 void ReplaceSelection(CVelloraView* pView, const char* lpsz, bool bRichText) {
     CVelloraDoc* pDoc = pView->GetDocument();
-    CGlobalBlock converted(bRichText ? GlobalAlloc(GMEM_MOVEABLE, RtfToText(lpsz, nullptr)) : nullptr);
+    CGlobalBlock converted(
+        bRichText ? GlobalAlloc(GMEM_MOVEABLE, RtfToText(lpsz, nullptr)) : nullptr);
     CGlobalLock lock(converted.get());
     const char* lpszText = lpsz;
     if (bRichText) {

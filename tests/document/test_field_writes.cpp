@@ -20,9 +20,11 @@ const char kFields[] = "m_(hText|dwCapacity|dwLength|dwCaret|dwCaretLine|dwLineC
 bool WritesDocumentField(const std::string& line) {
     static const std::regex assign(std::string("(->|\\.)\\s*") + kFields +
                                    "\\s*(=(?!=)|\\+=|-=|\\*=|/=|\\|=|&=|\\+\\+|--)");
-    static const std::regex step(std::string("(\\+\\+|--)\\s*[A-Za-z_][\\w.>-]*(->|\\.)") + kFields);
-    static const std::regex alias(std::string("^\\s*(DWORD|SHORT|HGLOBAL|auto)\\s*&\\s*\\w+\\s*=\\s*[\\w.>-]*(->|\\.)") +
-                                  kFields);
+    static const std::regex step(std::string("(\\+\\+|--)\\s*[A-Za-z_][\\w.>-]*(->|\\.)") +
+                                 kFields);
+    static const std::regex alias(
+        std::string("^\\s*(DWORD|SHORT|HGLOBAL|auto)\\s*&\\s*\\w+\\s*=\\s*[\\w.>-]*(->|\\.)") +
+        kFields);
     std::string code = line.substr(0, line.find("//"));
     return std::regex_search(code, assign) || std::regex_search(code, step) ||
            std::regex_search(code, alias);
@@ -72,7 +74,8 @@ TEST(FieldWrites, NoFileOutsideTheDocumentWritesADocumentField) {
         std::string line;
         for (int n = 1; std::getline(in, line); ++n)
             if (WritesDocumentField(line))
-                found.push_back(fs::relative(p, root).string() + ":" + std::to_string(n) + ": " + line);
+                found.push_back(fs::relative(p, root).string() + ":" + std::to_string(n) + ": " +
+                                line);
     }
     EXPECT_GT(files, 50);
     std::ostringstream os;
