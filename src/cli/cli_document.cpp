@@ -67,7 +67,7 @@ bool CliLoadDocument(CVelloraDoc& doc, const char* file) {
     bool bHasText = false;
     const BYTE* p = GlobalLock(hBlock);
     for (DWORD i = 0; i < dwLength && !bHasText; ++i)
-        bHasText = p[i] >= 0x20 || p[i] == '\t' || p[i] == '\n';
+        bHasText = CVelloraDoc::IsKeptByte(p[i]);
     GlobalUnlock(hBlock);
     doc.LoadText(hBlock, dwLength);
     GlobalFree(hBlock);

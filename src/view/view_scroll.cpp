@@ -108,19 +108,16 @@ void CVelloraView::SetHScrollRange(SHORT nWidest) {
     m_nHScrollMax = Saturate16(nRange);
 }
 
-void CVelloraView::OnHScroll(UINT nSBCode, UINT nPos) {
-    int nOld = GetScrollPos(SB_HORZ);
-    CRect rc;
-    GetClientRect(&rc);
-    int nMin = 0, nMax = 0;
-    GetScrollRange(SB_HORZ, &nMin, &nMax);
-    int cx = rc.Width();
-    int nStep = std::max(cx / 10, 1);
-    int nPage = std::max(cx / 2, 1);
+namespace {
+// The position a scroll code asks for, from nOld: a line or a page either
+// way, the thumb's position, an end of the range [nMin, nMax]; kept within
+// nMin and the view's own maximum nMaxPos.
+int ScrollTarget(UINT nSBCode, UINT nPos, int nOld, int nMin, int nMax, int nMaxPos, int nLine,
+                 int nPage) {
     int nNew;
     switch (nSBCode) {
-    case SB_LINEUP: nNew = nOld - nStep; break;
-    case SB_LINEDOWN: nNew = nOld + nStep; break;
+    case SB_LINEUP: nNew = nOld - nLine; break;
+    case SB_LINEDOWN: nNew = nOld + nLine; break;
     case SB_PAGEUP: nNew = nOld - nPage; break;
     case SB_PAGEDOWN: nNew = nOld + nPage; break;
     case SB_THUMBPOSITION: nNew = static_cast<int>(nPos); break;
@@ -130,12 +127,31 @@ void CVelloraView::OnHScroll(UINT nSBCode, UINT nPos) {
     }
     if (nNew < nMin)
         nNew = nMin;
-    else if (nNew > m_nHScrollMax)
-        nNew = m_nHScrollMax;
-    if (nNew == nOld)
+    else if (nNew > nMaxPos)
+        nNew = nMaxPos;
+    return nNew;
+}
+}  // namespace
+
+int CVelloraView::MoveScrollPos(int nBar, UINT nSBCode, UINT nPos, int nLine, int nPage,
+                                int nMaxPos) {
+    int nOld = GetScrollPos(nBar);
+    int nMin = 0, nMax = 0;
+    GetScrollRange(nBar, &nMin, &nMax);
+    int nNew = ScrollTarget(nSBCode, nPos, nOld, nMin, nMax, nMaxPos, nLine, nPage);
+    if (nNew != nOld)
+        SetScrollPos(nBar, nNew, TRUE);
+    return nOld - nNew;
+}
+
+void CVelloraView::OnHScroll(UINT nSBCode, UINT nPos) {
+    CRect rc;
+    GetClientRect(&rc);
+    int cx = rc.Width();
+    int d = MoveScrollPos(SB_HORZ, nSBCode, nPos, std::max(cx / 10, 1), std::max(cx / 2, 1),
+                          m_nHScrollMax);
+    if (d == 0)
         return;
-    SetScrollPos(SB_HORZ, nNew, TRUE);
-    int d = nOld - nNew;
     if (-cx < d && d < cx)
         ScrollWindow(d, 0);
     else
@@ -144,37 +160,20 @@ void CVelloraView::OnHScroll(UINT nSBCode, UINT nPos) {
 }
 
 void CVelloraView::OnVScroll(UINT nSBCode, UINT nPos) {
-    int nOld = GetScrollPos(SB_VERT);
-    CRect rc;
-    GetClientRect(&rc);
-    int nMin = 0, nMax = 0;
-    GetScrollRange(SB_VERT, &nMin, &nMax);
-    int lh = GetLineHeight();
-    int s = std::max<int>(m_nVScrollScale, 1);
-    int nStep = std::max(rc.Height() / lh / s, 1);
-    int nNew;
-    switch (nSBCode) {
-    case SB_LINEUP: nNew = nOld - 1; break;
-    case SB_LINEDOWN: nNew = nOld + 1; break;
-    case SB_PAGEUP: nNew = nOld - nStep; break;
-    case SB_PAGEDOWN: nNew = nOld + nStep; break;
-    case SB_THUMBPOSITION: nNew = static_cast<int>(nPos); break;
-    case SB_TOP: nNew = nMin; break;
-    case SB_BOTTOM: nNew = nMax; break;
-    default: nNew = nOld; break;
-    }
-    if (nNew < nMin)
-        nNew = nMin;
-    else if (nNew > m_nVScrollMax)
-        nNew = m_nVScrollMax;
-    // A position the wheel left between two of the scale's lines counts as
-    // moved even when the position stays: the request's line is the top.
-    if (nNew == nOld && m_dwTopLineOffset == 0)
-        return;
+    // Requests that move nothing leave a wheel's offset alone too.
     if (nSBCode == SB_ENDSCROLL || nSBCode == SB_THUMBTRACK)
         return;
-    DWORD dwOldTop = GetTopLine();
-    SetScrollPos(SB_VERT, nNew, TRUE);
+    CRect rc;
+    GetClientRect(&rc);
+    int lh = GetLineHeight();
+    int s = std::max<int>(m_nVScrollScale, 1);
+    const DWORD dwOldTop = GetTopLine();
+    int d = MoveScrollPos(SB_VERT, nSBCode, nPos, 1, std::max(rc.Height() / lh / s, 1),
+                          m_nVScrollMax);
+    // A top line the wheel left between two of the scale's lines goes to the
+    // position's first line even when the position stays.
+    if (d == 0 && m_dwTopLineOffset == 0)
+        return;
     m_dwTopLineOffset = 0;
     MoveTopLine(dwOldTop, GetTopLine(), lh, rc.Height());
 }
