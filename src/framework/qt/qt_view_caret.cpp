@@ -34,12 +34,14 @@ void CQtViewWindow::CaretChanged(const CRect& rcOld) {
 
 void CQtViewWindow::BlinkCaret() {
     m_bCaretBlinkOn = !m_bCaretBlinkOn;
-    m_pClient->update(GetCaretRect());
+    m_pClient->update(IsComposing() ? CompositionCursorRect() : GetCaretRect());
 }
 
+// While the user composes, the composition's own cursor stands for the
+// caret (qt_view_composition.cpp).
 void CQtViewWindow::PaintCaret(QPainter& painter) {
     QRect caret = GetCaretRect();
-    if (!IsCaretVisible() || !m_bCaretBlinkOn || caret.isEmpty())
+    if (IsComposing() || !IsCaretVisible() || !m_bCaretBlinkOn || caret.isEmpty())
         return;
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Difference);
