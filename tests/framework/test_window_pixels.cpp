@@ -7,8 +7,7 @@
 #include "framework/window_model_suite.h"
 #include "framework_test_views.h"
 
-namespace {
-
+// At namespace scope, so that the tests are named for it.
 struct HeadlessPixels {
     using Window = CHeadlessWindow;
     using Image = CPixelImage;
@@ -25,8 +24,6 @@ struct HeadlessPixels {
 
     CHeadlessPlatform m_platform;
 };
-
-}  // namespace
 
 namespace window_model_suite {
 INSTANTIATE_TYPED_TEST_SUITE_P(Headless, WindowModel, HeadlessPixels);

@@ -7,8 +7,7 @@
 #include "framework/window_model_suite.h"
 #include "gui_support.h"
 
-namespace {
-
+// At namespace scope, so that the tests are named for it.
 struct QtPixels {
     using Window = CQtViewWindow;
     using Image = QImage;
@@ -41,8 +40,6 @@ struct QtPixels {
     char* m_argv[2] = {m_arg0, nullptr};
     CQtPlatform m_platform{m_argc, m_argv};
 };
-
-}  // namespace
 
 namespace window_model_suite {
 INSTANTIATE_TYPED_TEST_SUITE_P(Qt, WindowModel, QtPixels);
