@@ -4,9 +4,9 @@
 #include <random>
 
 #include "doc_test_support.h"
-#include "document/encoding_commands.h"
 #include "document/hints.h"
 #include "framework/dbcs.h"
+#include "res/resource.h"
 
 namespace {
 

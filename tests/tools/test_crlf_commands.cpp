@@ -14,9 +14,8 @@
 #include "framework/cmd_target.h"
 #include "framework/memory.h"
 #include "res/resource.h"
+#include "tools/peer_process.h"
 #include "view/view_fixture.h"
-#include "peer_process.h"
-#include "document/encoding_commands.h"
 
 namespace {
 // The fake font: letters 10 pixels, the space 5.

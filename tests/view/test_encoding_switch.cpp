@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "document/encoding_commands.h"
 #include "framework/dbcs.h"
 #include "framework/headless/image.h"
+#include "res/resource.h"
 #include "view/vellora_view.h"
 #include "editor_fixture.h"
 
