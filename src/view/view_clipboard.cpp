@@ -103,14 +103,14 @@ void ReplaceSelection(CVelloraView* pView, const char* lpsz, bool bRichText) {
     HGLOBAL hConverted = nullptr;
     const char* lpszText = lpsz;
     if (bRichText) {
-        const DWORD n = RtfToText(lpsz, nullptr);
+        const DWORD n = RtfToText(lpsz, nullptr, pDoc->m_nEncoding);
         hConverted = GlobalAlloc(GMEM_MOVEABLE, n);
         LPSTR lpOut = reinterpret_cast<LPSTR>(GlobalLock(hConverted));
         if (!lpOut) {
             GlobalFree(hConverted);
             return;
         }
-        RtfToText(lpsz, lpOut);
+        RtfToText(lpsz, lpOut, pDoc->m_nEncoding);
         lpszText = lpOut;
     }
     if (MakeRoomToPaste(pDoc, lpszText)) {
