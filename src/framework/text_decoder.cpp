@@ -225,6 +225,57 @@ std::string CTextDecoder::Encode(std::u32string_view text) {
     return out;
 }
 
+int Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+char* PutUtf8(char32_t c, char* out) {
+    if (c < 0x80) {
+        *out++ = char(c);
+    } else if (c < 0x800) {
+        *out++ = char(0xC0 | (c >> 6));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else {
+        *out++ = char(0xF0 | (c >> 18));
+        *out++ = char(0x80 | ((c >> 12) & 0x3F));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+std::string Utf8FromCodePoints(std::u32string_view text) {
+    std::string out;
+    for (char32_t c : text) {
+        char buf[4];
+        out.append(buf, size_t(PutUtf8(c, buf) - buf));
+    }
+    return out;
+}
+
+std::u32string CodePointsFromUtf8(std::string_view text) {
+    std::u32string out;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        const int n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3
+                                    : (b & 0xF8) == 0xF0 ? 4 : 0;
+        char32_t c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
+        bool ok = n > 0 && i + size_t(n) <= text.size();
+        for (int k = 1; ok && k < n; ++k) {
+            const unsigned char t = static_cast<unsigned char>(text[i + size_t(k)]);
+            ok = (t & 0xC0) == 0x80;
+            c = c << 6 | (t & 0x3F);
+        }
+        if (ok && n > 1 && (c < (n == 2 ? 0x80u : n == 3 ? 0x800u : 0x10000u) || c > 0x10FFFF))
+            ok = false;  // overlong or beyond Unicode
+        out.push_back(ok ? c : REPLACEMENT_CHAR);
+        i += ok ? size_t(n) : 1;
+    }
+    return out;
+}
+
 CTextDecoder& GetTextDecoder(int nEncoding) {
     static std::unique_ptr<CTextDecoder> decoders[ENC_COUNT];
     if (nEncoding < 0 || nEncoding >= ENC_COUNT)

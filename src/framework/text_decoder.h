@@ -88,6 +88,14 @@ private:
     bool m_bReverseBuilt = false;
 };
 
+// UTF-8, for the framework's strings: the bytes of one code point (1 to 4),
+// written at out (returns the end); a whole text each way. Invalid UTF-8
+// reads as U+FFFD per bad byte.
+int Utf8Length(char32_t c);
+char* PutUtf8(char32_t c, char* out);
+std::string Utf8FromCodePoints(std::u32string_view text);
+std::u32string CodePointsFromUtf8(std::string_view text);
+
 // The program's decoder for an encoding, made on first use and kept for the
 // program's life. An unknown encoding number is treated as ENC_LATIN1.
 CTextDecoder& GetTextDecoder(int nEncoding);

@@ -52,6 +52,7 @@ void CVelloraView::OnUuencodeDocument() {
     if (pDoc->GetPathName().empty()) {
         CUuencodeNameDlg dlg;
         dlg.m_strFilename = name;
+        dlg.m_nEncoding = pDoc->m_nEncoding;
         if (dlg.DoModal() != IDOK) {
             GlobalFree(hInput);
             return;

@@ -44,27 +44,6 @@ QByteArray TextBytes(HGLOBAL hMem) {
     return bytes;
 }
 
-qsizetype Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
-
-char* PutUtf8(char32_t c, char* out) {
-    if (c < 0x80) {
-        *out++ = char(c);
-    } else if (c < 0x800) {
-        *out++ = char(0xC0 | (c >> 6));
-        *out++ = char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        *out++ = char(0xE0 | (c >> 12));
-        *out++ = char(0x80 | ((c >> 6) & 0x3F));
-        *out++ = char(0x80 | (c & 0x3F));
-    } else {
-        *out++ = char(0xF0 | (c >> 18));
-        *out++ = char(0x80 | ((c >> 12) & 0x3F));
-        *out++ = char(0x80 | ((c >> 6) & 0x3F));
-        *out++ = char(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 // The text/plain form of clipboard text: decoded for display from the
 // encoding, straight into UTF-8, with CR LF as LF. One pass measures, one
 // writes into a buffer of exactly that size, so a large copy holds no
@@ -86,7 +65,7 @@ QByteArray PlainUtf8(const QByteArray& text, int nEncoding) {
         }
     };
     qsizetype size = 0;
-    forEachCodePoint([&](char32_t c) { size += Utf8Length(c); });
+    forEachCodePoint([&](char32_t c) { size += qsizetype(Utf8Length(c)); });
     QByteArray utf8(size, Qt::Uninitialized);
     char* out = utf8.data();
     forEachCodePoint([&](char32_t c) { out = PutUtf8(c, out); });
