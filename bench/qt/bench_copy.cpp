@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "bench_common.h"
+#include "framework/qt/qt_clipboard.h"
 #include "qt_bench_harness.h"
 
 namespace {
@@ -22,6 +23,8 @@ void RecordMemory(benchmark::State& state, long before, long peak, long after, d
 }
 
 void CopyVellora(benchmark::State& state) {
+    CQtClipboard clipboard;
+    AfxSetClipboard(&clipboard);
     CEditorUnderTest editor(CX, CY);
     if (!editor.Open(InputPath("mail.txt"))) {
         state.SkipWithError("the file did not open");
@@ -45,6 +48,7 @@ void CopyVellora(benchmark::State& state) {
         state.SkipWithError("nothing reached the clipboard");
     RecordMemory(state, before, peak, after, double(editor.doc.m_dwLength));
     QGuiApplication::clipboard()->clear();
+    AfxSetClipboard(nullptr);
 }
 
 void CopyPeer(benchmark::State& state) {
