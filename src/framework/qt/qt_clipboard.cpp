@@ -9,6 +9,7 @@
 #include "framework/dbcs.h"
 #include "framework/dc.h"
 #include "framework/text_decoder.h"
+#include "framework/qt/qt_view_window.h"
 #include "framework/view.h"
 
 namespace {
@@ -197,7 +198,11 @@ QByteArray CQtClipboard::ReadFormat(const QMimeData* pData, UINT nFormat) const 
             return QByteArray();
         // Line ends stay as they come: InsertText makes CR LF a break and
         // drops a lone CR, as for any other text.
-        std::string bytes = GetTextDecoder(OwnerEncoding()).Encode(pData->text().toStdU32String());
+        const int nEncoding = OwnerEncoding();
+        const std::u32string cps = pData->text().toStdU32String();
+        std::string bytes = GetTextDecoder(nEncoding).Encode(cps);
+        if (auto* pWnd = m_pOwner ? dynamic_cast<CQtViewWindow*>(m_pOwner->GetHost()) : nullptr)
+            pWnd->NoteUnwritable(cps, nEncoding);
         return UpToNul(QByteArray(bytes.data(), qsizetype(bytes.size())));
     }
     for (const QString& type : MimeTypesOf(nFormat))
