@@ -15,23 +15,10 @@
 namespace {
 constexpr int CX = 800, CY = 600;
 
-void RecordMemory(benchmark::State& state, long before, long peak, long after, double selected) {
-    state.counters["selected_bytes"] = selected;
-    state.counters["peak_over_before"] = double(peak - before);
-    state.counters["kept_after"] = double(after - before);
-    state.counters["peak_per_selected_byte"] = double(peak - before) / std::max(selected, 1.0);
-}
-
-void CopyVellora(benchmark::State& state) {
-    CQtClipboard clipboard;
-    AfxSetClipboard(&clipboard);
-    CEditorUnderTest editor(CX, CY);
-    if (!editor.Open(InputPath("mail.txt"))) {
-        state.SkipWithError("the file did not open");
-        return;
-    }
-    editor.view.OnEditSelectAll();
-    RunPendingEvents();
+// Times copy() with the clipboard emptied before each run, and keeps the
+// peak and the held memory over the process before it as counters.
+template <typename Copy>
+void MeasureCopies(benchmark::State& state, double selected, Copy copy) {
     long before = 0, peak = 0, after = 0;
     for (auto _ : state) {
         QGuiApplication::clipboard()->clear();
@@ -39,15 +26,31 @@ void CopyVellora(benchmark::State& state) {
         ResetPeakResident();
         before = CurrentResidentBytes();
         StopWatch watch;
-        editor.view.OnEditCopy();
+        copy();
         state.SetIterationTime(watch.Seconds());
         peak = std::max(peak, PeakResidentBytes());
         after = CurrentResidentBytes();
     }
     if (QGuiApplication::clipboard()->text().isEmpty())
         state.SkipWithError("nothing reached the clipboard");
-    RecordMemory(state, before, peak, after, double(editor.doc.m_dwLength));
+    state.counters["selected_bytes"] = selected;
+    state.counters["peak_over_before"] = double(peak - before);
+    state.counters["kept_after"] = double(after - before);
+    state.counters["peak_per_selected_byte"] = double(peak - before) / std::max(selected, 1.0);
     QGuiApplication::clipboard()->clear();
+}
+
+void CopyVellora(benchmark::State& state) {
+    CQtClipboard clipboard;
+    AfxSetClipboard(&clipboard);
+    CEditorUnderTest editor(CX, CY);
+    if (editor.Open(InputPath("mail.txt"))) {
+        editor.view.OnEditSelectAll();
+        RunPendingEvents();
+        MeasureCopies(state, double(editor.doc.m_dwLength), [&] { editor.view.OnEditCopy(); });
+    } else {
+        state.SkipWithError("the file did not open");
+    }
     AfxSetClipboard(nullptr);
 }
 
@@ -57,20 +60,7 @@ void CopyPeer(benchmark::State& state) {
     peer.edit.setPlainText(text);
     peer.edit.selectAll();
     RunPendingEvents();
-    long before = 0, peak = 0, after = 0;
-    for (auto _ : state) {
-        QGuiApplication::clipboard()->clear();
-        RunPendingEvents();
-        ResetPeakResident();
-        before = CurrentResidentBytes();
-        StopWatch watch;
-        peer.edit.copy();
-        state.SetIterationTime(watch.Seconds());
-        peak = std::max(peak, PeakResidentBytes());
-        after = CurrentResidentBytes();
-    }
-    RecordMemory(state, before, peak, after, double(text.toUtf8().size()));
-    QGuiApplication::clipboard()->clear();
+    MeasureCopies(state, double(text.toUtf8().size()), [&] { peer.edit.copy(); });
     peer.edit.clear();
 }
 }  // namespace

@@ -15,6 +15,7 @@
 #include "framework/clipboard.h"
 #include "framework/dbcs.h"
 #include "tools/peer_process.h"
+#include "tools/uu_test_util.h"
 #include "view/view_fixture.h"
 
 namespace {
@@ -115,16 +116,6 @@ std::string WithoutBullets(const std::string& bytes) {
     for (size_t i = 0; i < bytes.size(); ++i)
         if (!(BYTE(bytes[i]) == 0x95 && (i == 0 || bytes[i - 1] == '\n')))
             out += bytes[i];
-    return out;
-}
-
-std::string WithCrLf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
     return out;
 }
 
