@@ -18,6 +18,7 @@
 //   view_mouse.cpp         button press, move and release
 //   view_clipboard.cpp     Cut, Copy, Paste, Select All
 //   view_settings.cpp      Set Font, Set Tab Stop, Wrap Text
+//   view_undo.cpp          Undo, Redo
 //   ../tools/crlf_tools.cpp          Insert and Delete CR/LF
 //   ../tools/uuencode_commands.cpp   UUENCODE Document and From File
 //   ../tools/uudecode_commands.cpp   UUDECODE Document and To File
@@ -113,6 +114,13 @@ public:
     void OnUpdateEditCut(CCmdUI* pCmdUI);
     void OnUpdateEditCopy(CCmdUI* pCmdUI);
     void OnUpdateEditPaste(CCmdUI* pCmdUI);
+
+    // view_undo.cpp: Undo and Redo, with the caret and the selection put
+    // back as the step found or left them.
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
     void OnEditSelectAll();
     void CopyRangeToClipboard(DWORD dwOffset);
     void PasteFromClipboard();
