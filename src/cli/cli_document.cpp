@@ -86,6 +86,6 @@ bool CliWriteSavedText(CVelloraDoc& doc) {
         CliError("not enough memory for the output");
         return false;
     }
-    return CliWriteStdout(reinterpret_cast<const BYTE*>(out.m_bytes.data()),
-                          DWORD(out.m_bytes.size()));
+    // The saved form may outgrow 32 bits (a CR for every LF): all of it goes.
+    return CliWriteStdout(reinterpret_cast<const BYTE*>(out.m_bytes.data()), out.m_bytes.size());
 }

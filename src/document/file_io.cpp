@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "document/hints.h"
-#include "document/replace_file.h"
 #include "document/vellora_doc.h"
 #include "framework/app_host.h"
 #include "framework/exception.h"
 #include "framework/file.h"
+#include "framework/save_file.h"
 
 namespace {
 constexpr UINT READ_PIECE = 512;
@@ -227,7 +227,7 @@ BOOL CVelloraDoc::OnSaveDocument(const std::string& path) {
 
 BOOL CVelloraDoc::WriteFileBlock(const std::string& path, HGLOBAL hBlock, DWORD dwLength,
                                  BOOL bCRLF) {
-    CReplaceFile file;
+    CSaveFile file;
     CFileException fe;
     if (!file.Open(path, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &fe)) {
         ReportSaveLoadException(path, &fe, TRUE, kInvalidFilename);
