@@ -11,6 +11,7 @@ void RegisterOpenBenchmarks();
 void RegisterKeystrokeBenchmarks();
 void RegisterPaintBenchmarks();
 void RegisterPageDownBenchmarks();
+void RegisterCopyBenchmarks();
 void RegisterPreviewBenchmarks();
 
 namespace {
@@ -21,6 +22,7 @@ void RegisterAll() {
     RegisterKeystrokeBenchmarks();
     RegisterPaintBenchmarks();
     RegisterPageDownBenchmarks();
+    RegisterCopyBenchmarks();
     RegisterPreviewBenchmarks();
 }
 }  // namespace

@@ -44,7 +44,12 @@ BOOL CVelloraDoc::OnOpenDocument(const std::string& path) {
     // When memory runs out the open fails and the user's text stays, rather
     // than leaving an empty document under the file's name that a Save would
     // write over it.
+    // A file opened begins a new history.
+    m_undo.Suspend(true);
     BOOL bLoaded = ReplaceText(block.get(), dwLength);
+    m_undo.Suspend(false);
+    if (bLoaded)
+        m_undo.Clear();
     if (!bLoaded)
         ReportSaveLoadException(path, nullptr, FALSE, kFailedToOpen);
     return bLoaded;
@@ -196,8 +201,10 @@ void CVelloraDoc::AdoptText(HGLOBAL hText, DWORD dwKept, DWORD dwLines, DWORD dw
 
 BOOL CVelloraDoc::OnSaveDocument(const std::string& path) {
     BOOL bOk = WriteFileBlock(path, m_hText, m_dwLength, TRUE);
-    if (bOk)
+    if (bOk) {
         SetModifiedFlag(FALSE);
+        m_undo.MarkSaved();
+    }
     return bOk;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document/text_change.h"
+#include "document/undo_history.h"
 #include "framework/document.h"
 #include "framework/memory.h"
 #include "framework/types.h"
@@ -168,6 +169,9 @@ public:
     // one Write call each. Throws CFileException.
     void WriteText(CFile& file, HGLOBAL hBlock, DWORD dwLength, BOOL bCRLF);
 
+    // Undo and Redo: every change of the text is recorded here.
+    CUndoHistory& GetUndoHistory() { return m_undo; }
+
     HGLOBAL m_hText;
     DWORD m_dwCapacity;
     DWORD m_dwLength;
@@ -196,6 +200,9 @@ private:
 
     std::vector<ITextObserver*> m_observers;
     int m_nChangeDepth = 0;
+    CUndoHistory m_undo{this};
+
+    friend class CTextPass;
 };
 
 // Brackets one command's changes for the text's observers while in scope.
