@@ -4,7 +4,7 @@
 file, the encoding switch, Save As, printing to a PDF file, Print Preview,
 UUENCODE and UUDECODE Document, and the ways out: File > Exit with unsaved
 text answered No, closing the window the same way, File > Exit and closing
-the window of an unchanged document.
+the window of an unchanged document, and File > Exit at twice the scale.
 
     drive_editor.py EDITOR WORKDIR
 
@@ -204,6 +204,13 @@ def session_exit_unchanged(files):
     keys("alt+f", "x")
 
 
+def session_exit_modified(files):
+    focus(main_window())
+    type_text("more words")
+    keys("alt+f", "x")
+    answer_save_changes("alt+n")
+
+
 def session_close_unchanged(files):
     close_window(main_window())
 
@@ -273,6 +280,8 @@ def main():
         run_session("close-window-modified", session_close_modified, env, files)
         run_session("exit-unchanged", session_exit_unchanged, env, files)
         run_session("close-window-unchanged", session_close_unchanged, env, files)
+        # The exit once more at twice the scale, where it used to crash too.
+        run_session("exit-modified-at-2x", session_exit_modified, dict(env, QT_SCALE_FACTOR="2"), files)
     finally:
         server.terminate()
         server.wait()
