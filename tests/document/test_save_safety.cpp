@@ -174,6 +174,21 @@ TEST_F(SaveSafety, ReplacesAndKeepsPermissions) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"private.txt"});
 }
 
+// Root replacing another user's file hands the new file back to that user.
+TEST_F(SaveSafety, RootKeepsTheOwnerAndGroupOfAnotherUsersFile) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the file away";
+    std::string path = dir / "theirs.txt";
+    WriteFileBytes(path, kOld);
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, 65534u);
+    EXPECT_EQ(after.st_gid, 65534u);
+    EXPECT_EQ(ReadFileBytes(path).substr(0, 24), "line of the new text 0\r\n");
+}
+
 TEST_F(SaveSafety, NewFileGetsTheUsualPermissions) {
     mode_t mask = ::umask(022);
     std::string path = dir / "fresh.txt";

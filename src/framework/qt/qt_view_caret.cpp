@@ -29,11 +29,13 @@ void CQtViewWindow::CaretChanged() {
 
 void CQtViewWindow::BlinkCaret() {
     m_bCaretBlinkOn = !m_bCaretBlinkOn;
-    m_pClient->update(m_caret);
+    m_pClient->update(IsComposing() ? CompositionCursorRect() : m_caret);
 }
 
+// While the user composes, the composition's own cursor stands for the
+// caret (qt_view_composition.cpp).
 void CQtViewWindow::PaintCaret(QPainter& painter) {
-    if (!IsCaretVisible() || !m_bCaretBlinkOn || m_caret.isEmpty())
+    if (IsComposing() || !IsCaretVisible() || !m_bCaretBlinkOn || m_caret.isEmpty())
         return;
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Difference);

@@ -9,12 +9,15 @@
 #include <QWheelEvent>
 #include <QtMath>
 
+#include "framework/app.h"
+#include "framework/frame_wnd.h"
 #include "framework/key_state.h"
 #include "framework/qt/qt_client_area.h"
 #include "framework/qt/qt_image_device.h"
 #include "framework/qt/qt_keys.h"
 #include "framework/qt/qt_view_window.h"
 #include "framework/text_decoder.h"
+#include "framework/unwritable_text.h"
 
 namespace {
 
@@ -25,6 +28,8 @@ constexpr UINT CHAR_ESCAPE = 27;
 // A wheel notch is 15 degrees, in eighths of a degree; it scrolls three lines.
 constexpr int WHEEL_NOTCH = 120;
 constexpr int WHEEL_LINES = 3;
+// How long the status bar tells of a character the encoding lacks.
+constexpr int NOTICE_MS = 4000;
 
 // The character code a key types on its own (Enter, Backspace, Tab,
 // Escape), 0 for the others.
@@ -73,6 +78,7 @@ void CQtViewWindow::SendText(const QString& text) {
         if (run.empty())
             return;
         std::string bytes = GetTextDecoder(nEncoding).Encode(run);
+        NoteUnwritable(run, nEncoding);
         run.clear();
         for (char b : bytes)
             m_pView->OnChar(UINT(BYTE(b)), 1, 0);
@@ -90,6 +96,16 @@ void CQtViewWindow::SendText(const QString& text) {
         }
     }
     flush();
+}
+
+void CQtViewWindow::NoteUnwritable(const std::u32string& text, int nEncoding) {
+    char32_t ch = FirstUnwritable(nEncoding, text);
+    CFrameWnd* pFrame = AfxGetMainWnd();
+    if (!ch || !pFrame)
+        return;
+    m_strNotice = UnwritableNotice(nEncoding, ch);
+    pFrame->SetMessageText(m_strNotice);
+    m_notice.start(NOTICE_MS);
 }
 
 void CQtViewWindow::KeyPress(QKeyEvent* e) {
@@ -137,17 +153,15 @@ void CQtViewWindow::InputMethod(QInputMethodEvent* e) {
         SetModifierKeyState(Qt::NoModifier);
         SendText(e->commitString());
     }
-    QString composition = e->preeditString();
-    if (composition != m_strComposition) {
-        m_strComposition = composition;
-        m_pClient->update();
-    }
+    SetComposition(e);
 }
 
 QVariant CQtViewWindow::InputMethodQuery(Qt::InputMethodQuery query) const {
     switch (query) {
     case Qt::ImEnabled: return true;
     case Qt::ImCursorRectangle:
+        if (IsComposing())
+            return CompositionCursorRect();
         return m_bCaretCreated ? QRect(m_caret.topLeft(), QSize(std::max(1, m_caret.width()),
                                                                 std::max(1, m_caret.height())))
                                : QRect(0, 0, 1, ScreenDefaultFont()->GetMetrics().tmHeight);
@@ -159,25 +173,6 @@ QVariant CQtViewWindow::InputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImHints: return int(Qt::ImhMultiLine);
     default: return QVariant();
     }
-}
-
-// The text being composed is shown at the caret, underlined, until the
-// input method commits it.
-void CQtViewWindow::PaintComposition(QPainter& painter) {
-    if (m_strComposition.isEmpty())
-        return;
-    const CQtFont& font = *ScreenDefaultFont();
-    QFont qfont = font.GetQFont();
-    qfont.setUnderline(true);
-    QFontMetrics metrics(qfont);
-    QPoint at = m_bCaretCreated ? m_caret.topLeft() : QPoint(0, 0);
-    QRect box(at, QSize(metrics.horizontalAdvance(m_strComposition), font.GetMetrics().tmHeight));
-    painter.save();
-    painter.fillRect(box, Qt::white);
-    painter.setPen(Qt::black);
-    painter.setFont(qfont);
-    painter.drawText(QPointF(at.x(), at.y() + font.GetMetrics().tmAscent), m_strComposition);
-    painter.restore();
 }
 
 void CQtViewWindow::MousePress(QMouseEvent* e) {

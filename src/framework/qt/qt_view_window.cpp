@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "framework/app.h"
 #include "framework/dc.h"
+#include "framework/frame_wnd.h"
 #include "framework/qt/qt_client_area.h"
 #include "framework/qt/qt_image_device.h"
 
@@ -80,6 +82,14 @@ CQtViewWindow::CQtViewWindow(CView* pView, QWidget* pParent) : QWidget(pParent),
 
     m_blink.setTimerType(Qt::CoarseTimer);
     connect(&m_blink, &QTimer::timeout, this, [this] { BlinkCaret(); });
+    // The notice goes unless something else has taken the message pane.
+    m_notice.setSingleShot(true);
+    connect(&m_notice, &QTimer::timeout, this, [this] {
+        CFrameWnd* pFrame = AfxGetMainWnd();
+        if (pFrame && pFrame->GetMessageText() == m_strNotice)
+            pFrame->OnMenuSelect(0);
+        m_strNotice.clear();
+    });
 }
 
 CQtViewWindow::~CQtViewWindow() { DetachView(); }

@@ -16,9 +16,12 @@
 #pragma once
 #include <QImage>
 #include <QRegion>
+#include <QTextCharFormat>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/view.h"
 #include "framework/window_host.h"
@@ -71,6 +74,11 @@ public:
     // The document encoding the view prepares its contexts with: typed text
     // is encoded into it.
     int GetViewEncoding() const;
+
+    // Text that reached the view with '?' for a character the encoding
+    // lacks (typed, committed or pasted): the status bar says so for a few
+    // seconds.
+    void NoteUnwritable(const std::u32string& text, int nEncoding);
 
     // IWindowHost
     void GetClientRect(RECT* prc) override;
@@ -135,6 +143,14 @@ private:
     void Wheel(QWheelEvent* e);
     void FocusIn(Qt::FocusReason reason);
     void FocusOut(Qt::FocusReason reason);
+
+    // qt_view_composition.cpp
+    struct CompositionLayout;
+    void SetComposition(const QInputMethodEvent* e);
+    bool IsComposing() const { return !m_strComposition.isEmpty(); }
+    CompositionLayout LayoutComposition() const;
+    QRect CompositionBand() const;
+    QRect CompositionCursorRect() const;
     void PaintComposition(QPainter& painter);
 
     CView* m_pView;
@@ -162,5 +178,19 @@ private:
     bool m_bCapture = false;
     bool m_bFocus = false;
     int m_nWheelRemainder[2] = {0, 0};  // eighths of a degree not yet turned into steps
-    QString m_strComposition;           // the input method's text being composed
+
+    // The input method's text being composed, drawn into the caret's line
+    // until it is committed; the document does not change meanwhile.
+    struct CompositionFormat {
+        int nStart;
+        int nLength;
+        QTextCharFormat format;
+    };
+    QString m_strComposition;
+    std::vector<CompositionFormat> m_compositionFormats;
+    int m_nCompositionCursor = 0;  // in UTF-16 units of the composition
+    bool m_bCompositionCursorShown = true;
+
+    QTimer m_notice;  // ends the unwritable-character notice
+    std::string m_strNotice;
 };
