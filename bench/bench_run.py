@@ -351,6 +351,9 @@ class Runner:
             ("^PageDown/", "Page Down through the mail text, per page", "PageDown/vellora",
              "PageDown/qplaintextedit", "QPlainTextEdit Page Down", "ratio <= 1.0",
              lambda r: r <= 1.0),
+            ("^Copy/", "Copy of the whole mail text to the clipboard (block, private type, UTF-8)",
+             "Copy/vellora", "Copy/qplaintextedit", "QPlainTextEdit::copy, decoded text",
+             "peak <= 3 x selection", lambda r: True),
         ]
         for pattern, title, ours, peer, peer_title, goal, ok in specs:
             print("%s ..." % pattern, file=sys.stderr, flush=True)
@@ -384,6 +387,16 @@ class Runner:
                     fmt_mib(got.get(peer, {}).get("counters", {}).get("peak_rss")))
                 if superlinear(growth, step) and not self.a.smoke:
                     met = False
+            elif pattern == "^Copy/":
+                growth = step = None
+                c = got.get(ours, {}).get("counters", {})
+                peak, selected = c.get("peak_over_before"), c.get("selected_bytes")
+                met = peak is not None and selected and peak <= 3 * selected
+                note = "%s selected; peak %s over the process before (%.2f x), %s kept after; " \
+                       "QPlainTextEdit peak %s" % (
+                           fmt_mib(selected), fmt_mib(peak), (peak or 0) / (selected or 1),
+                           fmt_mib(c.get("kept_after")),
+                           fmt_mib(got.get(peer, {}).get("counters", {}).get("peak_over_before")))
             else:
                 growth = step = None
             self.rows.append({"what": title, "ours": fmt_time(t), "peer": peer_title,

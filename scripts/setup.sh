@@ -8,7 +8,7 @@ RUN_PKGS="cmake g++ make pkg-config qt6-base-dev fonts-wqy-microhei"
 # xdotool, xclip).
 PKGS="$RUN_PKGS libgtest-dev libgmock-dev libbenchmark-dev \
 sharutils python3 clang libclang-rt-14-dev unrtf xvfb xauth xdotool xclip librsvg2-bin \
-poppler-utils libx11-dev"
+poppler-utils libx11-dev pandoc"
 [ "${1:-}" = run ] && PKGS="$RUN_PKGS"
 missing=""
 for p in $PKGS; do

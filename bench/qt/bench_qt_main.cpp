@@ -11,6 +11,7 @@ void RegisterOpenBenchmarks();
 void RegisterKeystrokeBenchmarks();
 void RegisterPaintBenchmarks();
 void RegisterPageDownBenchmarks();
+void RegisterCopyBenchmarks();
 
 namespace {
 void RegisterAll() {
@@ -20,6 +21,7 @@ void RegisterAll() {
     RegisterKeystrokeBenchmarks();
     RegisterPaintBenchmarks();
     RegisterPageDownBenchmarks();
+    RegisterCopyBenchmarks();
 }
 }  // namespace
 

@@ -30,6 +30,10 @@ CVelloraView::CVelloraView()
     OnUpdateCommand(ID_OPTIONS_WRAP, [this](CCmdUI* p) { OnUpdateOptionsWrap(p); });
     // Edit.
     OnCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
+    OnCommand(ID_EDIT_UNDO, [this] { OnEditUndo(); });
+    OnUpdateCommand(ID_EDIT_UNDO, [this](CCmdUI* p) { OnUpdateEditUndo(p); });
+    OnCommand(ID_EDIT_REDO, [this] { OnEditRedo(); });
+    OnUpdateCommand(ID_EDIT_REDO, [this](CCmdUI* p) { OnUpdateEditRedo(p); });
     OnUpdateCommand(ID_EDIT_PASTE, [this](CCmdUI* p) { OnUpdateEditPaste(p); });
     OnCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
     OnUpdateCommand(ID_EDIT_CUT, [this](CCmdUI* p) { OnUpdateEditCut(p); });
@@ -49,6 +53,8 @@ CVelloraView::CVelloraView()
 }
 
 CVelloraView::~CVelloraView() {
+    if (CVelloraDoc* pDoc = GetDocument())
+        pDoc->GetUndoHistory().SetSelectionSource(nullptr);
     if (m_bHasFont)
         m_font.DeleteObject();
 }

@@ -158,6 +158,15 @@ TEST_F(SaveSafety, MissingFolderOrFolderNameIsReported) {
     EXPECT_TRUE(doc.IsModified());
 }
 
+TEST_F(SaveSafety, ControlCharactersOfTheNameAreShownEscaped) {
+    std::string path = dir / "no\x1b[2Jfolder\n/file.txt";
+    EXPECT_FALSE(doc.OnSaveDocument(path));
+    ASSERT_EQ(host.m_messageBoxes.size(), 1u);
+    EXPECT_EQ(host.m_messageBoxes[0].text,
+              dir.path() + "/no\\x1b[2Jfolder\\n/file.txt\nCannot find this file.\n"
+                           "Please verify that the correct path and file name are given.");
+}
+
 TEST_F(SaveSafety, ReplacesAndKeepsPermissions) {
     std::string path = dir / "private.txt";
     WriteFileBytes(path, kOld);

@@ -131,6 +131,33 @@ TEST_F(QtEditing, CopyGivesOtherProgramsTextAndPasteTakesTheirTextAndRichText) {
     EXPECT_FALSE(MenuItem(ID_EDIT_PASTE)->isEnabled());
 }
 
+// Text from outside through the real QClipboard: a lone CR is dropped and
+// CR LF breaks the line, as InsertText does with any text; characters go in
+// as the encoding's common code page has them; Rich Text \uN characters go in
+// as the same bytes, ahead of the plain text beside them.
+TEST_F(QtEditing, PastedTextArrivesAsTheBytesTypedTextWouldBe) {
+    Start();
+    QGuiApplication::clipboard()->setText(QStringLiteral("ONE\rTWO\r\nTHREE"));
+    Idle();
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(DocText(), "ONETWO\nTHREE");
+
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Menu(ID_ENC_BIG5);
+    Commit(QString::fromUtf8("€é中"));
+    EXPECT_EQ(Hex(DocText()), Hex("\xA3\xE1?\xA4\xA4"));
+
+    Key(Qt::Key_A, Qt::ControlModifier);
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("text/rtf"),
+                  QByteArray("{\\rtf1\\ansi Dear \\u20013?\\u25991?\\par\r\n\\u233?}"));
+    mime->setText(QString::fromUtf8("Dear 中文\né"));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    Idle();
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Hex(DocText()), Hex("Dear \xA4\xA4\xA4\xE5\n?"));
+}
+
 TEST_F(QtEditing, UuencodeThenUudecodeDocumentRestoresTheTextUnderTheEncodedName) {
     Start();
     Type(QStringLiteral("hello world"));
