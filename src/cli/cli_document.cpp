@@ -63,7 +63,7 @@ bool CliLoadBlock(CVelloraDoc& doc, HGLOBAL hBlock, DWORD dwLength) {
     bool bHasText = false;
     const BYTE* p = GlobalLock(hBlock);
     for (DWORD i = 0; i < dwLength && !bHasText; ++i)
-        bHasText = p[i] >= 0x20 || p[i] == '\t' || p[i] == '\n';
+        bHasText = CVelloraDoc::IsKeptByte(p[i]);
     GlobalUnlock(hBlock);
     doc.LoadText(hBlock, dwLength);
     GlobalFree(hBlock);
@@ -82,6 +82,10 @@ bool CliWriteSavedText(CVelloraDoc& doc, CCliOutput& output) {
         CliError("not enough memory for the output");
         return false;
     }
-    return output.Write(reinterpret_cast<const BYTE*>(out.m_bytes.data()),
-                        DWORD(out.m_bytes.size()));
+    return output.Write(reinterpret_cast<const BYTE*>(out.m_bytes.data()), out.m_bytes.size());
+}
+
+bool CliWriteSavedText(CVelloraDoc& doc) {
+    CCliOutput output;
+    return output.Open(nullptr) && CliWriteSavedText(doc, output) && output.Commit();
 }

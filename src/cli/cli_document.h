@@ -22,3 +22,5 @@ bool CliLoadBlock(CVelloraDoc& doc, HGLOBAL hBlock, DWORD dwLength);
 // Writes the text to the output as Save writes it to a file: each LF as
 // CR LF, no soft break. False after an error line.
 bool CliWriteSavedText(CVelloraDoc& doc, CCliOutput& output);
+// The same to standard output.
+bool CliWriteSavedText(CVelloraDoc& doc);

@@ -13,7 +13,6 @@
 #include "cli/read_input.h"
 #include "cli/write_output.h"
 #include "framework/dbcs.h"
-#include "tools/crlf_walk.h"
 
 namespace {
 constexpr char kUsage[] = "unwrap [--encoding latin1|big5|gb|sjis|ksc|proprietary] [FILE]";
@@ -34,7 +33,7 @@ int RunUnwrap(int argc, char** argv) {
     // The walk pairs no bytes, but the document keeps the encoding as the
     // editor would.
     CVelloraDoc doc;
-    doc.m_nEncoding = SHORT(encoding);
+    doc.SetEncoding(SHORT(encoding));
     // A piece at a time: no run of line breaks crosses from one piece to the
     // next, so the walk over each gives what it gives over the whole text.
     CCliLinePieces pieces;
@@ -48,7 +47,7 @@ int RunUnwrap(int argc, char** argv) {
         if (!CliLoadBlock(doc, hPiece, dwLength))
             return CLI_ERROR;
         DWORD dwAnchor = 0;
-        DeleteCrlfWalk(&doc, dwAnchor);
+        doc.DeleteCrlfAll(dwAnchor);
         if (!CliWriteSavedText(doc, output))
             return CLI_ERROR;
     }

@@ -1,123 +1,164 @@
 #include "cli/write_output.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "cli/cli_report.h"
+#include "framework/exception.h"
+#include "framework/save_file.h"
 
-namespace {
-// Writes all bytes; false with errno set on failure.
-bool WriteAll(int fd, const BYTE* p, DWORD n) {
-    while (n > 0) {
-        const ssize_t put = write(fd, p, n);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
+BOOL CliWriteStdout(const BYTE* lpData, size_t nLength) {
+    while (nLength > 0) {
+        const ssize_t put = write(STDOUT_FILENO, lpData, nLength);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            CliError("cannot write standard output: %s", std::strerror(put < 0 ? errno : ENOSPC));
+            return FALSE;
         }
-        p += put;
-        n -= static_cast<DWORD>(put);
+        lpData += put;
+        nLength -= size_t(put);
     }
-    return true;
+    return TRUE;
 }
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-mode_t NewFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-}  // namespace
-
-CCliOutput::~CCliOutput() { Abort(); }
-
-BOOL CCliOutput::Open(LPCSTR lpszPath) {
-    if (!lpszPath) {
-        m_fd = STDOUT_FILENO;
-        return TRUE;
-    }
-    m_path = lpszPath;
-    mode_t mode = NewFileMode();
+void CliReportWriteError(LPCSTR lpszPath, const CFileException& e) {
+    const int error = e.m_lOsError > 0 ? int(e.m_lOsError) : EIO;
+    const char* cause;
     struct stat st {};
-    if (stat(lpszPath, &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            CliError("cannot write '%s': %s", lpszPath, std::strerror(EISDIR));
-            return FALSE;
-        }
-        if (access(lpszPath, W_OK) != 0) {
-            CliError("cannot write '%s': it is read-only", lpszPath);
-            return FALSE;
-        }
-        mode = st.st_mode & 07777;
+    const bool exists = stat(lpszPath, &st) == 0;
+    switch (error) {
+    case EEXIST: cause = "it exists already"; break;
+    case EWOULDBLOCK: cause = "another program has it open"; break;
+    case ENXIO:
+        cause = exists && S_ISFIFO(st.st_mode) ? "no program is reading the pipe" : std::strerror(error);
+        break;
+    case EACCES:
+        // The mode bits refused it, or the folder did.
+        cause = exists && S_ISREG(st.st_mode) && e.m_cause == CFileException::accessDenied &&
+                        (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0
+                    ? "it is read-only"
+                    : std::strerror(error);
+        break;
+    default: cause = std::strerror(error); break;
     }
-    m_mode = mode;
-    m_temp = FolderOf(m_path) + "/.vellora-tool.XXXXXX";
-    m_fd = mkostemp(m_temp.data(), O_CLOEXEC);
-    if (m_fd < 0) {
-        CliError("cannot create a file in '%s': %s", FolderOf(m_path).c_str(),
-                 std::strerror(errno));
-        m_temp.clear();
+    CliError("cannot write '%s': %s", lpszPath, cause);
+}
+
+BOOL CliWriteFile(LPCSTR lpszPath, const BYTE* lpData, size_t nLength, BOOL bNoReplace) {
+    CFileException e;
+    if (!SaveWholeFile(lpszPath, lpData, nLength, &e, bNoReplace ? CSaveFile::modeNoReplace : 0)) {
+        CliReportWriteError(lpszPath, e);
         return FALSE;
     }
     return TRUE;
 }
 
-BOOL CCliOutput::Write(const BYTE* lpData, DWORD dwLength) {
-    if (m_fd < 0)
-        return FALSE;
-    if (WriteAll(m_fd, lpData, dwLength))
+CCliOutput::CCliOutput() = default;
+
+CCliOutput::~CCliOutput() { Abort(); }
+
+BOOL CCliOutput::Open(LPCSTR lpszPath, UINT nExtraFlags, BOOL bHoldUntilCommit) {
+    if (!lpszPath) {
+        if (bHoldUntilCommit && !(m_held = std::tmpfile())) {
+            CliError("cannot make a temporary file: %s", std::strerror(errno));
+            return FALSE;
+        }
+        m_bOpen = true;
         return TRUE;
-    if (m_path.empty())
-        CliError("cannot write standard output: %s", std::strerror(errno));
-    else
-        CliError("cannot write '%s': %s", m_path.c_str(), std::strerror(errno));
-    Abort();
-    return FALSE;
+    }
+    m_path = lpszPath;
+    m_file = std::make_unique<CSaveFile>();
+    CFileException e;
+    if (!m_file->Open(m_path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | nExtraFlags,
+                      &e)) {
+        m_file.reset();
+        CliReportWriteError(lpszPath, e);
+        return FALSE;
+    }
+    m_bOpen = true;
+    return TRUE;
+}
+
+BOOL CCliOutput::Write(const BYTE* lpData, size_t nLength) {
+    if (!m_bOpen)
+        return FALSE;
+    if (m_file) {
+        try {
+            while (nLength > 0) {
+                const size_t piece = nLength < (1u << 30) ? nLength : (1u << 30);
+                m_file->Write(lpData, UINT(piece));
+                lpData += piece;
+                nLength -= piece;
+            }
+        } catch (const CFileException& e) {
+            Abort();
+            CliReportWriteError(m_path.c_str(), e);
+            return FALSE;
+        }
+        return TRUE;
+    }
+    if (m_held) {
+        if (nLength > 0 && std::fwrite(lpData, 1, nLength, m_held) != nLength) {
+            CliError("cannot write a temporary file: %s", std::strerror(errno));
+            Abort();
+            return FALSE;
+        }
+        return TRUE;
+    }
+    if (!CliWriteStdout(lpData, nLength)) {
+        m_bOpen = false;
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL CCliOutput::Commit() {
-    if (m_fd < 0)
+    if (!m_bOpen)
         return FALSE;
-    if (m_path.empty()) {
-        m_fd = -1;
+    m_bOpen = false;
+    if (m_file) {
+        try {
+            m_file->Close();
+        } catch (const CFileException& e) {
+            m_file->Abort();
+            m_file.reset();
+            CliReportWriteError(m_path.c_str(), e);
+            return FALSE;
+        }
+        m_file.reset();
         return TRUE;
     }
-    bool ok = fchmod(m_fd, mode_t(m_mode)) == 0 && fsync(m_fd) == 0;
-    int error = errno;
-    if (close(m_fd) != 0 && ok) {
-        ok = false;
-        error = errno;
+    if (m_held) {
+        std::FILE* held = m_held;
+        m_held = nullptr;
+        std::rewind(held);
+        std::unique_ptr<BYTE[]> buf(new BYTE[1u << 20]);
+        bool ok = true;
+        size_t got;
+        while (ok && (got = std::fread(buf.get(), 1, 1u << 20, held)) > 0)
+            ok = CliWriteStdout(buf.get(), got);
+        if (ok && std::ferror(held)) {
+            CliError("cannot read a temporary file: %s", std::strerror(errno));
+            ok = false;
+        }
+        std::fclose(held);
+        return ok;
     }
-    m_fd = -1;
-    if (ok && rename(m_temp.c_str(), m_path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        unlink(m_temp.c_str());
-        CliError("cannot write '%s': %s", m_path.c_str(), std::strerror(error));
-    }
-    m_temp.clear();
-    return ok;
+    return TRUE;
 }
 
 void CCliOutput::Abort() {
-    if (m_fd >= 0 && !m_path.empty()) {
-        close(m_fd);
-        unlink(m_temp.c_str());
+    if (m_file) {
+        m_file->Abort();
+        m_file.reset();
     }
-    m_fd = -1;
-    m_temp.clear();
+    if (m_held) {
+        std::fclose(m_held);
+        m_held = nullptr;
+    }
+    m_bOpen = false;
 }

@@ -1,32 +1,51 @@
-// Writing the output: to standard output, or to a file replaced whole (a
-// temporary file in the same folder, renamed over the target when all is
-// written), so that a failure never leaves a half-written file. Errors are
-// reported here.
+// Writing the tool's output: to standard output, or to a file by the rules of
+// CSaveFile (replaced whole or left as it was; devices and pipes written in
+// place; links, owners and hard links kept). Errors are reported here, with
+// their real cause.
 #pragma once
+#include <cstddef>
+#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "framework/types.h"
 
-// One output, written in pieces: Open, any number of Write, then Commit (or
-// Abort, which a destructor without Commit also does). Every subcommand's
-// output goes through this one path.
+class CFileException;
+class CSaveFile;
+
+// One output written in pieces, for the subcommands that stream: Open, any
+// number of Write, then Commit (or Abort, which a destructor without Commit
+// also does). A file goes through CSaveFile, so Abort leaves it as it was.
+// Standard output is written as it comes, or, with bHoldUntilCommit, kept
+// in an unnamed temporary file and copied out at Commit, so that an output
+// found wrong at the end is never seen.
 class CCliOutput {
 public:
-    CCliOutput() = default;
+    CCliOutput();
     ~CCliOutput();
     CCliOutput(const CCliOutput&) = delete;
     CCliOutput& operator=(const CCliOutput&) = delete;
 
-    // lpszPath nullptr: standard output. An existing target keeps its
-    // permission bits; a read-only target or a folder is refused.
-    BOOL Open(LPCSTR lpszPath);
-    BOOL Write(const BYTE* lpData, DWORD dwLength);
+    // lpszPath nullptr: standard output. nExtraFlags: CSaveFile open flags
+    // (modeNoReplace). FALSE after an error line.
+    BOOL Open(LPCSTR lpszPath, UINT nExtraFlags = 0, BOOL bHoldUntilCommit = FALSE);
+    BOOL Write(const BYTE* lpData, size_t nLength);
     BOOL Commit();
     void Abort();
 
 private:
-    int m_fd = -1;
     std::string m_path;  // empty for standard output
-    std::string m_temp;
-    unsigned m_mode = 0;
+    std::unique_ptr<CSaveFile> m_file;
+    std::FILE* m_held = nullptr;
+    bool m_bOpen = false;
 };
+
+// All nLength bytes, whatever their number; FALSE after an error line.
+BOOL CliWriteStdout(const BYTE* lpData, size_t nLength);
+
+// Creates or replaces lpszPath with the bytes; with bNoReplace, a name that
+// exists already is refused. FALSE after an error line.
+BOOL CliWriteFile(LPCSTR lpszPath, const BYTE* lpData, size_t nLength, BOOL bNoReplace = FALSE);
+
+// The error line for a failed CSaveFile open, write or commit on lpszPath.
+void CliReportWriteError(LPCSTR lpszPath, const CFileException& e);

@@ -1,6 +1,9 @@
 #include "document/vellora_doc.h"
 
 #include "document/hints.h"
+#include <algorithm>
+
+#include "framework/app.h"
 #include "framework/dbcs.h"
 
 CVelloraDoc::CVelloraDoc()
@@ -12,6 +15,12 @@ CVelloraDoc::CVelloraDoc()
       m_dwLineCount(1),
       m_nEncoding(ENC_LATIN1) {
     RegisterEncodingCommands();
+    AddTextObserver(&m_undo);
+    // The history's memory, in MiB, from the settings.
+    if (CWinApp* pApp = AfxGetApp()) {
+        int nMiB = pApp->GetProfile().GetProfileInt("Settings", "UndoLimitMiB", 64);
+        m_undo.SetLimit(std::size_t(std::clamp(nMiB, 0, 4096)) << 20);
+    }
 }
 
 CVelloraDoc::~CVelloraDoc() { FreeText(); }
@@ -19,8 +28,12 @@ CVelloraDoc::~CVelloraDoc() { FreeText(); }
 BOOL CVelloraDoc::OnNewDocument() {
     if (!CDocument::OnNewDocument())
         return FALSE;
+    const DWORD dwOldLength = m_dwLength;
     FreeText();
+    if (HasTextObservers())
+        ReportChange({TextChangeKind::Reset, 0, nullptr, dwOldLength, nullptr, 0});
     UpdateAllViews(nullptr, HINT_RESET, nullptr);
+    m_undo.Clear();
     return TRUE;
 }
 

@@ -4,6 +4,7 @@
 
 #include "framework/app_host.h"
 #include "framework/exception.h"
+#include "framework/shown_name.h"
 #include "framework/view.h"
 
 CDocument::~CDocument() {
@@ -33,15 +34,29 @@ void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint) {
 
 void CDocument::SetPathName(const std::string& path) {
     m_strPathName = path;
+    m_strFolder.clear();
     std::string::size_type slash = path.find_last_of('/');
     SetTitle(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 void CDocument::SetTitle(const std::string& title) { m_strTitle = title; }
 
+void CDocument::ClearPathName() {
+    std::string::size_type slash = m_strPathName.find_last_of('/');
+    m_strFolder = slash == std::string::npos ? std::string() : m_strPathName.substr(0, slash + 1);
+    m_strPathName.clear();
+}
+
+std::string CDocument::GetSaveAsName() const {
+    if (!m_strPathName.empty())
+        return m_strPathName;
+    return m_strFolder + m_strTitle;
+}
+
 BOOL CDocument::OnNewDocument() {
     DeleteContents();
     m_strPathName.clear();
+    m_strFolder.clear();
     SetModifiedFlag(FALSE);
     SetTitle("untitled");
     return TRUE;
@@ -60,7 +75,8 @@ BOOL CDocument::OnSaveDocument(const std::string&) {
 }
 
 namespace {
-std::string ReplacePath(std::string text, const std::string& path) {
+std::string ReplacePath(std::string text, const std::string& fullPath) {
+    const std::string path = AfxMessagePath(fullPath);
     std::string::size_type at = 0;
     while ((at = text.find("%1", at)) != std::string::npos) {
         text.replace(at, 2, path);
@@ -106,7 +122,7 @@ void CDocument::ReportSaveLoadException(const std::string& path, CException* pEx
         message = FileExceptionMessage(pFileException->m_cause, bSaving);
     if (message.empty())
         message = defaultPrompt;
-    AfxMessageBox(ReplacePath(message, path), MB_ICONEXCLAMATION);
+    AfxMessageBox(ReplacePath(message, ShownFileName(path)), MB_ICONEXCLAMATION);
     if (pException)
         pException->SetReported();
 }

@@ -184,6 +184,7 @@ DWORD UudecodeDataStep(UudecodeDataState& st, const BYTE* lpText, DWORD n, BYTE*
         if (st.p == st.k) {
             if (x == GRAVE || x <= 32 || x > 126) {
                 st.step = UudecodeDataState::DONE;
+                st.stop = i - 1;
                 break;
             }
             if (x == 'M' && n - i >= FULL_LINE_CHARS && IsFullLine(lpText + i)) {
@@ -233,6 +234,52 @@ DWORD UudecodeDataLines(const BYTE* lpText, DWORD dwLength, DWORD dwStart, BYTE*
         return 0;
     DWORD total = UudecodeDataStep(st, lpText + dwStart, dwLength - dwStart, lpOut);
     return total + UudecodeDataEnd(st, lpOut ? lpOut + total : nullptr);
+}
+
+void UudecodeEndStep(UudecodeEndScan& scan, const BYTE* lpText, DWORD n) {
+    using S = UudecodeEndScan;
+    for (DWORD i = 0; i < n && scan.step != S::COMPLETE && scan.step != S::CUT; ++i) {
+        const BYTE x = lpText[i];
+        switch (scan.step) {
+        case S::STOP_BYTE: scan.step = x == GRAVE || x == ' ' ? S::TO_LF : S::CUT; break;
+        case S::TO_LF:
+            if (x == LF)
+                scan.step = S::E;
+            break;
+        case S::E: scan.step = x == 'e' ? S::N : S::CUT; break;
+        case S::N: scan.step = x == 'n' ? S::D : S::CUT; break;
+        case S::D: scan.step = x == 'd' ? S::BLANKS : S::CUT; break;
+        case S::BLANKS:
+            if (x == LF)
+                scan.step = S::COMPLETE;
+            else if (x != ' ' && x != TAB && x != CR)
+                scan.step = S::CUT;
+            break;
+        default: break;
+        }
+    }
+}
+
+BOOL UudecodeEndFound(const UudecodeEndScan& scan) {
+    // The text may end right after "end" and its blanks.
+    return scan.step == UudecodeEndScan::COMPLETE || scan.step == UudecodeEndScan::BLANKS;
+}
+
+BOOL UudecodeHasEndLine(const BYTE* lpText, DWORD dwLength, DWORD dwStart, DWORD* pdwCount) {
+    UudecodeDataState st;
+    DWORD count = 0;
+    if (dwStart < dwLength) {
+        count = UudecodeDataStep(st, lpText + dwStart, dwLength - dwStart, nullptr);
+        count += UudecodeDataEnd(st, nullptr);
+    }
+    if (pdwCount)
+        *pdwCount = count;
+    if (st.stop == UudecodeDataState::NO_STOP)
+        return FALSE;
+    UudecodeEndScan scan;
+    const DWORD stop = dwStart + st.stop;
+    UudecodeEndStep(scan, lpText + stop, dwLength - stop);
+    return UudecodeEndFound(scan);
 }
 
 BOOL UudecodeBuffer(const BYTE* lpText, DWORD dwLength, BYTE* lpOut, LPSTR lpszName,

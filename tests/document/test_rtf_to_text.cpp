@@ -41,15 +41,15 @@ private:
 
 // Runs both passes with guarded input and output; returns the text written
 // (without the terminating NUL) and checks that the two runs agree.
-std::string Convert(const std::string& rtf) {
+std::string Convert(const std::string& rtf, int nEncoding = ENC_LATIN1) {
     GuardedBytes in(rtf.size() + 1);
     std::memcpy(in.data(), rtf.c_str(), rtf.size() + 1);
-    DWORD counted = RtfToText(in.data(), nullptr);
+    DWORD counted = RtfToText(in.data(), nullptr, nEncoding);
     EXPECT_GE(counted, 1u);
     EXPECT_LE(counted, 2 * rtf.size() + 2);
     GuardedBytes out(counted);
     std::memset(out.data(), 0x55, counted);
-    DWORD written = RtfToText(in.data(), out.data());
+    DWORD written = RtfToText(in.data(), out.data(), nEncoding);
     EXPECT_EQ(written, counted);
     EXPECT_EQ(out.data()[counted - 1], '\0');
     return std::string(out.data(), counted - 1);
@@ -99,6 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
         RtfCase{"NegativeParameter", R"({\rtf1 \li-720 a})", "a"},
         RtfCase{"UnclosedGroupOutputsNul", R"({\rtf1 Hello)", std::string("Hello\0", 6)},
         RtfCase{"ExtraClosingBraces", R"({\rtf1 a}}} b)", "a"},
+        // A backslash in front of the final NUL makes a control symbol of the
+        // NUL: it produces nothing, and the scan still ends there.
+        RtfCase{"BackslashBeforeTheFinalNul", R"({\rtf1 ab\)", "ab"},
+        // A parameter keeps 255 digits: the 255th is still part of the count,
+        // the 256th is dropped (leaving 255 zeros, a count of 0, one byte).
+        RtfCase{"BinWith255Digits", "{\\rtf1 \\bin" + std::string(254, '0') + "3 abcdef}", "def"},
+        RtfCase{"BinDigitsBeyond255Dropped", "{\\rtf1 \\bin" + std::string(255, '0') + "3 abcdef}",
+                "bcdef"},
         RtfCase{"EmptyInput", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -132,6 +140,67 @@ TEST(RtfToText, NullInputGivesEmptyText) {
     EXPECT_EQ(RtfToText(nullptr, out), 1u);
     EXPECT_EQ(out[0], '\0');
 }
+
+// \uN characters: in the main text a character the encoding's common code
+// page holds goes out as its bytes and its fallback (\ucN units, 1 unless
+// said) is dropped; one it lacks leaves the fallback as if \u were unknown.
+// Expected bytes are the code pages' own (中 A4A4 and 文 A4E5 in CP950).
+struct UnicodeCase {
+    const char* name;
+    int enc;
+    std::string rtf;
+    std::string text;
+};
+
+class RtfUnicode : public ::testing::TestWithParam<UnicodeCase> {};
+
+TEST_P(RtfUnicode, Converts) {
+    EXPECT_EQ(Convert(GetParam().rtf, GetParam().enc), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RtfUnicode,
+    ::testing::Values(
+        UnicodeCase{"Big5Han", ENC_BIG5, R"({\rtf1 \u20013?\u25991?})", "\xA4\xA4\xA4\xE5"},
+        UnicodeCase{"GbHan", ENC_GB, R"({\rtf1 \u20013?})", "\xD6\xD0"},
+        UnicodeCase{"SjisHan", ENC_SJIS, R"({\rtf1 \u26085?})", "\x93\xFA"},
+        UnicodeCase{"KscNegativeValue", ENC_KSC, R"({\rtf1 \u-10916?})", "\xC7\xD1"},
+        UnicodeCase{"Big5NegativeValue", ENC_BIG5, R"({\rtf1 \u-255?})", "\xA1\x49"},
+        UnicodeCase{"WesternLetters", ENC_LATIN1, R"({\rtf1 caf\u233?, \u8364?})", "caf\xE9, \x80"},
+        UnicodeCase{"NoFormKeepsFallback", ENC_BIG5, R"({\rtf1 caf\u233e!})", "cafe!"},
+        UnicodeCase{"HanInWestern", ENC_LATIN1, R"({\rtf1 \u20013?})", "?"},
+        UnicodeCase{"HalfWidthKatakanaHasNoForm", ENC_SJIS, R"({\rtf1 \u-143?})", "?"},
+        UnicodeCase{"SkipCountZero", ENC_BIG5, R"({\rtf1\uc0 \u20013 x})", "\xA4\xA4x"},
+        UnicodeCase{"NegativeSkipCountIsZero", ENC_BIG5, R"({\rtf1\uc-1 \u20013?})",
+                    "\xA4\xA4?"},
+        UnicodeCase{"HexEscapesCountOneEach", ENC_BIG5, R"({\rtf1\uc2 \u20013\'a4\'a4 x})",
+                    "\xA4\xA4 x"},
+        UnicodeCase{"ControlWordCountsOne", ENC_BIG5, R"({\rtf1 \u8220\ldblquote x})",
+                    "\xA1\xA7x"},
+        UnicodeCase{"EscapedCharacterCountsOne", ENC_BIG5, R"({\rtf1 \u20013\{x})", "\xA4\xA4x"},
+        UnicodeCase{"LargeSkipCountEndsAtTheGroup", ENC_BIG5,
+                    R"({\rtf1 {\uc1000 \u20013 abc\par def}ghi})", "\xA4\xA4ghi"},
+        UnicodeCase{"BraceEndsTheFallback", ENC_BIG5, R"({\rtf1\uc3 \u20013?{x}})", "\xA4\xA4x"},
+        UnicodeCase{"SkipCountKeptPerGroup", ENC_BIG5, R"({\rtf1 {\uc2 \u20013??}\u25991?x})",
+                    "\xA4\xA4\xA4\xE5x"},
+        UnicodeCase{"LineEndsAreNoUnits", ENC_BIG5, "{\\rtf1 \\u20013\n?x}", "\xA4\xA4x"},
+        UnicodeCase{"SurrogatePairWithoutFormKeepsBoth", ENC_BIG5,
+                    R"({\rtf1 \u55357?\u56832?.})", "??."},
+        UnicodeCase{"HighSurrogateAlone", ENC_BIG5, R"({\rtf1 \u55357?a})", "?a"},
+        UnicodeCase{"LowSurrogateAlone", ENC_BIG5, R"({\rtf1 \u56832?z})", "?z"},
+        UnicodeCase{"AboveRange", ENC_LATIN1, R"({\rtf1 \u65536?})", "?"},
+        UnicodeCase{"BelowRange", ENC_LATIN1, R"({\rtf1 \u-32769?})", "?"},
+        UnicodeCase{"HugeValue", ENC_LATIN1, "{\\rtf1 \\u" + std::string(40, '9') + "?}", "?"},
+        UnicodeCase{"NulHasNoForm", ENC_LATIN1, R"({\rtf1 \u0?x})", "?x"},
+        UnicodeCase{"WithoutParameter", ENC_BIG5, R"({\rtf1 \u x})", "x"},
+        UnicodeCase{"UnderlineIsNotU", ENC_BIG5, R"({\rtf1 \ul x\ulnone})", "x"},
+        UnicodeCase{"AtTheEndOfInput", ENC_BIG5, R"({\rtf1 \u20013)", std::string("\xA4\xA4\0", 3)},
+        UnicodeCase{"InsideAnIgnorableGroup", ENC_BIG5, R"({\rtf1 {\*\foo \u20013?}x})", "x"},
+        // Outside the main text \u changes nothing: the fallback's byte word
+        // goes out, as every byte word does in any destination.
+        UnicodeCase{"InsideTheFontTable", ENC_BIG5, R"({\rtf1 {\fonttbl \u20013\ldblquote}x})",
+                    "\x93x"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Inputs made to break a scanner: each is converted with guarded memory;
 // Convert checks that both runs agree and stay inside their bytes.
@@ -175,7 +244,14 @@ INSTANTIATE_TEST_SUITE_P(
                             s += "\\par}";
                         return s;
                     }()},
-        HostileCase{"HighBytes", "{\\rtf1 \x80\xff\x01\x1f\\\xff\\'\xff\xfe}"}),
+        HostileCase{"HighBytes", "{\\rtf1 \x80\xff\x01\x1f\\\xff\\'\xff\xfe}"},
+        HostileCase{"ManyHighSurrogates", "{\\rtf1\\uc0 " + [] {
+                        std::string s;
+                        for (int i = 0; i < 3000; ++i)
+                            s += "\\u55357";
+                        return s;
+                    }()},
+        HostileCase{"HugeSkipCount", "{\\rtf1\\uc99999999999 \\u20013 " + std::string(3000, 'x')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class RandomRtf : public ::testing::TestWithParam<unsigned> {};
@@ -185,7 +261,8 @@ TEST_P(RandomRtf, BothRunsAgree) {
     const std::string pieces[] = {"{",    "}",     "\\",     "\\rtf1 ", "\\par", "\\bin",
                                   "\\'",  "-",     " ",      "7",       "a",     "\\*",
                                   "\\~",  "f",     "\r\n",   "\\pict",  "\\fonttbl", "9",
-                                  "\\tab", "\x93", "\\'e9", "\\bin-"};
+                                  "\\tab", "\x93", "\\'e9", "\\bin-", "\\u20013", "\\u-",
+                                  "\\uc", "\\u55357", "\\u56832"};
     for (int round = 0; round < 200; ++round) {
         std::string rtf;
         int n = int(rng() % 60);
@@ -197,6 +274,7 @@ TEST_P(RandomRtf, BothRunsAgree) {
         }
         SCOPED_TRACE(rtf);
         Convert(rtf);
+        Convert(rtf, ENC_BIG5);
     }
 }
 
@@ -243,47 +321,4 @@ TEST_F(PasteRichTextTest, NothingWhenTheBlockCannotBeHad) {
     EXPECT_FALSE(doc.IsModified());
 }
 
-// The converter fed in pieces, cut at every offset and at random, gives
-// what it gives for the whole text: control words, parameters, hex
-// escapes, \bin counts and plain runs of every length cut anywhere, and a
-// NUL inside a piece ends the text.
-TEST(RtfScanPiece, PiecesCutAnywhereGiveTheWholeTextsOutput) {
-    const std::string texts[] = {
-        R"({\rtf1\ansi{\fonttbl{\f0 Courier;}}\pard Plain text long enough to be a run \'a4\'e5 )"
-        R"(and {\b bold}\tab x\par\bin3 {}\ y\~z\lquote q\rquote{\*\bkmk hidden} end\par})",
-        std::string("{\\rtf1 before") + '\0' + "after}",
-        R"({\rtf1 a\bin-2 bc\bin12345678901 rest\'4 x\'zz\wordwithaverylongname123 y})",
-    };
-    std::mt19937 rng(37);
-    for (const std::string& rtf : texts) {
-        const std::string whole = Convert(rtf.c_str());
-        EXPECT_NE(whole, "");
-        const BYTE* bytes = reinterpret_cast<const BYTE*>(rtf.data());
-        const DWORD n = DWORD(rtf.size());
-        auto pieces = [&](std::vector<DWORD> cuts) {
-            cuts.push_back(n);
-            RtfScanState st;
-            RtfScanBegin(st);
-            std::string out;
-            DWORD from = 0;
-            for (DWORD to : cuts) {
-                std::string buf(to - from + 1, '\0');
-                out.append(buf.data(), RtfScanPiece(st, bytes + from, to - from, buf.data()));
-                from = to;
-            }
-            const BYTE nul = 0;
-            char last[2];
-            out.append(last, RtfScanPiece(st, &nul, 1, last));
-            return out;
-        };
-        for (DWORD cut = 0; cut <= n; ++cut)
-            EXPECT_EQ(pieces({cut}), whole) << "cut at " << cut;
-        for (int round = 0; round < 30; ++round) {
-            std::vector<DWORD> cuts;
-            for (DWORD at = DWORD(rng() % 3); at < n; at += DWORD(rng() % 6))
-                cuts.push_back(at);
-            EXPECT_EQ(pieces(cuts), whole) << "round " << round;
-        }
-    }
-}
 }  // namespace

@@ -90,9 +90,12 @@ TEST_F(CliStreamTest, TheCodecsGiveTheEditorsBytesWhateverPiecesTheInputComesIn)
     // Lines ended by CR LF, and a text cut inside a group.
     const std::string crlf = WithCrLf(Encode(data.substr(0, 5000), "x"));
     EXPECT_TRUE(ExpectSameThroughPipes({"uudecode", "-o", "-"}, crlf).out == data.substr(0, 5000));
+    // A block cut off before its "end" line: an error, and nothing written,
+    // however much of it came before the cut.
     const std::string cut = encoded.out.substr(0, encoded.out.size() / 2 + 2);
     const ProcessResult partial = ExpectSameThroughPipes({"uudecode", "-o", "-"}, cut);
-    EXPECT_TRUE(partial.out == Decode(cut).bytes);
+    EXPECT_EQ(partial.status, 2);
+    EXPECT_EQ(partial.out, "");
     // No "begin" line at all.
     EXPECT_EQ(ExpectSameThroughPipes({"uudecode", "-o", "-"}, data.substr(0, 3000)).status, 1);
 }

@@ -1,18 +1,48 @@
 #include "framework/qt/qt_image_device.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include "framework/qt/qt_text_paint.h"
 
+namespace {
+// The font of the running Qt application, made on first use and released
+// with that application (a QFont must not outlive it), never at exit.
+std::shared_ptr<CQtFont>* g_pScreenFont = nullptr;
+
+void ReleaseScreenDefaultFont() {
+    delete g_pScreenFont;
+    g_pScreenFont = nullptr;
+}
+}  // namespace
+
 std::shared_ptr<CQtFont> ScreenDefaultFont() {
-    static std::shared_ptr<CQtFont> font =
-        std::make_shared<CQtFont>(LogFontToQFont(DefaultLogFont(QT_SCREEN_DPI)));
-    return font;
+    if (!g_pScreenFont) {
+        g_pScreenFont = new std::shared_ptr<CQtFont>(
+            std::make_shared<CQtFont>(LogFontToQFont(DefaultLogFont(QT_SCREEN_DPI))));
+        qAddPostRoutine(ReleaseScreenDefaultFont);
+    }
+    return *g_pScreenFont;
+}
+
+QRect LogicalRect(const QImage& image) {
+    const qreal dpr = image.devicePixelRatio();
+    return QRect(0, 0, qRound(image.width() / dpr), qRound(image.height() / dpr));
+}
+
+QRect DeviceRect(const QImage& image, const QRect& r) {
+    // Both edges rounded: rectangles that touch in logical pixels touch in
+    // device pixels too, and none shares a pixel with its neighbour.
+    const qreal dpr = image.devicePixelRatio();
+    const int x0 = qRound(r.left() * dpr), y0 = qRound(r.top() * dpr);
+    const int x1 = qRound((r.left() + r.width()) * dpr), y1 = qRound((r.top() + r.height()) * dpr);
+    return QRect(x0, y0, x1 - x0, y1 - y0) & image.rect();
 }
 
 void InvertImageRegion(QImage& image, const QRegion& region) {
-    QRegion inside = region & image.rect();
-    for (const QRect& r : inside) {
+    QRegion inside = region & LogicalRect(image);
+    for (const QRect& logical : inside) {
+        const QRect r = DeviceRect(image, logical);
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
             for (int x = r.left(); x <= r.right(); ++x)
@@ -34,7 +64,7 @@ int RegionClipBox(const QRegion& region, RECT* prc) {
 CQtImageDevice::CQtImageDevice(QImage* pImage, const QRegion& clip,
                                std::shared_ptr<CQtFont> defaultFont)
     : m_pImage(pImage),
-      m_clip(pImage ? clip & pImage->rect() : QRegion()),
+      m_clip(pImage ? clip & LogicalRect(*pImage) : QRegion()),
       m_defaultFont(std::move(defaultFont)),
       m_font(m_defaultFont) {}
 
@@ -42,8 +72,8 @@ int CQtImageDevice::GetDeviceCaps(int nIndex) const {
     switch (nIndex) {
     case LOGPIXELSX:
     case LOGPIXELSY: return QT_SCREEN_DPI;
-    case HORZRES: return m_pImage ? m_pImage->width() : 0;
-    case VERTRES: return m_pImage ? m_pImage->height() : 0;
+    case HORZRES: return m_pImage ? LogicalRect(*m_pImage).width() : 0;
+    case VERTRES: return m_pImage ? LogicalRect(*m_pImage).height() : 0;
     default: return 0;
     }
 }

@@ -1,0 +1,32 @@
+#include "framework/unwritable_text.h"
+
+#include "framework/dbcs.h"
+#include "framework/text_decoder.h"
+
+char32_t FirstUnwritable(int nEncoding, std::u32string_view text) {
+    CTextDecoder& decoder = GetTextDecoder(nEncoding);
+    for (char32_t c : text) {
+        // A question mark of the user's own is written as itself.
+        if (c == U'?')
+            continue;
+        if (decoder.Encode(std::u32string_view(&c, 1)) == "?")
+            return c;
+    }
+    return 0;
+}
+
+std::string UnwritableNotice(int nEncoding, char32_t ch) {
+    return Utf8FromCodePoints(std::u32string_view(&ch, 1)) + " cannot be written in " +
+           EncodingShortName(nEncoding) + ": typed as ?";
+}
+
+const char* EncodingShortName(int nEncoding) {
+    switch (nEncoding) {
+    case ENC_BIG5: return "Big5";
+    case ENC_GB: return "GB";
+    case ENC_SJIS: return "Shift JIS";
+    case ENC_KSC: return "KSC";
+    case ENC_PROPRIETARY: return "Proprietary";
+    default: return "Latin-1";
+    }
+}
