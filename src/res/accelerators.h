@@ -16,6 +16,7 @@ constexpr BYTE ACCF_ALT = 0x10;
 // Virtual-key codes the table uses. Letters are their capital's code.
 constexpr UINT ACCK_INSERT = 0x2D;
 constexpr UINT ACCK_DELETE = 0x2E;
+constexpr UINT ACCK_F3 = 0x72;
 constexpr UINT ACCK_F6 = 0x75;
 
 struct ACCELENTRY {

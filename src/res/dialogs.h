@@ -18,6 +18,7 @@ enum DLGCTL_KIND {
     DLGCTL_EDIT,           // single-line edit control
     DLGCTL_PUSHBUTTON,
     DLGCTL_DEFPUSHBUTTON,  // the default button: Enter presses it
+    DLGCTL_CHECKBOX,       // a check box with its text to the right
 };
 
 // Control styles.

@@ -9,6 +9,7 @@ constexpr UINT kIndicators[] = {
     ID_INDICATOR_CAPS,
     ID_INDICATOR_NUM,
     ID_INDICATOR_SCRL,
+    ID_INDICATOR_ENCODING,
     ID_INDICATOR_LINE,
 };
 

@@ -21,9 +21,12 @@
 //   ../tools/crlf_tools.cpp          Insert and Delete CR/LF
 //   ../tools/uuencode_commands.cpp   UUENCODE Document and From File
 //   ../tools/uudecode_commands.cpp   UUDECODE Document and To File
+//   ../tools/find_commands.cpp       Find, Find Next/Previous, Replace, Replace All
 // view_text.h (holding the text, line starts) and view_geometry.h (line
 // height, top line, x origin, lines in the window) are shared by them.
 #pragma once
+#include <string>
+
 #include "document/vellora_doc.h"
 #include "framework/dc.h"
 #include "framework/font.h"
@@ -116,6 +119,9 @@ public:
     void OnEditSelectAll();
     void CopyRangeToClipboard(DWORD dwOffset);
     void PasteFromClipboard();
+    // Replaces the selected bytes by a NUL-terminated text, as Paste does
+    // (nothing changes when the room for it cannot be had).
+    void ReplaceSelectionText(LPCSTR lpszText);
 
     // Font, tab stop and wrap settings.
     void OnOptionsFont();
@@ -131,6 +137,25 @@ public:
     void InsertBlockAtCaret(HGLOBAL hBlock, DWORD dwLength);
     void OnUudecodeDocument();
     void OnUudecodeToFile();
+
+    // Find and Replace. The search text and the replacement as typed
+    // (UTF-8), and the dialogs' two options, kept for Find Next.
+    void OnEditFind();
+    void OnEditFindNext();
+    void OnEditFindPrevious();
+    void OnEditReplace();
+    void RunFindDialog(bool bReplace);
+    // Selects the next (previous) match of m_strFindWhat; "Cannot find" and
+    // FALSE when there is none.
+    BOOL FindAndSelect(BOOL bForward);
+    // Selects [dwStart, dwEnd), both character starts, caret at the end.
+    void SelectRange(DWORD dwStart, DWORD dwEnd);
+    void ReplaceCurrentMatch();
+    void ReplaceAllMatches();
+    std::string m_strFindWhat;
+    std::string m_strReplaceWith;
+    BOOL m_bFindMatchCase = FALSE;
+    BOOL m_bFindWrapAround = TRUE;
 
 private:
     // Inverts the selected part of one piece of a line at (x, y): a text run

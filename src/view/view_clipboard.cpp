@@ -212,3 +212,8 @@ void CVelloraView::OnEditSelectAll() {
 void CVelloraView::CopyRangeToClipboard(DWORD dwOffset) { CopyRange(this, dwOffset); }
 
 void CVelloraView::PasteFromClipboard() { PasteClipboard(this, false); }
+
+void CVelloraView::ReplaceSelectionText(LPCSTR lpszText) {
+    if (HasSelectedBytes(this))
+        ReplaceSelection(this, lpszText, false);
+}
