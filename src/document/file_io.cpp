@@ -49,10 +49,14 @@ BOOL CVelloraDoc::OnOpenDocument(const std::string& path) {
     // When memory runs out the open fails and the user's text stays, rather
     // than leaving an empty document under the file's name that a Save would
     // write over it.
+    const SHORT nOldEncoding = m_nEncoding;
+    DetectOnOpen(hBlock, dwLength);
     BOOL bLoaded = ReplaceText(hBlock, dwLength);
     GlobalFree(hBlock);
-    if (!bLoaded)
+    if (!bLoaded) {
+        m_nEncoding = nOldEncoding;
         ReportSaveLoadException(path, nullptr, FALSE, kFailedToOpen);
+    }
     return bLoaded;
 }
 

@@ -12,6 +12,7 @@ CVelloraDoc::CVelloraDoc()
       m_dwLineCount(1),
       m_nEncoding(ENC_LATIN1) {
     RegisterEncodingCommands();
+    RegisterDetectCommands();
 }
 
 CVelloraDoc::~CVelloraDoc() { FreeText(); }

@@ -78,6 +78,16 @@ public:
     void OnUpdateEncKsc(CCmdUI* pCmdUI);
     void OnUpdateEncProprietary(CCmdUI* pCmdUI);
 
+    // Detect (ID_ENC_DETECT): guesses the text's encoding and switches to
+    // it through its encoding command; plain ASCII changes nothing. Detect
+    // on Open (ID_ENC_DETECT_ON_OPEN) toggles the setting, kept in the
+    // application's settings file; with it on, File Open picks the encoding
+    // of the file before its text is laid out (detect_commands.cpp).
+    void OnEncDetect();
+    void OnEncDetectOnOpen();
+    void OnUpdateEncDetectOnOpen(CCmdUI* pCmdUI);
+    static BOOL IsDetectOnOpen();
+
     // File blocks, also for the text tools. ReadFileBlock returns a new block
     // with the whole file, unchanged, and its length (the caller frees it),
     // or nullptr after reporting the failure. The overload opens the given
@@ -119,4 +129,7 @@ private:
     // dwNeeded bytes; 0 when it does not fit in 32 bits.
     DWORD SteppedCapacity(std::uint64_t dwNeeded) const;
     void RegisterEncodingCommands();
+    void RegisterDetectCommands();
+    // With Detect on Open set: the encoding of the file's bytes.
+    void DetectOnOpen(HGLOBAL hBlock, DWORD dwLength);
 };

@@ -26,6 +26,12 @@ constexpr STRINGENTRY kStrings[] = {
     {ID_EDIT_REPLACE, "Replace the specified text with different text"},
     {ID_ENC_DETECT, "Guess the encoding of the text and switch to it"},
     {ID_ENC_DETECT_ON_OPEN, "Guess the encoding of every file opened"},
+    {IDS_ENCODING_NAME + 0, "Latin-1"},
+    {IDS_ENCODING_NAME + 1, "Big5"},
+    {IDS_ENCODING_NAME + 2, "GB"},
+    {IDS_ENCODING_NAME + 3, "Shift JIS"},
+    {IDS_ENCODING_NAME + 4, "KSC"},
+    {IDS_ENCODING_NAME + 5, "Proprietary"},
     {IDP_TEXT_NOT_FOUND, "Cannot find \"%1\"."},
     {IDP_FILE_CHANGED, "%1 has been changed by another program since it was opened. Save over it anyway?"},
 
