@@ -6,6 +6,7 @@
 #include "document/hints.h"
 #include "document/replace_file.h"
 #include "document/vellora_doc.h"
+#include "framework/app.h"
 #include "framework/app_host.h"
 #include "framework/exception.h"
 #include "framework/file.h"
@@ -56,6 +57,9 @@ BOOL CVelloraDoc::OnOpenDocument(const std::string& path) {
     if (!bLoaded) {
         m_nEncoding = nOldEncoding;
         ReportSaveLoadException(path, nullptr, FALSE, kFailedToOpen);
+    } else {
+        m_strStampPath = path;
+        m_diskStamp = CFileStamp::Of(path);
     }
     return bLoaded;
 }
@@ -199,9 +203,22 @@ void CVelloraDoc::AdoptText(HGLOBAL hText, DWORD dwKept, DWORD dwLines) {
 }
 
 BOOL CVelloraDoc::OnSaveDocument(const std::string& path) {
+    if (m_diskStamp.bKnown && path == m_strStampPath) {
+        CFileStamp now = CFileStamp::Of(path);
+        if (now.bKnown && !(now == m_diskStamp)) {
+            std::string prompt = AfxLoadString(IDP_FILE_CHANGED);
+            if (std::string::size_type at = prompt.find("%1"); at != std::string::npos)
+                prompt.replace(at, 2, path);
+            if (AfxMessageBox(prompt, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+                return FALSE;
+        }
+    }
     BOOL bOk = WriteFileBlock(path, m_hText, m_dwLength, TRUE);
-    if (bOk)
+    if (bOk) {
         SetModifiedFlag(FALSE);
+        m_strStampPath = path;
+        m_diskStamp = CFileStamp::Of(path);
+    }
     return bOk;
 }
 

@@ -21,6 +21,8 @@ BOOL CVelloraDoc::OnNewDocument() {
     if (!CDocument::OnNewDocument())
         return FALSE;
     FreeText();
+    m_strStampPath.clear();
+    m_diskStamp = CFileStamp();
     UpdateAllViews(nullptr, HINT_RESET, nullptr);
     return TRUE;
 }

@@ -11,6 +11,7 @@
 #pragma once
 #include <string>
 
+#include "document/file_stamp.h"
 #include "framework/document.h"
 #include "framework/memory.h"
 #include "framework/types.h"
@@ -33,7 +34,10 @@ public:
     // untouched) when the file cannot be read.
     BOOL OnOpenDocument(const std::string& path) override;
     // Save: writes the text with CR LF line ends; clears the modified flag on
-    // success.
+    // success. When path is the file opened or last saved and another
+    // program has changed it since, asks first ("%1 has been changed by
+    // another program since it was opened. Save over it anyway?"); No saves
+    // nothing and returns FALSE, the text kept.
     BOOL OnSaveDocument(const std::string& path) override;
 
     // Editing at the caret; each sets the modified flag and sends its hints.
@@ -110,6 +114,10 @@ public:
     // Writes the block to an open file in pieces of at most 2048 text bytes,
     // one Write call each. Throws CFileException.
     void WriteText(CFile& file, HGLOBAL hBlock, DWORD dwLength, BOOL bCRLF);
+
+    // The file as it was when opened or last saved (file_stamp.h).
+    std::string m_strStampPath;
+    CFileStamp m_diskStamp;
 
     HGLOBAL m_hText;
     DWORD m_dwCapacity;

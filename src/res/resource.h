@@ -3,6 +3,7 @@
 // commands start at 32773.
 #pragma once
 #include "document/encoding_commands.h"  // ID_ENC_*: the document's own commands
+#include "document/file_stamp.h"         // IDP_FILE_CHANGED: the document's own prompt
 #include "framework/types.h"
 
 // Resources shared under one id: menu, accelerators, icon, toolbar bitmap and
@@ -89,6 +90,6 @@ constexpr UINT AFX_IDP_PARSE_STRING_SIZE = 61716;   // "Please enter no more tha
 
 // The editor's own prompts.
 constexpr UINT IDP_TEXT_NOT_FOUND = 4001;  // Find: %1 is the text searched for
-constexpr UINT IDP_FILE_CHANGED = 4002;    // Save: %1 is the path
+static_assert(IDP_FILE_CHANGED == 4002);  // Save: %1 is the path (document/file_stamp.h)
 // The encoding pane's texts: IDS_ENCODING_NAME plus the encoding (ENC_*).
 constexpr UINT IDS_ENCODING_NAME = 4010;

@@ -144,6 +144,7 @@ void CVelloraView::SelectRange(DWORD dwStart, DWORD dwEnd) {
     InvertRange(dwStart, dwEnd);
     ScrollCaretIntoView();
     PlaceCaret();
+    OfferPrimarySelection();
 }
 
 void CVelloraView::ReplaceCurrentMatch() {

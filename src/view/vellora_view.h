@@ -16,7 +16,7 @@
 //                          PreCreateWindow
 //   view_keyboard.cpp      OnChar, OnKeyDown, MoveCaret
 //   view_mouse.cpp         button press, move and release
-//   view_clipboard.cpp     Cut, Copy, Paste, Select All
+//   view_clipboard.cpp     Cut, Copy, Paste, Select All, the primary selection
 //   view_settings.cpp      Set Font, Set Tab Stop, Wrap Text
 //   ../tools/crlf_tools.cpp          Insert and Delete CR/LF
 //   ../tools/uuencode_commands.cpp   UUENCODE Document and From File
@@ -110,6 +110,8 @@ public:
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnMouseMove(UINT nFlags, CPoint point) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
+    // Pastes the primary selection at the point, as X programs do.
+    void OnMButtonDown(UINT nFlags, CPoint point) override;
     void OnEditCut();
     void OnEditCopy();
     void OnEditPaste();
@@ -119,6 +121,9 @@ public:
     void OnEditSelectAll();
     void CopyRangeToClipboard(DWORD dwOffset);
     void PasteFromClipboard();
+    // Offers the selected bytes as the primary selection, in the form Copy
+    // puts on the clipboard; called when a selection has been made.
+    void OfferPrimarySelection();
     // Replaces the selected bytes by a NUL-terminated text, as Paste does
     // (nothing changes when the room for it cannot be had).
     void ReplaceSelectionText(LPCSTR lpszText);

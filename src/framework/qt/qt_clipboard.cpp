@@ -13,6 +13,9 @@
 namespace {
 
 const char* const RICH_TEXT_NAME = "Rich Text Format";
+// Plain text some owners offer under this name only; Qt's text() does not
+// look at it.
+const char* const UTF8_TEXT_TYPE = "text/plain;charset=utf-8";
 
 bool IsRichText(UINT nFormat) {
     std::string name;
@@ -113,7 +116,7 @@ BOOL CQtClipboard::Close() {
                 pData->setData(types.first(), IsRichText(format) ? UpToNul(bytes) : bytes);
             }
         }
-        QGuiApplication::clipboard()->setMimeData(pData);
+        QGuiApplication::clipboard()->setMimeData(pData, m_mode);
     }
     // From here the desktop's clipboard holds the data.
     FreeBlocks(m_set);
@@ -150,9 +153,13 @@ QByteArray CQtClipboard::ReadFormat(const QMimeData* pData, UINT nFormat) const 
     if (nFormat == CF_TEXT) {
         if (pData->hasFormat(QString::fromLatin1(QT_MIME_VELLORA_BYTES)))
             return UpToNul(pData->data(QString::fromLatin1(QT_MIME_VELLORA_BYTES)));
-        if (!pData->hasText())
+        QString text;
+        if (pData->hasText())
+            text = pData->text();
+        else if (pData->hasFormat(QString::fromLatin1(UTF8_TEXT_TYPE)))
+            text = QString::fromUtf8(pData->data(QString::fromLatin1(UTF8_TEXT_TYPE)));
+        else
             return QByteArray();
-        QString text = pData->text();
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         std::string bytes = GetTextDecoder(OwnerEncoding()).Encode(text.toStdU32String());
@@ -176,7 +183,7 @@ HGLOBAL CQtClipboard::GetData(UINT nFormat) {
         return it->second;
     if (!IsFormatAvailable(nFormat))
         return nullptr;
-    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* pData = QGuiApplication::clipboard()->mimeData(m_mode);
     if (!pData)
         return nullptr;
     HGLOBAL hMem = TerminatedBlock(ReadFormat(pData, nFormat));
@@ -188,10 +195,10 @@ HGLOBAL CQtClipboard::GetData(UINT nFormat) {
 BOOL CQtClipboard::IsFormatAvailable(UINT nFormat) {
     if (m_bOpen && m_set.count(nFormat))
         return TRUE;
-    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* pData = QGuiApplication::clipboard()->mimeData(m_mode);
     if (!pData)
         return FALSE;
-    if (nFormat == CF_TEXT && pData->hasText())
+    if (nFormat == CF_TEXT && (pData->hasText() || pData->hasFormat(QString::fromLatin1(UTF8_TEXT_TYPE))))
         return TRUE;
     for (const QString& type : MimeTypesOf(nFormat))
         if (pData->hasFormat(type))

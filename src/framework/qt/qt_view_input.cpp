@@ -182,6 +182,11 @@ void CQtViewWindow::PaintComposition(QPainter& painter) {
 
 void CQtViewWindow::MousePress(QMouseEvent* e) {
     e->accept();
+    if (m_bCreated && e->button() == Qt::MiddleButton && !CWnd::GetCapture()) {
+        SetModifierKeyState(e->modifiers());
+        m_pView->OnMButtonDown(MouseFlags(e), ClientPoint(e));
+        return;
+    }
     if (!m_bCreated || e->button() != Qt::LeftButton)
         return;
     SetModifierKeyState(e->modifiers());
