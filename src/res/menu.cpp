@@ -70,7 +70,7 @@ constexpr MENUENTRY kEncoding[] = {
     Item("&Korean (KSC-5601)", ID_ENC_KSC),
     Item("&Dawnmark Proprietary", ID_ENC_PROPRIETARY),
     Separator(),
-    Item("&Detect", ID_ENC_DETECT),
+    Item("D&etect", ID_ENC_DETECT),
     Item("Detect on &Open", ID_ENC_DETECT_ON_OPEN),
 };
 

@@ -9,8 +9,9 @@ constexpr UINT kIndicators[] = {
     ID_INDICATOR_CAPS,
     ID_INDICATOR_NUM,
     ID_INDICATOR_SCRL,
-    ID_INDICATOR_ENCODING,
     ID_INDICATOR_LINE,
+    // Added after the line pane, at the right edge, where editors show it.
+    ID_INDICATOR_ENCODING,
 };
 
 }  // namespace

@@ -215,8 +215,14 @@ void CVelloraView::CopyRangeToClipboard(DWORD dwOffset) { CopyRange(this, dwOffs
 void CVelloraView::PasteFromClipboard() { PasteClipboard(this, false, AfxGetClipboard()); }
 
 void CVelloraView::OfferPrimarySelection() {
-    if (HasSelectedBytes(this))
-        CopyRange(this, m_dwAnchor, AfxGetPrimarySelection());
+    if (!HasSelectedBytes(this))
+        return;
+    // Where there is no primary selection, nothing is even allocated.
+    IClipboard* pSelection = AfxGetPrimarySelection();
+    if (!pSelection->Open(this))
+        return;
+    pSelection->Close();
+    CopyRange(this, m_dwAnchor, pSelection);
 }
 
 void CVelloraView::OnMButtonDown(UINT /*nFlags*/, CPoint point) {
