@@ -73,9 +73,11 @@ bool FindBackward(const BYTE* lpText, DWORD dwLength, DWORD dwFrom, DWORD dwBefo
     bool bFound = false;
     DWORD s, e;
     for (DWORD from = dwFrom; FindForward(lpText, dwLength, from, dwBefore, p, s, e);) {
-        dwStart = s;
-        dwEnd = e;
-        bFound = true;
+        if (e <= dwBefore) {
+            dwStart = s;
+            dwEnd = e;
+            bFound = true;
+        }
         from = s + UnitAt(lpText, dwLength, s, p.nEncoding);
     }
     return bFound;

@@ -29,9 +29,10 @@ bool MatchAt(const BYTE* lpText, DWORD dwLength, DWORD dwPos, const CFindPattern
 bool FindForward(const BYTE* lpText, DWORD dwLength, DWORD dwFrom, DWORD dwTo,
                  const CFindPattern& p, DWORD& dwStart, DWORD& dwEnd);
 
-// The last match starting before dwBefore and at or after dwFrom (a
-// character start). Walks forward from dwFrom, since character starts can
-// only be known from a boundary before them.
+// The match that ends at or before dwBefore and starts last, at or after
+// dwFrom (a character start): what Find Previous selects before the
+// selection. Walks forward from dwFrom, since character starts can only be
+// known from a boundary before them.
 bool FindBackward(const BYTE* lpText, DWORD dwLength, DWORD dwFrom, DWORD dwBefore,
                   const CFindPattern& p, DWORD& dwStart, DWORD& dwEnd);
 
