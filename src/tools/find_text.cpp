@@ -55,15 +55,16 @@ bool FindForward(const BYTE* lpText, DWORD dwLength, DWORD dwFrom, DWORD dwTo,
         dwTo = dwLength;
     const BYTE first = p.bytes.empty() ? 0 : BYTE(p.bytes[0]);
     const BYTE firstFolded = p.bMatchCase ? first : FoldAscii(first);
-    for (DWORD i = dwFrom; i < dwTo; i += UnitAt(lpText, dwLength, i, p.nEncoding)) {
-        // The first byte is compared here so that the walk stays cheap.
-        BYTE b = lpText[i];
-        if (b != first && (p.bMatchCase || FoldAscii(b) != firstFolded))
-            continue;
-        if (MatchAt(lpText, dwLength, i, p, dwEnd)) {
+    for (DWORD i = dwFrom; i < dwTo;) {
+        // The first byte is compared here so that the walk stays cheap; a
+        // byte below 0x80 is always a character of its own.
+        const BYTE b = lpText[i];
+        if ((b == first || (!p.bMatchCase && FoldAscii(b) == firstFolded)) &&
+            MatchAt(lpText, dwLength, i, p, dwEnd)) {
             dwStart = i;
             return true;
         }
+        i += b < 0x80 ? 1 : UnitAt(lpText, dwLength, i, p.nEncoding);
     }
     return false;
 }
