@@ -5,6 +5,7 @@
 // the encoding before the text is laid out.
 #include "document/detect_encoding.h"
 #include "document/encoding_commands.h"
+#include "document/hints.h"
 #include "document/vellora_doc.h"
 #include "framework/app.h"
 #include "framework/cmd_target.h"
@@ -25,8 +26,13 @@ void CVelloraDoc::OnEncDetect() {
         GlobalUnlock(m_hText);
     }
     // Plain ASCII keeps the encoding the user writes in.
-    if (nEncoding >= 0 && nEncoding != m_nEncoding)
-        OnCmdMsg(ID_ENC_LATIN1 + UINT(nEncoding), nullptr);
+    if (nEncoding < 0 || nEncoding == m_nEncoding)
+        return;
+    OnCmdMsg(ID_ENC_LATIN1 + UINT(nEncoding), nullptr);
+    // The encoding chooses the pairs and the glyphs: the text is wrapped
+    // and shown again in it.
+    UpdateAllViews(nullptr, HINT_REWRAP_ALL, nullptr);
+    UpdateAllViews(nullptr, HINT_REPAINT, nullptr);
 }
 
 void CVelloraDoc::OnEncDetectOnOpen() {
