@@ -67,7 +67,7 @@ bool CliLoadDocument(CVelloraDoc& doc, const char* file) {
     bool bHasText = false;
     const BYTE* p = GlobalLock(hBlock);
     for (DWORD i = 0; i < dwLength && !bHasText; ++i)
-        bHasText = p[i] >= 0x20 || p[i] == '\t' || p[i] == '\n';
+        bHasText = CVelloraDoc::IsKeptByte(p[i]);
     GlobalUnlock(hBlock);
     doc.LoadText(hBlock, dwLength);
     GlobalFree(hBlock);
@@ -86,6 +86,6 @@ bool CliWriteSavedText(CVelloraDoc& doc) {
         CliError("not enough memory for the output");
         return false;
     }
-    return CliWriteStdout(reinterpret_cast<const BYTE*>(out.m_bytes.data()),
-                          DWORD(out.m_bytes.size()));
+    // The saved form may outgrow 32 bits (a CR for every LF): all of it goes.
+    return CliWriteStdout(reinterpret_cast<const BYTE*>(out.m_bytes.data()), out.m_bytes.size());
 }

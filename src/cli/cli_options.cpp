@@ -43,6 +43,14 @@ int ParseCliArguments(int argc, char** argv, const char* usage,
             }
             bool bTaken = false;
             for (const CliOption& option : options) {
+                if (option.pFlag) {
+                    if (std::strcmp(arg, option.spelling) == 0) {
+                        *option.pFlag = true;
+                        bTaken = true;
+                        break;
+                    }
+                    continue;
+                }
                 const OptionMatch match = TakeOptionValue(argc, argv, &i, option.spelling,
                                                           option.pValue);
                 if (match == OptionMatch::MissingValue) {

@@ -15,10 +15,12 @@ OptionMatch TakeOptionValue(int argc, char** argv, int* pi, const char* spelling
 // argv[i] looks like an option (starts with '-' and is not just "-").
 bool IsOptionLike(const char* arg);
 
-// An option that takes a value, and where the value goes.
+// An option that takes a value, and where the value goes; or, with pFlag in
+// place of pValue, a switch without a value that sets *pFlag.
 struct CliOption {
     const char* spelling;
     const char** pValue;
+    bool* pFlag = nullptr;
 };
 
 // Reads a subcommand's arguments: the options given, --help or -h (prints

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "framework/shown_name.h"
+
 namespace {
 const char* g_command = nullptr;
 
@@ -20,11 +22,9 @@ void Report(const char* format, va_list args, bool usage) {
     if (usage)
         line += g_command ? std::string(" (see vellora-tool ") + g_command + " --help)"
                           : std::string(" (see vellora-tool --help)");
-    // One line, whatever the message holds (a file name may carry a newline).
-    for (char& c : line) {
-        if (c == '\n' || c == '\r')
-            c = '?';
-    }
+    // One line, whatever the message holds: a file name's control
+    // characters are shown as escapes.
+    line = ShownFileName(line);
     line += '\n';
     std::fputs(line.c_str(), stderr);
 }

@@ -11,7 +11,6 @@
 #include "cli/cli_report.h"
 #include "cli/commands.h"
 #include "framework/dbcs.h"
-#include "tools/crlf_walk.h"
 
 namespace {
 constexpr char kUsage[] = "unwrap [--encoding latin1|big5|gb|sjis|ksc|proprietary] [FILE]";
@@ -32,11 +31,11 @@ int RunUnwrap(int argc, char** argv) {
     // The walk pairs no bytes, but the document keeps the encoding as the
     // editor would.
     CVelloraDoc doc;
-    doc.m_nEncoding = SHORT(encoding);
+    doc.SetEncoding(SHORT(encoding));
     if (!CliLoadDocument(doc, file))
         return CLI_ERROR;
     DWORD dwAnchor = 0;
-    DeleteCrlfWalk(&doc, dwAnchor);
+    doc.DeleteCrlfAll(dwAnchor);
     return CliWriteSavedText(doc) ? CLI_OK : CLI_ERROR;
 }
 }  // namespace

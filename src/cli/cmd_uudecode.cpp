@@ -1,6 +1,10 @@
-// vellora-tool uudecode [-o OUT] [FILE]: decodes the first UUENCODED block
-// of FILE (or standard input) to OUT, or to the "begin" line's name, without
-// its folders, in the current folder.
+// vellora-tool uudecode [-o OUT] [--force] [FILE]: decodes the first
+// UUENCODED block of FILE (or standard input) to OUT, or to the "begin"
+// line's name, without its folders, in the current folder. That name is not
+// written over when it exists already, unless --force is given; a block cut
+// off before its "end" line is an error, and nothing is written.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -13,13 +17,14 @@
 #include "tools/uudecode_buffer.h"
 
 namespace {
-constexpr char kUsage[] = "uudecode [-o OUT|-] [FILE]";
+constexpr char kUsage[] = "uudecode [-o OUT|-] [--force] [FILE]";
 
 int RunUudecode(int argc, char** argv) {
     const char* out = nullptr;
+    bool force = false;
     const char* file;
-    const int status =
-        ParseCliArguments(argc, argv, kUsage, {{"-o", &out}, {"--output", &out}}, &file);
+    const int status = ParseCliArguments(
+        argc, argv, kUsage, {{"-o", &out}, {"--output", &out}, {"--force", nullptr, &force}}, &file);
     if (status >= 0)
         return status;
     if (out && !*out) {
@@ -32,20 +37,28 @@ int RunUudecode(int argc, char** argv) {
     if (!hText)
         return CLI_ERROR;
     const BYTE* text = GlobalLock(hText);
+    const char* shown = file && std::strcmp(file, "-") != 0 ? file : "standard input";
     char name[UUDECODE_NAME_SIZE];
+    DWORD dataStart = 0;
+    const BOOL found = UudecodeFindBegin(text, length, name, &dataStart);
+    // A mail cut off in the middle would decode to the first part of the
+    // file, and nothing would tell it from the whole.
     DWORD count = 0;
-    HGLOBAL hDecoded = UudecodeToBlock(text, length, name, &count);
-    // Without a block, tell a text without "begin" line from a lack of memory.
-    BOOL found = hDecoded != nullptr;
-    if (!found) {
-        DWORD dataStart = 0;
-        found = UudecodeFindBegin(text, length, name, &dataStart);
+    const BOOL complete = found && UudecodeHasEndLine(text, length, dataStart, &count);
+    HGLOBAL hDecoded = complete ? GlobalAlloc(GMEM_MOVEABLE, count ? count : 1) : nullptr;
+    if (hDecoded) {
+        UudecodeDataLines(text, length, dataStart, GlobalLock(hDecoded));
+        GlobalUnlock(hDecoded);
     }
     GlobalUnlock(hText);
     GlobalFree(hText);
     if (!found) {
-        CliError("no \"begin\" line in %s", file && std::strcmp(file, "-") != 0 ? file : "standard input");
+        CliError("no \"begin\" line in %s", shown);
         return CLI_NOTHING_FOUND;
+    }
+    if (!complete) {
+        CliError("%s ends before the \"end\" line of its block: nothing written", shown);
+        return CLI_ERROR;
     }
     if (!hDecoded) {
         CliError("not enough memory to decode");
@@ -57,12 +70,21 @@ int RunUudecode(int argc, char** argv) {
     if (out && std::strcmp(out, "-") == 0) {
         written = CliWriteStdout(data, count);
     } else {
+        // A name chosen by the block itself never replaces a file (nor a
+        // link, nor a device) without --force; one given with -o does.
         char safe[UUDECODE_NAME_SIZE];
-        if (!out) {
+        const bool named = !out;
+        if (named) {
             SafeFileName(name, safe, sizeof safe);
             out = safe;
         }
-        written = CliWriteFile(out, data, count);
+        struct stat st {};
+        if (named && !force && lstat(out, &st) == 0) {
+            CliError("'%s' exists already: nothing written (--force writes over it)", out);
+            written = FALSE;
+        } else {
+            written = CliWriteFile(out, data, count, named && !force);
+        }
     }
     GlobalUnlock(hDecoded);
     GlobalFree(hDecoded);

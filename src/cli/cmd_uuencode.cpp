@@ -26,6 +26,12 @@ int RunUuencode(int argc, char** argv) {
         CliUsageError("the name must not hold a line break");
         return CLI_ERROR;
     }
+    // A blank name leaves the "begin" line without one: no decoder would
+    // find the block.
+    if (name && name[std::strspn(name, " \t\v\f")] == '\0') {
+        CliUsageError("the name must not be empty or blank");
+        return CLI_ERROR;
+    }
 
     char title[FILE_TITLE_SIZE];
     const bool fromStdin = !file || std::strcmp(file, "-") == 0;

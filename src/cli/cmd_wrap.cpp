@@ -57,7 +57,7 @@ int RunWrap(int argc, char** argv) {
     }
 
     CVelloraDoc doc;
-    doc.m_nEncoding = SHORT(encoding);
+    doc.SetEncoding(SHORT(encoding));
     CCellWindow window(columns, WINDOW_ROWS);
     CVelloraView view;
     view.AttachHost(&window);

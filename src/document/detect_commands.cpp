@@ -4,11 +4,11 @@
 // is a setting of the settings file, off by default; File Open then picks
 // the encoding before the text is laid out.
 #include "document/detect_encoding.h"
-#include "document/encoding_commands.h"
 #include "document/hints.h"
 #include "document/vellora_doc.h"
 #include "framework/app.h"
 #include "framework/cmd_target.h"
+#include "res/resource.h"
 
 namespace {
 constexpr const char* PROFILE_DETECT_ON_OPEN = "DetectOnOpen";

@@ -1,9 +1,9 @@
 // Where characters begin and end under the document encoding, and the six
 // encoding commands.
-#include "document/encoding_commands.h"
 #include "document/vellora_doc.h"
 #include "framework/cmd_target.h"
 #include "framework/dbcs.h"
+#include "res/resource.h"
 
 namespace {
 // The text for reading: the caller's address, or the block held for the

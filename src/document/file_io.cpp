@@ -4,12 +4,13 @@
 #include <cstring>
 
 #include "document/hints.h"
-#include "document/replace_file.h"
 #include "document/vellora_doc.h"
 #include "framework/app.h"
 #include "framework/app_host.h"
 #include "framework/exception.h"
 #include "framework/file.h"
+#include "framework/save_file.h"
+#include "res/resource.h"
 
 namespace {
 constexpr UINT READ_PIECE = 512;
@@ -20,40 +21,34 @@ const char kFailedToOpen[] = "Failed to open document.";
 const char kInvalidFilename[] = "Invalid filename.";
 const char kFailedToSave[] = "Failed to save document.";
 
-bool IsKept(BYTE b) { return b >= 0x20 || b == '\t' || b == '\n'; }
-
-// Holds a block locked while in scope (the routines below may throw).
-class BlockLock {
-public:
-    explicit BlockLock(HGLOBAL h) : m_h(h), m_p(GlobalLock(h)) {}
-    ~BlockLock() {
-        if (m_h)
-            GlobalUnlock(m_h);
+// Ends a load or save that failed: the file is abandoned (a save's new file
+// removed, the target whole), the wait cursor goes and the failure is
+// reported. A failure of the report itself is swallowed: the caller returns
+// its own failure either way.
+void EndFailedTransfer(CVelloraDoc* pDoc, CFile& file, const std::string& path,
+                       CException* pException, BOOL bSaving, const char* lpszDefault) {
+    file.Abort();
+    AfxGetHost()->EndWaitCursor();
+    try {
+        pDoc->ReportSaveLoadException(path, pException, bSaving, lpszDefault);
+    } catch (...) {
     }
-    BlockLock(const BlockLock&) = delete;
-    BlockLock& operator=(const BlockLock&) = delete;
-    BYTE* get() const { return m_p; }
-
-private:
-    HGLOBAL m_h;
-    BYTE* m_p;
-};
+}
 }  // namespace
 
 static HGLOBAL FilterText(HGLOBAL hBlock, DWORD dwLength, DWORD& dwKept, DWORD& dwLines);
 
 BOOL CVelloraDoc::OnOpenDocument(const std::string& path) {
     DWORD dwLength = 0;
-    HGLOBAL hBlock = ReadFileBlock(path, dwLength);
-    if (!hBlock)
+    CGlobalBlock block(ReadFileBlock(path, dwLength));
+    if (!block)
         return FALSE;
     // When memory runs out the open fails and the user's text stays, rather
     // than leaving an empty document under the file's name that a Save would
     // write over it.
     const SHORT nOldEncoding = m_nEncoding;
-    DetectOnOpen(hBlock, dwLength);
-    BOOL bLoaded = ReplaceText(hBlock, dwLength);
-    GlobalFree(hBlock);
+    DetectOnOpen(block.get(), dwLength);
+    BOOL bLoaded = ReplaceText(block.get(), dwLength);
     if (!bLoaded) {
         m_nEncoding = nOldEncoding;
         ReportSaveLoadException(path, nullptr, FALSE, kFailedToOpen);
@@ -80,15 +75,10 @@ HGLOBAL CVelloraDoc::ReadFileBlock(const std::string& path, DWORD& dwLength, CFi
     IAppHost* host = AfxGetHost();
     host->BeginWaitCursor();
     HGLOBAL hBlock = nullptr;
-    auto fail = [&](CException* pException) {
+    auto fail = [&](CException* pException) -> HGLOBAL {
         GlobalFree(hBlock);
         dwLength = 0;
-        file.Abort();
-        host->EndWaitCursor();
-        try {
-            ReportSaveLoadException(path, pException, FALSE, kFailedToOpen);
-        } catch (...) {
-        }
+        EndFailedTransfer(this, file, path, pException, FALSE, kFailedToOpen);
         return nullptr;
     };
     try {
@@ -117,7 +107,7 @@ HGLOBAL CVelloraDoc::ReadWholeFile(CFile& file, DWORD& dwLength) {
 
     try {
         file.SeekToBegin();
-        BlockLock block(hBlock);
+        CGlobalLock block(hBlock);
         BYTE piece[READ_PIECE];
         DWORD got = 0;
         // Stops at the end of the file, or when the block is full (the file
@@ -150,14 +140,12 @@ static HGLOBAL FilterText(HGLOBAL hBlock, DWORD dwLength, DWORD& dwKept, DWORD& 
     BYTE* src = hBlock ? GlobalLock(hBlock) : nullptr;
     if (!src)
         return nullptr;
-    for (DWORD i = 0; i < dwLength; ++i)
-        if (IsKept(src[i]))
-            ++dwKept;
+    dwKept = CVelloraDoc::CountKeptBytes(src, dwLength);
     HGLOBAL hText = dwLength != 0 ? GlobalAlloc(GMEM_MOVEABLE, dwKept) : nullptr;
     if (hText) {
         BYTE* dst = GlobalLock(hText);
         for (DWORD i = 0; i < dwLength; ++i) {
-            if (IsKept(src[i])) {
+            if (CVelloraDoc::IsKeptByte(src[i])) {
                 if (src[i] == '\n')
                     ++dwLines;
                 *dst++ = src[i];
@@ -173,10 +161,11 @@ static HGLOBAL FilterText(HGLOBAL hBlock, DWORD dwLength, DWORD& dwKept, DWORD& 
 
 void CVelloraDoc::LoadText(HGLOBAL hBlock, DWORD dwLength) {
     // The old text goes first, so a large file never needs room for both.
+    const DWORD dwOldLength = m_dwLength;
     FreeText();
     DWORD kept, lines;
     HGLOBAL hText = FilterText(hBlock, dwLength, kept, lines);
-    AdoptText(hText, kept, lines);
+    AdoptText(hText, kept, lines, dwOldLength);
 }
 
 BOOL CVelloraDoc::ReplaceText(HGLOBAL hBlock, DWORD dwLength) {
@@ -184,11 +173,15 @@ BOOL CVelloraDoc::ReplaceText(HGLOBAL hBlock, DWORD dwLength) {
     HGLOBAL hText = FilterText(hBlock, dwLength, kept, lines);
     if (!hText && hBlock && dwLength != 0)
         return FALSE;
-    AdoptText(hText, kept, lines);
+    AdoptText(hText, kept, lines, 0);
     return TRUE;
 }
 
-void CVelloraDoc::AdoptText(HGLOBAL hText, DWORD dwKept, DWORD dwLines) {
+void CVelloraDoc::AdoptText(HGLOBAL hText, DWORD dwKept, DWORD dwLines, DWORD dwFreedLength) {
+    // The old text stays until the observers have seen the change.
+    HGLOBAL hOld = m_hText;
+    const DWORD dwOldLength = m_hText ? m_dwLength : dwFreedLength;
+    m_hText = nullptr;
     FreeText();
     if (hText) {
         m_hText = hText;
@@ -196,6 +189,14 @@ void CVelloraDoc::AdoptText(HGLOBAL hText, DWORD dwKept, DWORD dwLines) {
         m_dwCapacity = dwKept;
         m_dwLineCount += dwLines;
     }
+    if (HasTextObservers()) {
+        const BYTE* pOld = GlobalLock(hOld);
+        ReportChange(
+            {TextChangeKind::Reset, 0, pOld, dwOldLength, GlobalLock(m_hText), m_dwLength});
+        GlobalUnlock(m_hText);
+        GlobalUnlock(hOld);
+    }
+    GlobalFree(hOld);
     UpdateAllViews(nullptr, HINT_RESET, nullptr);
     UpdateAllViews(nullptr, HINT_REWRAP_ALL, nullptr);
     UpdateAllViews(nullptr, HINT_REPAINT, nullptr);
@@ -224,7 +225,7 @@ BOOL CVelloraDoc::OnSaveDocument(const std::string& path) {
 
 BOOL CVelloraDoc::WriteFileBlock(const std::string& path, HGLOBAL hBlock, DWORD dwLength,
                                  BOOL bCRLF) {
-    CReplaceFile file;
+    CSaveFile file;
     CFileException fe;
     if (!file.Open(path, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &fe)) {
         ReportSaveLoadException(path, &fe, TRUE, kInvalidFilename);
@@ -234,12 +235,7 @@ BOOL CVelloraDoc::WriteFileBlock(const std::string& path, HGLOBAL hBlock, DWORD 
     IAppHost* host = AfxGetHost();
     host->BeginWaitCursor();
     auto fail = [&](CException* pException) {
-        file.Abort();  // removes the unfinished file; the target stays whole
-        host->EndWaitCursor();
-        try {
-            ReportSaveLoadException(path, pException, TRUE, kFailedToSave);
-        } catch (...) {
-        }
+        EndFailedTransfer(this, file, path, pException, TRUE, kFailedToSave);
         return FALSE;
     };
     try {
@@ -257,7 +253,7 @@ BOOL CVelloraDoc::WriteFileBlock(const std::string& path, HGLOBAL hBlock, DWORD 
 void CVelloraDoc::WriteText(CFile& file, HGLOBAL hBlock, DWORD dwLength, BOOL bCRLF) {
     if (!hBlock)
         return;
-    BlockLock block(hBlock);
+    CGlobalLock block(hBlock);
     const BYTE* text = block.get();
     BYTE out[WRITE_BUFFER];
     for (DWORD at = 0; at < dwLength;) {

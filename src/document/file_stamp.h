@@ -6,11 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/types.h"
-
-// The prompt Save shows then (in the program's string table); %1 is the path.
-constexpr UINT IDP_FILE_CHANGED = 4002;
-
 struct CFileStamp {
     bool bKnown = false;  // false: no file was stamped (or it could not be read)
     std::uint64_t qwDevice = 0;

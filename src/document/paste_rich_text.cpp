@@ -5,12 +5,11 @@
 
 void CVelloraDoc::PasteRichText(LPCSTR lpszRtf) {
     DWORD n = RtfToText(lpszRtf, nullptr);
-    HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, n);
-    if (!hBlock)
+    CGlobalBlock block(GlobalAlloc(GMEM_MOVEABLE, n));
+    CGlobalLock text(block.get());
+    if (!text.get())
         return;
-    LPSTR lpText = reinterpret_cast<LPSTR>(GlobalLock(hBlock));
+    LPSTR lpText = reinterpret_cast<LPSTR>(text.get());
     RtfToText(lpszRtf, lpText);
     InsertText(lpText);
-    GlobalUnlock(hBlock);
-    GlobalFree(hBlock);
 }

@@ -20,9 +20,12 @@ CVelloraDoc::~CVelloraDoc() { FreeText(); }
 BOOL CVelloraDoc::OnNewDocument() {
     if (!CDocument::OnNewDocument())
         return FALSE;
+    const DWORD dwOldLength = m_dwLength;
     FreeText();
     m_strStampPath.clear();
     m_diskStamp = CFileStamp();
+    if (HasTextObservers())
+        ReportChange({TextChangeKind::Reset, 0, nullptr, dwOldLength, nullptr, 0});
     UpdateAllViews(nullptr, HINT_RESET, nullptr);
     return TRUE;
 }

@@ -1,8 +1,9 @@
 // The editor's one document: the text as one gapless block of bytes, the
 // caret and the two line counters, and the encoding that decides which byte
 // pairs are one character. Views, the clipboard code and the text tools read
-// the members directly; the wrap layout and the tools also edit them, keeping
-// the invariants below.
+// the members directly; only the document's own code writes them, through
+// the edit operations below, which keep the invariants and the size limit
+// and report every change of the text to the observers (text_change.h).
 //
 // Invariants: m_dwCaret <= m_dwLength <= m_dwCapacity; m_dwLineCount is 1
 // plus the LF and CR bytes of the text; m_dwCaretLine counts the LF and CR
@@ -10,8 +11,10 @@
 // caret line are 0 and the line count is 1.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "document/file_stamp.h"
+#include "document/text_change.h"
 #include "framework/document.h"
 #include "framework/memory.h"
 #include "framework/types.h"
@@ -19,7 +22,12 @@
 class CCmdUI;
 class CFile;
 
-// Capacity at which typing stops growing the text (2^31 - 1 bytes).
+// Where a content edit leaves the caret: on the first byte of the changed
+// range, or behind the inserted bytes.
+enum class CaretAfterEdit { AtStart, AtEnd };
+
+// Capacity at which typing stops growing the text (2^31 - 1 bytes), and the
+// most bytes the text ever holds.
 constexpr DWORD TEXT_CAPACITY_LIMIT = 2147483647;
 // Typing grows the block in steps of this many bytes.
 constexpr DWORD TEXT_GROWTH_STEP = 512;
@@ -52,6 +60,62 @@ public:
     void InsertText(LPCSTR lpszText);
     // Converts NUL-terminated Rich Text to plain text and inserts it.
     void PasteRichText(LPCSTR lpszRtf);
+
+    // ---- The edit operations. Nothing outside the document writes its
+    // fields; every change of the text goes through these.
+
+    // The bytes a text keeps when it comes from outside (load, paste): every
+    // byte from 0x20 up, TAB and LF.
+    static bool IsKeptByte(BYTE b) { return b >= 0x20 || b == '\t' || b == '\n'; }
+    // The kept bytes of a NUL-terminated text, and the LFs among them.
+    static DWORD CountKeptBytes(LPCSTR lpszText, DWORD* pdwBreaks = nullptr);
+    // The kept bytes of n bytes, and the LFs among them.
+    static DWORD CountKeptBytes(const BYTE* p, DWORD n, DWORD* pdwBreaks = nullptr);
+
+    // Room, with the text not held. Each makes sure the text can take
+    // dwExtra more bytes once dwFreed of its bytes are gone, and refuses
+    // (FALSE, nothing changed) when the text would pass TEXT_CAPACITY_LIMIT
+    // bytes or memory cannot be had. Without a block one is made.
+    // MakeRoom grows only when the bytes do not fit, in 512-byte steps from
+    // the capacity (the typing rule); AddCapacity grows by exactly dwExtra
+    // whether they fit or not (the paste rule).
+    BOOL MakeRoom(DWORD dwExtra, DWORD dwFreed = 0);
+    BOOL AddCapacity(DWORD dwExtra, DWORD dwFreed = 0);
+
+    // Replaces the bytes [dwStart, dwEnd) by dwCount bytes of pBytes, as
+    // they are, and places the caret. The room must be there (MakeRoom or
+    // AddCapacity first): FALSE, nothing changed, when it is not, when the
+    // range is not within the text, or when an observer's copy of the
+    // removed bytes cannot be had. Keeps the length, both line counters and
+    // the caret line, and reports one Edit change; sends no hint and does
+    // not set the modified flag (the callers' refreshes differ).
+    BOOL ReplaceRange(DWORD dwStart, DWORD dwEnd, const BYTE* pBytes, DWORD dwCount,
+                      CaretAfterEdit caret);
+    // ReplaceRange with the kept bytes of a NUL-terminated text.
+    BOOL ReplaceRangeWithText(DWORD dwStart, DWORD dwEnd, LPCSTR lpszText, CaretAfterEdit caret);
+    // Frees the block of an empty text (one made for room that then could
+    // not be had); a text with bytes stays.
+    void ReleaseEmptyText();
+    // Moves the caret to dwCaret, dwCaretLine being the line breaks in front
+    // of it (the caller has counted them while walking there).
+    void SetCaret(DWORD dwCaret, DWORD dwCaretLine);
+    // The encoding that pairs the bytes; the text is not touched.
+    void SetEncoding(SHORT nEncoding) { m_nEncoding = nEncoding; }
+    // Insert CR/LF and Delete CR/LF over the whole text, each in one linear
+    // pass (crlf_walk.cpp). dwAnchor (the view's selection anchor) stays on
+    // its byte, as the caret does.
+    void InsertCrlfAll(DWORD& dwAnchor);
+    void DeleteCrlfAll(DWORD& dwAnchor);
+
+    // Observers of the text's changes; the document does not own them.
+    void AddTextObserver(ITextObserver* pObserver);
+    void RemoveTextObserver(ITextObserver* pObserver);
+    // Brackets the changes of one command for the observers (nests).
+    void BeginChanges();
+    void EndChanges();
+    bool HasTextObservers() const { return !m_observers.empty(); }
+    // Reports a change to every observer.
+    void ReportChange(const TextChange& change);
 
     // For code that inserts bytes itself while holding the text (locked):
     // makes room for dwExtra more bytes. Returns the text's address, held
@@ -128,11 +192,18 @@ public:
     SHORT m_nEncoding;
 
 private:
+    friend class CSoftBreakPass;
+    // The one content edit: replaces [dwStart, dwEnd) by dwInserted bytes
+    // that write() puts in place (given their address), after checking room
+    // and range; see ReplaceRange.
+    template <class Write>
+    BOOL Splice(DWORD dwStart, DWORD dwEnd, DWORD dwInserted, CaretAfterEdit caret, Write write);
     // Frees the block and empties the counters (the encoding stays).
     void FreeText();
     // Replaces the text by an already filtered block (or none) and tells the
-    // views as a load does.
-    void AdoptText(HGLOBAL hText, DWORD dwKept, DWORD dwLines);
+    // observers and the views as a load does; dwFreedLength is the length of
+    // an old text already freed (0 when the text is still there).
+    void AdoptText(HGLOBAL hText, DWORD dwKept, DWORD dwLines, DWORD dwFreedLength);
     // The capacity, grown from m_dwCapacity in 512-byte steps, that holds
     // dwNeeded bytes; 0 when it does not fit in 32 bits.
     DWORD SteppedCapacity(std::uint64_t dwNeeded) const;
@@ -140,4 +211,19 @@ private:
     void RegisterDetectCommands();
     // With Detect on Open set: the encoding of the file's bytes.
     void DetectOnOpen(HGLOBAL hBlock, DWORD dwLength);
+
+    std::vector<ITextObserver*> m_observers;
+    int m_nChangeDepth = 0;
+};
+
+// Brackets one command's changes for the text's observers while in scope.
+class CChangeGroup {
+public:
+    explicit CChangeGroup(CVelloraDoc* pDoc) : m_pDoc(pDoc) { m_pDoc->BeginChanges(); }
+    ~CChangeGroup() { m_pDoc->EndChanges(); }
+    CChangeGroup(const CChangeGroup&) = delete;
+    CChangeGroup& operator=(const CChangeGroup&) = delete;
+
+private:
+    CVelloraDoc* m_pDoc;
 };

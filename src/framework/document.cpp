@@ -4,6 +4,7 @@
 
 #include "framework/app_host.h"
 #include "framework/exception.h"
+#include "framework/shown_name.h"
 #include "framework/view.h"
 
 CDocument::~CDocument() {
@@ -106,7 +107,7 @@ void CDocument::ReportSaveLoadException(const std::string& path, CException* pEx
         message = FileExceptionMessage(pFileException->m_cause, bSaving);
     if (message.empty())
         message = defaultPrompt;
-    AfxMessageBox(ReplacePath(message, path), MB_ICONEXCLAMATION);
+    AfxMessageBox(ReplacePath(message, ShownFileName(path)), MB_ICONEXCLAMATION);
     if (pException)
         pException->SetReported();
 }

@@ -200,6 +200,13 @@ void CFrameWnd::SetMessageText(const std::string& strText) {
             pBar->SetPaneText(0, strText);
 }
 
+std::string CFrameWnd::GetMessageText() const {
+    if (auto* pBar = dynamic_cast<CStatusBar*>(GetControlBar(afx::AFX_IDW_STATUS_BAR)))
+        if (pBar->GetCount() > 0)
+            return pBar->GetPaneText(0);
+    return std::string();
+}
+
 void CFrameWnd::AddControlBar(CControlBar* pBar) {
     if (pBar && std::find(m_controlBars.begin(), m_controlBars.end(), pBar) == m_controlBars.end())
         m_controlBars.push_back(pBar);

@@ -81,6 +81,7 @@ public:
 
     // The message pane's text.
     void SetMessageText(const std::string& strText);
+    std::string GetMessageText() const;
 
     // Control bars, found by their ids.
     void AddControlBar(CControlBar* pBar);

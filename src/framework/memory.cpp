@@ -49,7 +49,8 @@ HGLOBAL GlobalAlloc(UINT uFlags, DWORD dwBytes) {
 HGLOBAL GlobalReAlloc(HGLOBAL hMem, DWORD dwBytes, UINT uFlags) {
     if (!hMem)
         return nullptr;
-    if (AttemptFails())
+    // Giving memory back is not an attempt and does not fail.
+    if (dwBytes >= hMem->size && AttemptFails())
         return nullptr;
     auto* data = static_cast<BYTE*>(std::realloc(hMem->data, dwBytes ? dwBytes : 1));
     if (!data)

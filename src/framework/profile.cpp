@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "framework/save_file.h"
+
 namespace {
 
 bool SameName(const std::string& a, const std::string& b) {
@@ -84,22 +86,6 @@ bool MakeFolders(const std::filesystem::path& dir) {
     if (!MakeFolders(dir.parent_path()))
         return false;
     return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= size_t(n);
-    }
-    return true;
 }
 
 // "/home/.../letters/brief.txt": the first folder, "...", and as many of the
@@ -209,42 +195,17 @@ std::string CProfile::Format() const {
 BOOL CProfile::Save() {
     if (!m_bModified)
         return TRUE;
+    // The folder of the file a symbolic link names is made, not the link's.
     std::filesystem::path target = m_strPath;
     char resolved[PATH_MAX];
     struct stat st;
     if (lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(target.c_str(), resolved))
         target = resolved;
-    std::filesystem::path dir = target.parent_path();
-    if (!MakeFolders(dir))
+    if (!MakeFolders(target.parent_path()))
         return FALSE;
-
-    // A new file beside the old one, renamed over it when complete: a failure
-    // at any point leaves the old settings whole.
-    std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {
-        tmp = target.string() + ".tmp." + std::to_string(getpid()) + "." + std::to_string(attempt);
-        fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return FALSE;
-    }
-    if (fd < 0)
+    const std::string text = Format();
+    if (!SaveWholeFile(m_strPath, text.data(), text.size(), nullptr))
         return FALSE;
-    if (stat(target.c_str(), &st) == 0)
-        fchmod(fd, st.st_mode & 07777);
-    bool ok = WriteAll(fd, Format()) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok)
-        ok = rename(tmp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        unlink(tmp.c_str());
-        return FALSE;
-    }
-    int dfd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
-    }
     m_bModified = FALSE;
     return TRUE;
 }

@@ -21,11 +21,11 @@ public:
     // gives no settings.
     void Load();
 
-    // Writes the settings if they changed since Load or the last Save: into a
-    // new file in the same folder, which then replaces the old one in one step
-    // (a symbolic link is followed, so the file it names is replaced). Creates
-    // the folder if missing. FALSE when the file could not be written; the
-    // old file is then untouched.
+    // Writes the settings if they changed since Load or the last Save, by the
+    // rules of CSaveFile: the old file is replaced whole or stays as it was,
+    // a symbolic link is followed, a device (a link to /dev/null) is written
+    // in place and stays a device. Creates the folder if missing. FALSE when
+    // the file could not be written.
     BOOL Save();
 
     BOOL IsModified() const { return m_bModified; }

@@ -2,8 +2,6 @@
 // Ids from 57344 up are the framework's standard ones; the editor's own
 // commands start at 32773.
 #pragma once
-#include "document/encoding_commands.h"  // ID_ENC_*: the document's own commands
-#include "document/file_stamp.h"         // IDP_FILE_CHANGED: the document's own prompt
 #include "framework/types.h"
 
 // Resources shared under one id: menu, accelerators, icon, toolbar bitmap and
@@ -45,9 +43,17 @@ constexpr UINT ID_UUENCODE_FILE = 32781;
 constexpr UINT ID_UUENCODE_DOC = 32782;
 constexpr UINT ID_UUDECODE_FILE = 32783;
 constexpr UINT ID_UUDECODE_DOC = 32784;
-static_assert(ID_ENC_LATIN1 == 32785 && ID_ENC_BIG5 == 32786 && ID_ENC_GB == 32787 &&
-              ID_ENC_SJIS == 32788 && ID_ENC_KSC == 32789 && ID_ENC_PROPRIETARY == 32790);
-static_assert(ID_ENC_DETECT == 32792 && ID_ENC_DETECT_ON_OPEN == 32793);
+// The Document Encoding items ("&Options" menu), handled by the document:
+// each is ID_ENC_LATIN1 plus the encoding's identifier.
+constexpr UINT ID_ENC_LATIN1 = 32785;
+constexpr UINT ID_ENC_BIG5 = 32786;
+constexpr UINT ID_ENC_GB = 32787;
+constexpr UINT ID_ENC_SJIS = 32788;
+constexpr UINT ID_ENC_KSC = 32789;
+constexpr UINT ID_ENC_PROPRIETARY = 32790;
+// Detect and Detect on Open, in the same menu, also the document's.
+constexpr UINT ID_ENC_DETECT = 32792;
+constexpr UINT ID_ENC_DETECT_ON_OPEN = 32793;
 constexpr UINT ID_EDIT_FIND_PREV = 32791;
 
 // The framework's standard commands.
@@ -90,6 +96,6 @@ constexpr UINT AFX_IDP_PARSE_STRING_SIZE = 61716;   // "Please enter no more tha
 
 // The editor's own prompts.
 constexpr UINT IDP_TEXT_NOT_FOUND = 4001;  // Find: %1 is the text searched for
-static_assert(IDP_FILE_CHANGED == 4002);  // Save: %1 is the path (document/file_stamp.h)
+constexpr UINT IDP_FILE_CHANGED = 4002;    // Save: %1 is the path
 // The encoding pane's texts: IDS_ENCODING_NAME plus the encoding (ENC_*).
 constexpr UINT IDS_ENCODING_NAME = 4010;

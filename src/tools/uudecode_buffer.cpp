@@ -81,7 +81,12 @@ BOOL UudecodeFindBegin(const BYTE* lpText, DWORD dwLength, LPSTR lpszName, DWORD
     return FALSE;
 }
 
-DWORD UudecodeDataLines(const BYTE* lpText, DWORD dwLength, DWORD dwStart, BYTE* lpOut) {
+namespace {
+// Phase 2; *pdwStop is the offset of the byte that ended it, or dwLength
+// when the text ran out.
+DWORD DecodeDataLines(const BYTE* lpText, DWORD dwLength, DWORD dwStart, BYTE* lpOut,
+                      DWORD* pdwStop) {
+    *pdwStop = dwLength;
     DWORD total = 0;
     DWORD p = 0;  // bytes decoded so far on the current line
     DWORD k = 0;  // bytes the current line's length character promises
@@ -92,8 +97,10 @@ DWORD UudecodeDataLines(const BYTE* lpText, DWORD dwLength, DWORD dwStart, BYTE*
         if (x == TAB || x == CR || x == LF)
             continue;
         if (p == k) {
-            if (x == GRAVE || x <= 32 || x > 126)
+            if (x == GRAVE || x <= 32 || x > 126) {
+                *pdwStop = i - 1;
                 break;
+            }
             k = x - 32u;
             p = 0;
             continue;
@@ -126,6 +133,33 @@ DWORD UudecodeDataLines(const BYTE* lpText, DWORD dwLength, DWORD dwStart, BYTE*
         }
     }
     return total;
+}
+}  // namespace
+
+DWORD UudecodeDataLines(const BYTE* lpText, DWORD dwLength, DWORD dwStart, BYTE* lpOut) {
+    DWORD stop;
+    return DecodeDataLines(lpText, dwLength, dwStart, lpOut, &stop);
+}
+
+BOOL UudecodeHasEndLine(const BYTE* lpText, DWORD dwLength, DWORD dwStart, DWORD* pdwCount) {
+    DWORD i;
+    const DWORD count = DecodeDataLines(lpText, dwLength, dwStart, nullptr, &i);
+    if (pdwCount)
+        *pdwCount = count;
+    if (i >= dwLength || (lpText[i] != GRAVE && lpText[i] != ' '))
+        return FALSE;
+    while (i < dwLength && lpText[i] != LF)
+        ++i;
+    if (i == dwLength)
+        return FALSE;
+    ++i;  // past the LF
+    if (dwLength - i < 3 || lpText[i] != 'e' || lpText[i + 1] != 'n' || lpText[i + 2] != 'd')
+        return FALSE;
+    for (i += 3; i < dwLength && lpText[i] != LF; ++i) {
+        if (lpText[i] != ' ' && lpText[i] != TAB && lpText[i] != CR)
+            return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL UudecodeBuffer(const BYTE* lpText, DWORD dwLength, BYTE* lpOut, LPSTR lpszName,

@@ -20,6 +20,14 @@ BOOL UudecodeFindBegin(const BYTE* lpText, DWORD dwLength, LPSTR lpszName, DWORD
 // count, which never exceeds dwLength - dwStart.
 DWORD UudecodeDataLines(const BYTE* lpText, DWORD dwLength, DWORD dwStart, BYTE* lpOut);
 
+// Where phase 2 from dwStart stops: TRUE when the data lines end at a
+// zero-length line (a grave accent or a space in the length position) that
+// is followed by the line "end" (blanks after it allowed), as a complete
+// block does; FALSE when the text ends first or another byte stops them.
+// The same pass gives the decoded byte count in *pdwCount unless nullptr.
+BOOL UudecodeHasEndLine(const BYTE* lpText, DWORD dwLength, DWORD dwStart,
+                        DWORD* pdwCount = nullptr);
+
 // Both phases: TRUE and the decoded byte count, or FALSE when there is no
 // "begin" line. lpOut (nullptr to count only) must hold the count of a
 // counting run over the same text. The name buffer holds UUDECODE_NAME_SIZE

@@ -11,19 +11,23 @@
 //   view_print.cpp         OnPreparePrinting .. OnEndPrinting
 //   view_caret.cpp         GetLineHeight, PlaceCaret, SetCaretFromPoint,
 //                          InvertRange, ClearSelection, focus
-//   view_scroll.cpp        scroll ranges, ScrollCaretIntoView, OnHScroll, OnVScroll
+//   view_scroll.cpp        scroll ranges, ScrollCaretIntoView, OnHScroll, OnVScroll,
+//                          MoveScrollPos
 //   view_update.cpp        OnUpdate, RefreshAfterEdit, OnSize, OnInitialUpdate,
 //                          PreCreateWindow
 //   view_keyboard.cpp      OnChar, OnKeyDown, MoveCaret
 //   view_mouse.cpp         button press, move and release
 //   view_clipboard.cpp     Cut, Copy, Paste, Select All, the primary selection
 //   view_settings.cpp      Set Font, Set Tab Stop, Wrap Text
-//   ../tools/crlf_tools.cpp          Insert and Delete CR/LF
-//   ../tools/uuencode_commands.cpp   UUENCODE Document and From File
-//   ../tools/uudecode_commands.cpp   UUDECODE Document and To File
-//   ../tools/find_commands.cpp       Find, Find Next/Previous, Replace, Replace All
+//   view_crlf_commands.cpp      Insert and Delete CR/LF
+//   view_uuencode_commands.cpp  UUENCODE Document and From File, InsertBlockAtCaret
+//   view_uudecode_commands.cpp  UUDECODE Document and To File
+//   view_find_commands.cpp      Find, Find Next/Previous, Replace, Replace All
 // view_text.h (holding the text, line starts) and view_geometry.h (line
-// height, top line, x origin, lines in the window) are shared by them.
+// height, top line, x origin, lines in the window) are shared by them;
+// client_wrap.h is the re-wrap the tool commands run after a whole-text
+// change. The text changes themselves are the document's edit operations;
+// the codecs and file names are in ../tools.
 #pragma once
 #include <string>
 
@@ -91,12 +95,20 @@ public:
     void SetHScrollRange(SHORT nWidest);
     void OnHScroll(UINT nSBCode, UINT nPos) override;
     void OnVScroll(UINT nSBCode, UINT nPos) override;
+    // The scroll-bar half both handlers share: the bar's new position for a
+    // scroll code (lines and pages of the given sizes, kept within nMaxPos)
+    // set; returns old minus new (0: it stays).
+    int MoveScrollPos(int nBar, UINT nSBCode, UINT nPos, int nLine, int nPage, int nMaxPos);
     void OnSetFocus() override;
     void OnKillFocus() override;
 
     // View updates.
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
-    void RefreshAfterEdit(WORD nKind, DWORD dwLines);
+    // What RefreshAfterEdit refreshes after: dwLines line breaks inserted
+    // behind the caret's line (the lines below move down) or deleted there
+    // (they move up).
+    enum class EditRefresh : WORD { Inserted = 1, Deleted = 2 };
+    void RefreshAfterEdit(EditRefresh nKind, DWORD dwLines);
     void OnSize(UINT nType, int cx, int cy) override;
     void OnInitialUpdate() override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -78,8 +78,7 @@ void CVelloraView::SetCaretFromPoint(SHORT x, SHORT y) {
                     break;
                 b += pDoc->CharLength(b, lpText);
             }
-            pDoc->m_dwCaret = dwBest;
-            pDoc->m_dwCaretLine = dwLine;
+            pDoc->SetCaret(dwBest, dwLine);
         }
     }
     ScrollCaretIntoView();

@@ -23,7 +23,7 @@ CopyResult CopyRange(CVelloraView* pView, DWORD dwOffset, IClipboard* pClipboard
     CVelloraDoc* pDoc = pView->GetDocument();
     DWORD dwStart = std::min(dwOffset, pDoc->m_dwCaret);
     DWORD dwEnd = std::min(std::max(dwOffset, pDoc->m_dwCaret), pDoc->m_dwLength);
-    HGLOBAL hBlock = nullptr;
+    CGlobalBlock block;
     {
         CTextLock text(pDoc);
         if (!text.HasStorage())
@@ -39,12 +39,11 @@ CopyResult CopyRange(CVelloraView* pView, DWORD dwOffset, IClipboard* pClipboard
             size += (p[i] != CH_CR) + (p[i] == CH_LF);
         if (size == 0)
             return CopyResult::Nothing;
-        hBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(size + 1));
-        BYTE* out = GlobalLock(hBlock);
-        if (!out) {
-            GlobalFree(hBlock);
+        block.Reset(GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(size + 1)));
+        CGlobalLock lock(block.get());
+        BYTE* out = lock.get();
+        if (!out)
             return CopyResult::Failed;
-        }
         for (DWORD i = dwStart; i < dwEnd; ++i) {
             if (p[i] == CH_LF)
                 *out++ = CH_CR;
@@ -52,16 +51,13 @@ CopyResult CopyRange(CVelloraView* pView, DWORD dwOffset, IClipboard* pClipboard
                 *out++ = p[i];
         }
         *out = 0;
-        GlobalUnlock(hBlock);
     }
 
-    if (!pClipboard->Open(pView)) {
-        GlobalFree(hBlock);
+    if (!pClipboard->Open(pView))
         return CopyResult::Failed;
-    }
     pClipboard->Empty();
     // The clipboard owns the block from here, whether it kept it or not.
-    HGLOBAL hKept = pClipboard->SetData(CF_TEXT, hBlock);
+    HGLOBAL hKept = pClipboard->SetData(CF_TEXT, block.Release());
     pClipboard->Close();
     return hKept ? CopyResult::Copied : CopyResult::Failed;
 }
@@ -70,28 +66,12 @@ bool HasSelectedBytes(const CVelloraView* pView) {
     return pView->m_bSelection && pView->m_dwAnchor != pView->GetDocument()->m_dwCaret;
 }
 
-// The bytes InsertText keeps of a text.
-DWORD KeptBytes(const char* lpsz) {
-    DWORD kept = 0;
-    for (const BYTE* p = reinterpret_cast<const BYTE*>(lpsz); *p; ++p)
-        kept += *p >= 0x20 || *p == '\t' || *p == CH_LF;
-    return kept;
-}
-
 // Pasting over a selection removes the selected bytes and then inserts.
 // The growth a paste makes (the block grows by exactly the kept bytes) is
 // made before the removal, so that InsertText finds its room and cannot
 // fail once the selected bytes are gone. FALSE when the room cannot be had.
-bool MakeRoomToPaste(CVelloraDoc* pDoc, const char* lpszText) {
-    const DWORD kept = KeptBytes(lpszText);
-    if (std::uint64_t(pDoc->m_dwCapacity) + kept > 0xFFFFFFFFu)
-        return false;  // InsertText refuses such a size
-    HGLOBAL h = GlobalReAlloc(pDoc->m_hText, pDoc->m_dwCapacity + kept, GMEM_MOVEABLE);
-    if (!h)
-        return false;
-    pDoc->m_hText = h;
-    pDoc->m_dwCapacity += kept;
-    return true;
+bool MakeRoomToPaste(CVelloraDoc* pDoc, DWORD dwSelected, const char* lpszText) {
+    return pDoc->AddCapacity(CVelloraDoc::CountKeptBytes(lpszText), dwSelected);
 }
 
 // Replaces the selected bytes by the clipboard's text, or by its Rich Text
@@ -100,27 +80,25 @@ bool MakeRoomToPaste(CVelloraDoc* pDoc, const char* lpszText) {
 // the selection stays as it is.
 void ReplaceSelection(CVelloraView* pView, const char* lpsz, bool bRichText) {
     CVelloraDoc* pDoc = pView->GetDocument();
-    HGLOBAL hConverted = nullptr;
+    CGlobalBlock converted(
+        bRichText ? GlobalAlloc(GMEM_MOVEABLE, RtfToText(lpsz, nullptr)) : nullptr);
+    CGlobalLock lock(converted.get());
     const char* lpszText = lpsz;
     if (bRichText) {
-        const DWORD n = RtfToText(lpsz, nullptr);
-        hConverted = GlobalAlloc(GMEM_MOVEABLE, n);
-        LPSTR lpOut = reinterpret_cast<LPSTR>(GlobalLock(hConverted));
-        if (!lpOut) {
-            GlobalFree(hConverted);
+        LPSTR lpOut = reinterpret_cast<LPSTR>(lock.get());
+        if (!lpOut)
             return;
-        }
         RtfToText(lpsz, lpOut);
         lpszText = lpOut;
     }
-    if (MakeRoomToPaste(pDoc, lpszText)) {
+    const DWORD dwCaret = pDoc->m_dwCaret, dwAnchor = pView->m_dwAnchor;
+    const DWORD dwSelected =
+        std::min(std::max(dwAnchor, dwCaret), pDoc->m_dwLength) - std::min(dwAnchor, dwCaret);
+    if (MakeRoomToPaste(pDoc, dwSelected, lpszText)) {
+        CChangeGroup group(pDoc);
         pView->ClearSelection();
         pDoc->DeleteTo(pView->m_dwAnchor);
         pDoc->InsertText(lpszText);
-    }
-    if (hConverted) {
-        GlobalUnlock(hConverted);
-        GlobalFree(hConverted);
     }
 }
 
@@ -137,44 +115,41 @@ void PasteClipboard(CVelloraView* pView, bool bReplaceSelection, IClipboard* pCl
     if (!bRichText)
         hData = pClipboard->GetData(CF_TEXT);
 
-    const BYTE* p = GlobalLock(hData);
-    HGLOBAL hCopy = nullptr;
-    const char* lpsz = reinterpret_cast<const char*>(p);
-    if (p) {
+    {
+        CGlobalLock data(hData);
+        const BYTE* p = data.get();
+        const DWORD dwSize = p ? GlobalSize(hData) : 0;
         // Another program's block need not hold the NUL that ends the text;
         // read no further than the block then, through a terminated copy.
-        DWORD dwSize = GlobalSize(hData);
-        if (!std::memchr(p, 0, dwSize)) {
+        const bool bTerminated = !p || std::memchr(p, 0, dwSize);
+        CGlobalBlock copy(!bTerminated && dwSize < 0xFFFFFFFFu
+                              ? GlobalAlloc(GMEM_MOVEABLE, dwSize + 1)
+                              : nullptr);
+        CGlobalLock copyLock(copy.get());
+        const char* lpsz = reinterpret_cast<const char*>(p);
+        if (!bTerminated) {
             lpsz = nullptr;
-            if (dwSize < 0xFFFFFFFFu)
-                hCopy = GlobalAlloc(GMEM_MOVEABLE, dwSize + 1);
-            if (BYTE* q = GlobalLock(hCopy)) {
+            if (BYTE* q = copyLock.get()) {
                 std::memcpy(q, p, dwSize);
                 q[dwSize] = 0;
                 lpsz = reinterpret_cast<const char*>(q);
             }
         }
-    }
 
-    if (lpsz && bReplaceSelection && HasSelectedBytes(pView)) {
-        ReplaceSelection(pView, lpsz, bRichText);
-    } else if (lpsz) {
-        if (bReplaceSelection && pView->m_bSelection) {
-            pView->ClearSelection();
-            pDoc->DeleteTo(pView->m_dwAnchor);
+        if (lpsz && bReplaceSelection && HasSelectedBytes(pView)) {
+            ReplaceSelection(pView, lpsz, bRichText);
+        } else if (lpsz) {
+            CChangeGroup group(pDoc);
+            if (bReplaceSelection && pView->m_bSelection) {
+                pView->ClearSelection();
+                pDoc->DeleteTo(pView->m_dwAnchor);
+            }
+            if (bRichText)
+                pDoc->PasteRichText(lpsz);
+            else
+                pDoc->InsertText(lpsz);
         }
-        if (bRichText)
-            pDoc->PasteRichText(lpsz);
-        else
-            pDoc->InsertText(lpsz);
     }
-
-    if (hCopy) {
-        GlobalUnlock(hCopy);
-        GlobalFree(hCopy);
-    }
-    if (p)
-        GlobalUnlock(hData);
     pClipboard->Close();
 }
 }  // namespace

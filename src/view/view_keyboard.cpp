@@ -17,27 +17,33 @@ bool IsWordGap(BYTE b) { return b == ' ' || b == '\t' || IsLineBreak(b); }
 // The repeat count of a message as the document's 16-bit count.
 WORD RepeatCount(UINT nRepCnt) { return static_cast<WORD>(std::min<UINT>(nRepCnt, 0xFFFF)); }
 
-// Caret steps. Each keeps m_dwCaretLine equal to the line breaks in front
-// of the caret by counting the break bytes it steps over.
-void StepBack(CVelloraDoc* pDoc, const BYTE* p, DWORD dwBytes) {
+// Caret steps, on a copy of the caret that the document then takes. Each
+// keeps the line equal to the line breaks in front of the caret by counting
+// the break bytes it steps over.
+struct Caret {
+    DWORD pos;
+    DWORD line;
+};
+
+void StepBack(Caret& c, const BYTE* p, DWORD dwBytes) {
     for (DWORD i = 0; i < dwBytes; ++i)
-        if (IsLineBreak(p[--pDoc->m_dwCaret]))
-            --pDoc->m_dwCaretLine;
+        if (IsLineBreak(p[--c.pos]))
+            --c.line;
 }
 
-void StepForward(CVelloraDoc* pDoc, const BYTE* p, DWORD dwBytes) {
+void StepForward(Caret& c, const BYTE* p, DWORD dwBytes) {
     for (DWORD i = 0; i < dwBytes; ++i)
-        if (IsLineBreak(p[pDoc->m_dwCaret++]))
-            ++pDoc->m_dwCaretLine;
+        if (IsLineBreak(p[c.pos++]))
+            ++c.line;
 }
 
-void MoveHome(CVelloraDoc* pDoc, const BYTE* p) {
-    while (pDoc->m_dwCaret > 0 && !IsLineBreak(p[pDoc->m_dwCaret - 1]))
-        --pDoc->m_dwCaret;
+void MoveHome(Caret& c, const BYTE* p) {
+    while (c.pos > 0 && !IsLineBreak(p[c.pos - 1]))
+        --c.pos;
 }
 
-void MoveEnd(CVelloraDoc* pDoc, const BYTE* p) {
-    DWORD& caret = pDoc->m_dwCaret;
+void MoveEnd(const CVelloraDoc* pDoc, Caret& c, const BYTE* p) {
+    DWORD& caret = c.pos;
     while (caret < pDoc->m_dwLength && !IsLineBreak(p[caret]))
         ++caret;
     // On a wrapped line the caret goes in front of the line's last character,
@@ -47,36 +53,36 @@ void MoveEnd(CVelloraDoc* pDoc, const BYTE* p) {
         caret -= pDoc->PrevCharLength(caret, p);
 }
 
-void MoveLeft(CVelloraDoc* pDoc, const BYTE* p) {
-    if (pDoc->m_dwCaret == 0)
+void MoveLeft(const CVelloraDoc* pDoc, Caret& c, const BYTE* p) {
+    if (c.pos == 0)
         return;
-    StepBack(pDoc, p, pDoc->PrevCharLength(pDoc->m_dwCaret, p));
-    while (pDoc->m_dwCaret > 0 && p[pDoc->m_dwCaret] == CH_CR)
-        StepBack(pDoc, p, pDoc->PrevCharLength(pDoc->m_dwCaret, p));
+    StepBack(c, p, pDoc->PrevCharLength(c.pos, p));
+    while (c.pos > 0 && p[c.pos] == CH_CR)
+        StepBack(c, p, pDoc->PrevCharLength(c.pos, p));
 }
 
-void MoveRight(CVelloraDoc* pDoc, const BYTE* p) {
-    if (pDoc->m_dwCaret >= pDoc->m_dwLength)
+void MoveRight(const CVelloraDoc* pDoc, Caret& c, const BYTE* p) {
+    if (c.pos >= pDoc->m_dwLength)
         return;
-    StepForward(pDoc, p, pDoc->CharLength(pDoc->m_dwCaret, p));
-    while (pDoc->m_dwCaret < pDoc->m_dwLength && p[pDoc->m_dwCaret] == CH_CR)
-        StepForward(pDoc, p, pDoc->CharLength(pDoc->m_dwCaret, p));
+    StepForward(c, p, pDoc->CharLength(c.pos, p));
+    while (c.pos < pDoc->m_dwLength && p[c.pos] == CH_CR)
+        StepForward(c, p, pDoc->CharLength(c.pos, p));
 }
 
 // Words are runs of bytes other than the gaps; the gap bytes are never part
 // of a two-byte character, so stepping byte by byte splits none.
-void MoveWordLeft(CVelloraDoc* pDoc, const BYTE* p) {
-    while (pDoc->m_dwCaret > 0 && IsWordGap(p[pDoc->m_dwCaret - 1]))
-        StepBack(pDoc, p, 1);
-    while (pDoc->m_dwCaret > 0 && !IsWordGap(p[pDoc->m_dwCaret - 1]))
-        --pDoc->m_dwCaret;
+void MoveWordLeft(Caret& c, const BYTE* p) {
+    while (c.pos > 0 && IsWordGap(p[c.pos - 1]))
+        StepBack(c, p, 1);
+    while (c.pos > 0 && !IsWordGap(p[c.pos - 1]))
+        --c.pos;
 }
 
-void MoveWordRight(CVelloraDoc* pDoc, const BYTE* p) {
-    while (pDoc->m_dwCaret < pDoc->m_dwLength && !IsWordGap(p[pDoc->m_dwCaret]))
-        ++pDoc->m_dwCaret;
-    while (pDoc->m_dwCaret < pDoc->m_dwLength && IsWordGap(p[pDoc->m_dwCaret]))
-        StepForward(pDoc, p, 1);
+void MoveWordRight(const CVelloraDoc* pDoc, Caret& c, const BYTE* p) {
+    while (c.pos < pDoc->m_dwLength && !IsWordGap(p[c.pos]))
+        ++c.pos;
+    while (c.pos < pDoc->m_dwLength && IsWordGap(p[c.pos]))
+        StepForward(c, p, 1);
 }
 
 // A two-byte character arrives as two messages. While only its first half
@@ -99,8 +105,7 @@ void JoinFirstHalf(CVelloraDoc* pDoc, BYTE ch) {
         i += pDoc->CharLength(i, p);
     if (i != first)
         return;  // the byte before the break is the second half of a character
-    pDoc->m_dwCaret = caret - 1;
-    --pDoc->m_dwCaretLine;
+    pDoc->SetCaret(caret - 1, pDoc->m_dwCaretLine - 1);
 }
 
 // Typing over a selection removes the selected bytes and then inserts. The
@@ -118,14 +123,8 @@ bool MakeRoomToReplace(CVelloraDoc* pDoc, DWORD dwAnchor, WORD count) {
         return true;  // nothing is inserted
     if (pDoc->m_dwCapacity >= TEXT_CAPACITY_LIMIT)
         return false;
-    if (std::uint64_t(pDoc->m_dwLength) - dwSelected + count <= pDoc->m_dwCapacity)
-        return true;
-    // (An empty selection of an empty document has no block yet: GrowBuffer
-    // makes it.)
-    BYTE* p = pDoc->GrowBuffer(GlobalLock(pDoc->m_hText), count - dwSelected);
-    if (!p)
-        return false;  // GrowBuffer has released the text
-    GlobalUnlock(pDoc->m_hText);
+    if (count > dwSelected && !pDoc->MakeRoom(count - dwSelected))
+        return false;
     return pDoc->m_dwCapacity < TEXT_CAPACITY_LIMIT;
 }
 
@@ -149,6 +148,7 @@ void CVelloraView::OnChar(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
         // Enter always stores LF: CR is the layout's soft break.
         BYTE ch = nChar == '\r' ? CH_LF : static_cast<BYTE>(nChar);
         WORD count = RepeatCount(nRepCnt);
+        CChangeGroup group(pDoc);
         if (m_bSelection) {
             if (!MakeRoomToReplace(pDoc, m_dwAnchor, count))
                 return;  // no room: the selection stays as it is
@@ -233,23 +233,23 @@ void CVelloraView::MoveCaret(UINT nKey, BOOL bShift, BOOL bCtrl) {
     case VK_RIGHT: {
         CTextLock text(pDoc);
         const BYTE* p = text.get();
+        Caret c{pDoc->m_dwCaret, pDoc->m_dwCaretLine};
         if (nKey == VK_HOME && bCtrl) {
-            pDoc->m_dwCaret = 0;
-            pDoc->m_dwCaretLine = 0;
+            c = {0, 0};
         } else if (nKey == VK_END && bCtrl) {
-            pDoc->m_dwCaret = pDoc->m_dwLength;
-            pDoc->m_dwCaretLine = pDoc->m_dwLineCount - 1;
+            c = {pDoc->m_dwLength, pDoc->m_dwLineCount - 1};
         } else if (!p) {
             // No text: nothing to move over.
         } else if (nKey == VK_HOME) {
-            MoveHome(pDoc, p);
+            MoveHome(c, p);
         } else if (nKey == VK_END) {
-            MoveEnd(pDoc, p);
+            MoveEnd(pDoc, c, p);
         } else if (nKey == VK_LEFT) {
-            bCtrl ? MoveWordLeft(pDoc, p) : MoveLeft(pDoc, p);
+            bCtrl ? MoveWordLeft(c, p) : MoveLeft(pDoc, c, p);
         } else {
-            bCtrl ? MoveWordRight(pDoc, p) : MoveRight(pDoc, p);
+            bCtrl ? MoveWordRight(pDoc, c, p) : MoveRight(pDoc, c, p);
         }
+        pDoc->SetCaret(c.pos, c.line);
         break;
     }
     case VK_UP:

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "document/soft_break_pass.h"
 #include "framework/dbcs.h"
 #include "view/vellora_view.h"
 #include "view/view_geometry.h"
@@ -120,25 +121,10 @@ void CVelloraView::SeekLineStart(const BYTE* lpText, DWORD& dwPos, DWORD& dwLine
 // ---------------------------------------------------------------------------
 // The wrap layout.
 //
-// The rule is stated as a walk that removes each old soft break by moving the
-// rest of the text down one byte and inserts each new one by moving it up,
-// which costs the length of the text for every break. CWrapPass makes the
-// same walk over one representation of the text that moves each byte a
-// bounded number of times:
-//
-//   B[0, F)    text laid out and moved to its place
-//   B[F, r)    spare room
-//   B[r, E)    the rest, unchanged
-//
-// so the text the rule sees is B[0, F) followed by B[r, E), and its length
-// m_dwLength is F + E - r at every step. The walk's head p may run ahead of
-// F: the bytes it passes are moved down only when something is written,
-// then all at once. Removing a CR skips it (r + 1); inserting a CR at b puts
-// it at F = b; the spare room stays in front of the rest. When the room runs
-// out, the rest moves up once into room that grows with the rest, so the
-// rest is moved a bounded number of times over a whole pass; End closes the
-// room again. Every decision, the caret, anchor and counter updates and the
-// memory growth failure point are those of the one-byte-at-a-time rule.
+// The soft breaks are taken out and put in through the document's
+// CSoftBreakPass, which keeps the text, its counters, the caret and the
+// anchor in step and moves each byte a bounded number of times over a whole
+// pass. The walk's head p may run ahead of the bytes the pass has placed.
 //
 // Widths are additive, so the width of a line up to the head is kept as a
 // running sum of character advances, each measured once per pass, and runs
@@ -158,10 +144,13 @@ constexpr int CELL_CODES = INT_MIN + 8;  // advances are at or above this
 class CWrapPass {
 public:
     CWrapPass(CVelloraView* pView, CDC* pDC, SHORT cxWidth)
-        : m_pView(pView), m_pDoc(pView->GetDocument()), m_pDC(pDC), m_cxWidth(cxWidth) {
+        : m_pView(pView),
+          m_pDoc(pView->GetDocument()),
+          m_pDC(pDC),
+          m_cxWidth(cxWidth),
+          m_text(m_pDoc, &pView->m_dwAnchor) {
         std::fill(std::begin(m_advance), std::end(m_advance), ADVANCE_UNKNOWN);
     }
-    ~CWrapPass() { End(); }
     CWrapPass(const CWrapPass&) = delete;
     CWrapPass& operator=(const CWrapPass&) = delete;
 
@@ -171,22 +160,14 @@ public:
     // of the next paragraph, or at the end of the text (always after a
     // failure to grow the text, which sets m_bFailed).
     BOOL Paragraph(DWORD& dwPos);
-    // Closes the spare room and releases the text.
-    void End();
+    // Ends the soft-break pass and releases the text.
+    void End() { m_text.End(); }
 
     bool m_bFailed = false;
 
 private:
-    DWORD Length() const { return m_pDoc->m_dwLength; }
-    BYTE At(DWORD pos) const { return pos < m_F ? m_pText[pos] : m_pText[m_r + (pos - m_F)]; }
-    // Moves the bytes up to the logical offset `to` (>= F) to their place.
-    void Advance(DWORD to);
-    // Removes the CR at pos >= F.
-    void RemoveAt(DWORD pos);
-    // Inserts a CR at b; needs spare room (Room()).
-    void InsertAt(DWORD b);
-    // Spare room for one more byte; false when the text cannot grow.
-    bool Room();
+    DWORD Length() const { return m_text.Length(); }
+    BYTE At(DWORD pos) const { return m_text.At(pos); }
     DWORD CharLength(DWORD pos) const;
     // The byte at pos is followed by old soft breaks and pairs with the
     // byte after them.
@@ -225,9 +206,7 @@ private:
     CVelloraDoc* m_pDoc;
     CDC* m_pDC;
     SHORT m_cxWidth;
-    BYTE* m_pText = nullptr;
-    bool m_bHeld = false;
-    DWORD m_F = 0, m_r = 0, m_E = 0;
+    CSoftBreakPass m_text;
     int m_nEncoding = ENC_LATIN1;
     int m_nTabWidth = 0;
     // The widest line that still fits (no limit with wrap off).
@@ -249,12 +228,8 @@ private:
 };
 
 bool CWrapPass::Begin() {
-    m_pText = GlobalLock(m_pDoc->m_hText);
-    if (!m_pText)
+    if (!m_text.Begin())
         return false;
-    m_bHeld = true;
-    m_F = m_r = 0;
-    m_E = m_pDoc->m_dwLength;
     m_nEncoding = m_pDoc->m_nEncoding;
     m_nTabWidth = m_pView->m_nTabWidth;
     // Saturate16(w) > cx exactly when w > cx, except that no width exceeds
@@ -269,92 +244,6 @@ bool CWrapPass::Begin() {
                                                               : ADVANCE_UNKNOWN;
     }
     return true;
-}
-
-void CWrapPass::Advance(DWORD to) {
-    if (to <= m_F)
-        return;
-    DWORD k = to - m_F;
-    if (m_r != m_F)
-        std::memmove(m_pText + m_F, m_pText + m_r, k);
-    m_F += k;
-    m_r += k;
-}
-
-void CWrapPass::RemoveAt(DWORD pos) {
-    Advance(pos);
-    ++m_r;
-    CVelloraDoc* d = m_pDoc;
-    --d->m_dwLength;
-    --d->m_dwLineCount;
-    if (d->m_dwCaret > pos) {
-        --d->m_dwCaret;
-        --d->m_dwCaretLine;
-    }
-    if (m_pView->m_dwAnchor > pos)
-        --m_pView->m_dwAnchor;
-}
-
-void CWrapPass::InsertAt(DWORD b) {
-    if (b < m_F) {
-        // Bytes already moved down go back in front of the rest.
-        DWORD k = m_F - b;
-        std::memmove(m_pText + m_r - k, m_pText + b, k);
-        m_r -= k;
-        m_F = b;
-    } else {
-        Advance(b);
-    }
-    m_pText[m_F++] = CH_CR;
-    CVelloraDoc* d = m_pDoc;
-    ++d->m_dwLength;
-    ++d->m_dwLineCount;
-    if (d->m_dwCaret >= b) {
-        ++d->m_dwCaret;
-        ++d->m_dwCaretLine;
-    }
-    if (m_pView->m_dwAnchor >= b)
-        ++m_pView->m_dwAnchor;
-}
-
-bool CWrapPass::Room() {
-    if (m_r > m_F)
-        return true;
-    // No spare room: the length is E. The rule asks for one more byte here,
-    // and the block grows exactly when that byte does not fit.
-    DWORD dwRest = m_E - m_r;
-    if (m_E >= m_pDoc->m_dwCapacity) {
-        DWORD dwExtra = std::max<DWORD>(8 * TEXT_GROWTH_STEP, dwRest / 8);
-        BYTE* p = m_pDoc->GrowBuffer(m_pText, dwExtra);
-        if (!p) {
-            // Not that much: the one byte the rule asks for.
-            m_pText = GlobalLock(m_pDoc->m_hText);
-            p = m_pText ? m_pDoc->GrowBuffer(m_pText, 1) : nullptr;
-        }
-        if (!p) {
-            m_pText = GlobalLock(m_pDoc->m_hText);
-            m_bHeld = m_pText != nullptr;
-            return false;
-        }
-        m_pText = p;
-    }
-    DWORD d = m_pDoc->m_dwCapacity - m_E;
-    std::memmove(m_pText + m_r + d, m_pText + m_r, dwRest);
-    m_r += d;
-    m_E += d;
-    return true;
-}
-
-void CWrapPass::End() {
-    if (!m_bHeld)
-        return;
-    if (m_r != m_F) {
-        std::memmove(m_pText + m_F, m_pText + m_r, m_E - m_r);
-        m_E = m_F + (m_E - m_r);
-        m_r = m_F;
-    }
-    GlobalUnlock(m_pDoc->m_hText);
-    m_bHeld = false;
 }
 
 // The document's CharLength and PrevCharLength, over the text as the walk
@@ -479,11 +368,11 @@ std::int64_t CWrapPass::Width(DWORD q, DWORD p) {
 // of a CR is left to the plain walk, which knows whether it pairs across the
 // break.
 DWORD CWrapPass::Scan(DWORD p, DWORD lineStart, bool& breakSeen, DWORD& breakPos) {
-    if (!m_bFast || p >= lineStart + LINE_MAX_BYTES || p < m_F)
+    if (!m_bFast || p >= lineStart + LINE_MAX_BYTES || p < m_text.Placed())
         return p;
     std::int64_t w = m_dwMeasured == p ? m_nMeasured : Width(p, p);
-    const BYTE* s = m_pText + m_r + (p - m_F);  // s[k] is the byte at p + k
-    const DWORD avail = m_E - m_r - (p - m_F);   // bytes up to the end of the text
+    DWORD avail;                                  // bytes up to the end of the text
+    const BYTE* s = m_text.RestAt(p, avail);      // s[k] is the byte at p + k
     const DWORD room = lineStart + LINE_MAX_BYTES - p;  // bytes up to the 1024-byte mark
     const DWORD n = std::min(avail, room);
     const std::int64_t limit = m_nLimit;
@@ -572,7 +461,7 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
     // An old soft break at `at` goes; a break removed before and not made
     // again by now is gone for good.
     auto RemoveOld = [&](DWORD at) {
-        RemoveAt(at);
+        m_text.RemoveBreak(at);
         touched = true;
         if (lastRemoved != NONE)
             changed = true;
@@ -618,7 +507,7 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
             }
             continue;
         }
-        if (!Room()) {
+        if (!m_text.Room()) {
             m_bFailed = true;
             dwPos = Length();
             return touched ? TRUE : FALSE;
@@ -639,7 +528,7 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
             lastRemoved = NONE;
         else
             changed = true;
-        InsertAt(b);
+        m_text.InsertBreak(b);
         touched = true;
         breakSeen = false;
         lineStart = b + 1;

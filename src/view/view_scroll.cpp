@@ -105,19 +105,16 @@ void CVelloraView::SetHScrollRange(SHORT nWidest) {
     m_nHScrollMax = Saturate16(nRange);
 }
 
-void CVelloraView::OnHScroll(UINT nSBCode, UINT nPos) {
-    int nOld = GetScrollPos(SB_HORZ);
-    CRect rc;
-    GetClientRect(&rc);
-    int nMin = 0, nMax = 0;
-    GetScrollRange(SB_HORZ, &nMin, &nMax);
-    int cx = rc.Width();
-    int nStep = std::max(cx / 10, 1);
-    int nPage = std::max(cx / 2, 1);
+namespace {
+// The position a scroll code asks for, from nOld: a line or a page either
+// way, the thumb's position, an end of the range [nMin, nMax]; kept within
+// nMin and the view's own maximum nMaxPos.
+int ScrollTarget(UINT nSBCode, UINT nPos, int nOld, int nMin, int nMax, int nMaxPos, int nLine,
+                 int nPage) {
     int nNew;
     switch (nSBCode) {
-    case SB_LINEUP: nNew = nOld - nStep; break;
-    case SB_LINEDOWN: nNew = nOld + nStep; break;
+    case SB_LINEUP: nNew = nOld - nLine; break;
+    case SB_LINEDOWN: nNew = nOld + nLine; break;
     case SB_PAGEUP: nNew = nOld - nPage; break;
     case SB_PAGEDOWN: nNew = nOld + nPage; break;
     case SB_THUMBPOSITION: nNew = static_cast<int>(nPos); break;
@@ -127,12 +124,31 @@ void CVelloraView::OnHScroll(UINT nSBCode, UINT nPos) {
     }
     if (nNew < nMin)
         nNew = nMin;
-    else if (nNew > m_nHScrollMax)
-        nNew = m_nHScrollMax;
-    if (nNew == nOld)
+    else if (nNew > nMaxPos)
+        nNew = nMaxPos;
+    return nNew;
+}
+}  // namespace
+
+int CVelloraView::MoveScrollPos(int nBar, UINT nSBCode, UINT nPos, int nLine, int nPage,
+                                int nMaxPos) {
+    int nOld = GetScrollPos(nBar);
+    int nMin = 0, nMax = 0;
+    GetScrollRange(nBar, &nMin, &nMax);
+    int nNew = ScrollTarget(nSBCode, nPos, nOld, nMin, nMax, nMaxPos, nLine, nPage);
+    if (nNew != nOld)
+        SetScrollPos(nBar, nNew, TRUE);
+    return nOld - nNew;
+}
+
+void CVelloraView::OnHScroll(UINT nSBCode, UINT nPos) {
+    CRect rc;
+    GetClientRect(&rc);
+    int cx = rc.Width();
+    int d = MoveScrollPos(SB_HORZ, nSBCode, nPos, std::max(cx / 10, 1), std::max(cx / 2, 1),
+                          m_nHScrollMax);
+    if (d == 0)
         return;
-    SetScrollPos(SB_HORZ, nNew, TRUE);
-    int d = nOld - nNew;
     if (-cx < d && d < cx)
         ScrollWindow(d, 0);
     else
@@ -141,41 +157,23 @@ void CVelloraView::OnHScroll(UINT nSBCode, UINT nPos) {
 }
 
 void CVelloraView::OnVScroll(UINT nSBCode, UINT nPos) {
-    int nOld = GetScrollPos(SB_VERT);
     CRect rc;
     GetClientRect(&rc);
-    int nMin = 0, nMax = 0;
-    GetScrollRange(SB_VERT, &nMin, &nMax);
     int lh = GetLineHeight();
     int s = std::max<int>(m_nVScrollScale, 1);
-    int nStep = std::max(rc.Height() / lh / s, 1);
-    int nNew;
-    switch (nSBCode) {
-    case SB_LINEUP: nNew = nOld - 1; break;
-    case SB_LINEDOWN: nNew = nOld + 1; break;
-    case SB_PAGEUP: nNew = nOld - nStep; break;
-    case SB_PAGEDOWN: nNew = nOld + nStep; break;
-    case SB_THUMBPOSITION: nNew = static_cast<int>(nPos); break;
-    case SB_TOP: nNew = nMin; break;
-    case SB_BOTTOM: nNew = nMax; break;
-    default: nNew = nOld; break;
-    }
-    if (nNew < nMin)
-        nNew = nMin;
-    else if (nNew > m_nVScrollMax)
-        nNew = m_nVScrollMax;
-    if (nNew == nOld)
+    int d = MoveScrollPos(SB_VERT, nSBCode, nPos, 1, std::max(rc.Height() / lh / s, 1),
+                          m_nVScrollMax);
+    if (d == 0)
         return;
-    SetScrollPos(SB_VERT, nNew, TRUE);
     // The pixel move is at most 32767 either way; a move of the client
     // height or more (also one whose scroll unit alone exceeds 16 bits)
     // repaints everything instead.
     int nUnit = std::max<int>(Saturate16(std::int64_t(s) * lh), 1);
     int nLimit = 32767 / nUnit;
-    int k = std::clamp(nOld - nNew, -nLimit, nLimit);
+    int k = std::clamp(d, -nLimit, nLimit);
     std::int64_t dy = std::int64_t(k) * nUnit;
     int cy = rc.Height();
-    if (k == nOld - nNew && -cy < dy && dy < cy)
+    if (k == d && -cy < dy && dy < cy)
         ScrollWindow(0, int(dy));
     else
         InvalidateRect(nullptr, TRUE);

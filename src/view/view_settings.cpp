@@ -101,7 +101,7 @@ void CVelloraView::OnOptionsFont() {
     std::string_view face = FaceName(m_logFont);
     for (const FontEncoding& entry : g_fontEncodingTable) {
         if (face == entry.lpszFaceName) {
-            GetDocument()->m_nEncoding = entry.nEncoding;
+            GetDocument()->SetEncoding(entry.nEncoding);
             break;
         }
     }

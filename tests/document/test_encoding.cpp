@@ -4,8 +4,8 @@
 #include <random>
 
 #include "doc_test_support.h"
-#include "document/encoding_commands.h"
 #include "framework/dbcs.h"
+#include "res/resource.h"
 
 namespace {
 

@@ -272,6 +272,25 @@ TEST_F(FileIoTest, FileThatGrowsIsReadUpToItsFirstSize) {
     GlobalFree(block);
 }
 
+// The size check lets a file of exactly 2^31 - 1 bytes through (the large
+// suite opens a real one); a file object reporting that size over a short
+// file shows it without needing 2 GiB of disk or reads.
+TEST_F(FileIoTest, AFileOfExactlyTheTextLimitPassesTheSizeCheck) {
+    std::string path = dir / "limit.txt";
+    WriteFileBytes(path, "short");
+    FaultyFile file(FaultyFile::ReportSizeOnly, TEXT_CAPACITY_LIMIT);
+    DWORD length = 0;
+    HGLOBAL block = doc.ReadFileBlock(path, length, file);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(length, 5u);
+    EXPECT_TRUE(host.m_messageBoxes.empty());
+    GlobalFree(block);
+
+    FaultyFile over(FaultyFile::ReportSizeOnly, std::uint64_t(TEXT_CAPACITY_LIMIT) + 1);
+    EXPECT_EQ(doc.ReadFileBlock(path, length, over), nullptr);
+    EXPECT_EQ(OnlyMessage(), path + "\nThis file is too large to open.");
+}
+
 TEST_F(FileIoTest, ReadErrorMidwayIsReportedAndFreesTheBlock) {
     std::string path = dir / "in.txt";
     WriteFileBytes(path, std::string(3000, 'r'));

@@ -97,6 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
         RtfCase{"NegativeParameter", R"({\rtf1 \li-720 a})", "a"},
         RtfCase{"UnclosedGroupOutputsNul", R"({\rtf1 Hello)", std::string("Hello\0", 6)},
         RtfCase{"ExtraClosingBraces", R"({\rtf1 a}}} b)", "a"},
+        // A backslash in front of the final NUL makes a control symbol of the
+        // NUL: it produces nothing, and the scan still ends there.
+        RtfCase{"BackslashBeforeTheFinalNul", R"({\rtf1 ab\)", "ab"},
+        // A parameter keeps 255 digits: the 255th is still part of the count,
+        // the 256th is dropped (leaving 255 zeros, a count of 0, one byte).
+        RtfCase{"BinWith255Digits", "{\\rtf1 \\bin" + std::string(254, '0') + "3 abcdef}", "def"},
+        RtfCase{"BinDigitsBeyond255Dropped", "{\\rtf1 \\bin" + std::string(255, '0') + "3 abcdef}",
+                "bcdef"},
         RtfCase{"EmptyInput", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -158,6 +158,15 @@ TEST_F(SaveSafety, MissingFolderOrFolderNameIsReported) {
     EXPECT_TRUE(doc.IsModified());
 }
 
+TEST_F(SaveSafety, ControlCharactersOfTheNameAreShownEscaped) {
+    std::string path = dir / "no\x1b[2Jfolder\n/file.txt";
+    EXPECT_FALSE(doc.OnSaveDocument(path));
+    ASSERT_EQ(host.m_messageBoxes.size(), 1u);
+    EXPECT_EQ(host.m_messageBoxes[0].text,
+              dir.path() + "/no\\x1b[2Jfolder\\n/file.txt\nCannot find this file.\n"
+                           "Please verify that the correct path and file name are given.");
+}
+
 TEST_F(SaveSafety, ReplacesAndKeepsPermissions) {
     std::string path = dir / "private.txt";
     WriteFileBytes(path, kOld);
@@ -172,6 +181,21 @@ TEST_F(SaveSafety, ReplacesAndKeepsPermissions) {
     EXPECT_EQ(after.st_gid, before.st_gid);
     EXPECT_EQ(ReadFileBytes(path).substr(0, 24), "line of the new text 0\r\n");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"private.txt"});
+}
+
+// Root replacing another user's file hands the new file back to that user.
+TEST_F(SaveSafety, RootKeepsTheOwnerAndGroupOfAnotherUsersFile) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the file away";
+    std::string path = dir / "theirs.txt";
+    WriteFileBytes(path, kOld);
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, 65534u);
+    EXPECT_EQ(after.st_gid, 65534u);
+    EXPECT_EQ(ReadFileBytes(path).substr(0, 24), "line of the new text 0\r\n");
 }
 
 TEST_F(SaveSafety, NewFileGetsTheUsualPermissions) {

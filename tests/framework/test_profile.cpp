@@ -154,6 +154,16 @@ TEST_F(ProfileTest, ReadsHandEditedFiles) {
     EXPECT_EQ(p.GetProfileString("Recent File List", "File1"), "  spaced name  ");
 }
 
+// Editors that write a byte-order mark put it in front of the first
+// section header; that section is still read.
+TEST_F(ProfileTest, AByteOrderMarkBeforeTheFirstSectionIsPassedOver) {
+    fs::create_directories(Ini().parent_path());
+    WriteFile(Ini(), "\xEF\xBB\xBF[Settings]\nPreviewPages=2\n");
+    CProfile p;
+    p.Load();
+    EXPECT_EQ(p.GetProfileInt("Settings", "PreviewPages", 0), 2);
+}
+
 TEST_F(ProfileTest, RefusesWhatTheFileCannotHold) {
     CProfile p;
     // A line break would start a new key or section in the file.

@@ -4,8 +4,13 @@
 
 #include "framework/key_state.h"
 #include "framework/qt/qt_modal.h"
+#include "framework/resources.h"
+#include "res/resources.h"
 
 QtBackendTest::QtBackendTest() {
+    // The backend finds the dialog templates, the menu and the pictures in
+    // the program's resources, as the application installs them.
+    AfxSetResources(&TheResources());
     QtDialogScript::Clear();
     QtDialogScript::SetRejectUnscripted(true);
 }

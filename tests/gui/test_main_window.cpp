@@ -57,8 +57,19 @@ TEST_F(QtMainWindow, OpensOnAnUntitledDocumentWithItsBarsAndTheFocusInTheView) {
 
     // The line pane is as wide as "00000000"; the lock panes show nothing
     // while their keys are off (the offscreen screen has no lamps).
+    // Every fixed pane is its width text plus the same allowance for the
+    // frame: for the line pane that text is exactly eight digits.
     QLabel* line = Window()->FindPane(AFX_IDW_STATUS_BAR, 4);
-    EXPECT_GE(line->width(), line->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
+    const QFontMetrics metrics = line->fontMetrics();
+    const int allowance = line->width() - metrics.horizontalAdvance(QStringLiteral("00000000"));
+    EXPECT_GE(allowance, 0);
+    EXPECT_LT(allowance, metrics.horizontalAdvance(QStringLiteral("0000")));
+    const char* const lockTexts[] = {"CAP", "NUM", "SCRL"};
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(Window()->FindPane(AFX_IDW_STATUS_BAR, i)->width() -
+                      metrics.horizontalAdvance(QString::fromLatin1(lockTexts[i - 1])),
+                  allowance)
+            << lockTexts[i - 1];
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(Pane(i), QString());
     EXPECT_TRUE(Window()->windowIcon().availableSizes().size() >= 4);

@@ -23,7 +23,7 @@
 #include "gui_support.h"
 #include "res/dialogs.h"
 #include "res/resource.h"
-#include "tools/uuencode_name_dlg.h"
+#include "view/uuencode_name_dlg.h"
 #include "view/tab_stop_dlg.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "framework/key_state.h"
+#include "framework/qt/qt_image_device.h"
 #include "framework/qt/qt_view_window.h"
 #include "gui_support.h"
 
@@ -137,7 +138,11 @@ TEST_F(QtWindowInput, TheCompositionShowsAtTheCaretUntilItIsCommitted) {
         for (int x = 40; x < 80; ++x)
             changed += Rgb(shown, x, y) != Rgb(m_pWnd->GetImage(), x, y);
     EXPECT_GT(changed, 20) << "the composition is drawn over the image";
-    EXPECT_EQ(Client()->inputMethodQuery(Qt::ImCursorRectangle).toRect().topLeft(), QPoint(40, 20));
+    // The input method gave no cursor: it stands at the composition's end.
+    const int cxComposition =
+        QFontMetrics(ScreenDefaultFont()->GetQFont()).horizontalAdvance(QString::fromUtf8("にほん"));
+    EXPECT_EQ(Client()->inputMethodQuery(Qt::ImCursorRectangle).toRect().topLeft(),
+              QPoint(40 + cxComposition, 20));
     m_view.m_nEncoding = ENC_SJIS;
     Commit(QString::fromUtf8("日本"));
     EXPECT_EQ(Hex(m_view.TypedBytes()), Hex("\x93\xFA\x96\x7B"));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "tools/file_title.h"
 #include "tools/peer_process.h"
@@ -256,6 +257,109 @@ TEST_F(CliTest, AReadOnlyTargetIsRefused) {
     ExpectOneErrorLine(r);
     EXPECT_EQ(ReadFileBytes(m_dir / "ro.bin"), "old");
     EXPECT_EQ(ListFolder(m_dir.path()), (std::vector<std::string>{"in.uu", "ro.bin"}));
+}
+
+TEST_F(CliTest, UudecodeNeverWritesOverANameTheBlockChoseWithoutForce) {
+    WriteFileBytes(m_dir / ".bashrc", "my settings");
+    ASSERT_EQ(symlink("/dev/null", (m_dir / "link.bin").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", (m_dir / "dangling").c_str()), 0);
+    const std::vector<std::string> before = ListFolder(m_dir.path());
+    for (const char* name : {".bashrc", "link.bin", "dangling"}) {
+        const ProcessResult r = Tool({"uudecode"}, m_dir.path(), Encode("payload", name));
+        EXPECT_EQ(r.status, 2) << name << ": " << r.err;
+        ExpectOneErrorLine(r);
+        EXPECT_NE(r.err.find("--force"), std::string::npos) << r.err;
+        EXPECT_EQ(ListFolder(m_dir.path()), before) << name;
+    }
+    EXPECT_EQ(ReadFileBytes(m_dir / ".bashrc"), "my settings");
+    EXPECT_FALSE(FileExists(m_dir / "nowhere"));
+
+    // ".", ".." and "/" all give "unknown": the second no longer replaces the first.
+    ProcessResult r = Tool({"uudecode"}, m_dir.path(), Encode("first", "."));
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* name : {"..", "/"}) {
+        r = Tool({"uudecode"}, m_dir.path(), Encode("second", name));
+        EXPECT_EQ(r.status, 2) << name;
+    }
+    EXPECT_EQ(ReadFileBytes(m_dir / "unknown"), "first");
+
+    // --force, or a name given with -o, writes over it.
+    r = Tool({"uudecode", "--force"}, m_dir.path(), Encode("payload", ".bashrc"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(m_dir / ".bashrc"), "payload");
+    r = Tool({"uudecode", "-o", "unknown"}, m_dir.path(), Encode("third", "x"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(m_dir / "unknown"), "third");
+}
+
+TEST_F(CliTest, UudecodeOfACutOffBlockIsAnErrorAndWritesNothing) {
+    std::mt19937 rng(13);
+    const std::string data = RandomBytes(rng, 2000);
+    const std::string whole = Encode(data, "mail.bin");
+    const std::size_t endLine = whole.rfind("`\nend\n");
+    ASSERT_NE(endLine, std::string::npos);
+    WriteFileBytes(m_dir / "old.bin", "old");
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"cut inside a data line", whole.substr(0, whole.size() / 2)},
+        {"cut after a whole data line", whole.substr(0, whole.find('\n', whole.size() / 2) + 1)},
+        {"no end line after the zero-length line", whole.substr(0, endLine + 2)},
+        {"something else instead of end", whole.substr(0, endLine + 2) + "-- \nsig\n"},
+    };
+    for (const auto& c : cases) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"uudecode"}, std::vector<std::string>{"uudecode", "-o", "old.bin"},
+              std::vector<std::string>{"uudecode", "-o", "-"}}) {
+            const ProcessResult r = Tool(args, m_dir.path(), c.text);
+            EXPECT_EQ(r.status, 2) << c.what << " " << args.size();
+            EXPECT_EQ(r.out, "") << c.what;
+            ExpectOneErrorLine(r);
+            EXPECT_NE(r.err.find("\"end\""), std::string::npos) << r.err;
+            EXPECT_EQ(ListFolder(m_dir.path()), std::vector<std::string>{"old.bin"}) << c.what;
+            EXPECT_EQ(ReadFileBytes(m_dir / "old.bin"), "old");
+        }
+    }
+    // The whole block, CR LF line ends and text after the end line included, decodes.
+    const ProcessResult r = Tool({"uudecode", "-o", "-"}, m_dir.path(), WithCrLf(whole) + "-- \r\nsig\r\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == data);
+}
+
+TEST_F(CliTest, UuencodeRefusesAnEmptyOrBlankName) {
+    for (const char* name : {"", " ", "  \t "}) {
+        const ProcessResult r = Tool({"uuencode", "--name", name}, m_dir.path(), "data");
+        EXPECT_EQ(r.status, 2) << "[" << name << "]";
+        EXPECT_EQ(r.out, "");
+        ExpectOneErrorLine(r);
+    }
+    const ProcessResult inner = Tool({"uuencode", "--name", " a b "}, m_dir.path(), "data");
+    EXPECT_EQ(inner.status, 0) << "blanks inside or around a real name are kept";
+    EXPECT_EQ(inner.out, Encode("data", " a b "));
+}
+
+TEST_F(CliTest, NamesOnStandardErrorHaveTheirControlCharactersEscaped) {
+    const std::string name = "no\x1b[31mfolder\n/out.bin";
+    const ProcessResult r = Tool({"uudecode", "-o", name}, m_dir.path(), Encode("x", "x"));
+    EXPECT_EQ(r.status, 2);
+    ExpectOneErrorLine(r);
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("no\\x1b[31mfolder\\n/out.bin"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
+}
+
+TEST_F(CliTest, WriteErrorsSayTheirRealCause) {
+    WriteFileBytes(m_dir / "in.uu", Encode("new", "x"));
+    ASSERT_EQ(mkfifo((m_dir / "pipe").c_str(), 0600), 0);
+    ProcessResult r = Tool({"uudecode", "-o", "pipe", "in.uu"}, m_dir.path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("'pipe': no program is reading the pipe"), std::string::npos) << r.err;
+    if (FileExists("/dev/full")) {
+        r = Tool({"uudecode", "-o", "/dev/full", "in.uu"}, m_dir.path());
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(CliTest, HelpGoesToStandardOutput) {

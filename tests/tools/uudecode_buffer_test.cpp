@@ -78,6 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"textEndsAfterSecondOfGroup", "begin 600 x\n#86", true, "x", "a"},
         DecodeCase{"textEndsAfterThirdOfGroup", "begin 600 x\n#86)", true, "x", "ab"},
         DecodeCase{"tailOfShortLineSkipped", "begin 600 x\n!86xyz\n#86)C\n`\n", true, "x", "aabc"},
+        // A line that ends on a whole group skips nothing: the "!" behind it
+        // is the next line's length character (one byte, "a").
+        DecodeCase{"afterWholeGroupsNextLength", "begin 600 x\n#86)C!86\n`\n", true, "x", "abca"},
         DecodeCase{"tabsPassedOver", "begin 600 x\n\t#\t86\t)\tC\t\n`\n", true, "x", "abc"},
         DecodeCase{"softBreakBetweenGroups", "begin 600 x\n&86)C\r86)C\n`\n", true, "x", "abcabc"},
         DecodeCase{"softBreakAfterLength", "begin 600 x\n#\r86)C\n`\n", true, "x", "abc"},

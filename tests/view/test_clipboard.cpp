@@ -264,6 +264,11 @@ TEST(ClipboardPaste, ReplacesTheSelectionOrInsertsAtTheCaret) {
     Select(ed, 5, 5);  // active and empty: still a plain insertion
     ed.m_view.OnEditPaste();
     EXPECT_EQ(ed.Text(), "bighebigllo big");
+    // The paste ended the selection, so the next key goes in behind the
+    // pasted text instead of replacing it.
+    EXPECT_FALSE(ed.m_view.m_bSelection);
+    ed.Wnd().Char('x');
+    EXPECT_EQ(ed.Text(), "bighebigxllo big");
     ed.ExpectConsistent();
 }
 
@@ -336,7 +341,8 @@ TEST(ClipboardSelectAll, SelectsTheWholeTextAndScrollsToItsEnd) {
     EXPECT_EQ(ed.m_doc.m_dwCaret, ed.m_doc.m_dwLength);
     EXPECT_EQ(ed.m_doc.m_dwCaretLine, 30u);
     EXPECT_FALSE(ed.Wnd().GetCaret().IsVisible());
-    EXPECT_GT(ed.Wnd().GetScrollBar(SB_VERT).m_nPos, 0);
+    // Line 30 of 31 comes to the last full row of a 4-line window.
+    EXPECT_EQ(ed.Wnd().GetScrollBar(SB_VERT).m_nPos, 27);
     ed.ExpectConsistent();
     ed.m_view.OnEditCopy();
     std::string expected;

@@ -434,6 +434,35 @@ TEST(KeyboardLines, PageDownAndUpMoveByTheWindowHeight) {
     ed.ExpectConsistent();
 }
 
+// The page keys first scroll a caret that the scroll bar took out of the
+// window back into view, then page from there: the window ends one page
+// from the caret's own line, not one page from where the user had scrolled.
+TEST(KeyboardLines, PageKeysFirstBringAScrolledAwayCaretBack) {
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += "line\n";
+    Editor ed(text, 200, 48);  // 3 full lines
+    ed.SetCaret(2);            // line 0, x 20
+    ed.Wnd().VScroll(SB_THUMBPOSITION, 10);
+    ASSERT_EQ(ed.TopLine(), 10u);
+    ed.Key(VK_NEXT);  // caret back: top 0; a page down: top 3, caret row 0
+    EXPECT_EQ(ed.TopLine(), 3u);
+    EXPECT_EQ(ed.m_doc.m_dwCaretLine, 3u);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 3u * 5 + 2);
+    ed.ExpectConsistent();
+
+    ed.SetCaret(15 * 5 + 2);  // line 15, x 20
+    ed.Wnd().VScroll(SB_THUMBPOSITION, 0);
+    ASSERT_EQ(ed.TopLine(), 0u);
+    // Caret back: top 13 with the caret on the last full row (row 2); a
+    // page up: top 10, and row 2 is line 12.
+    ed.Key(VK_PRIOR);
+    EXPECT_EQ(ed.TopLine(), 10u);
+    EXPECT_EQ(ed.m_doc.m_dwCaretLine, 12u);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 12u * 5 + 2);
+    ed.ExpectConsistent();
+}
+
 TEST(KeyboardLines, CtrlDownScrollsUnderTheCaretsPlace) {
     std::string text;
     for (int i = 0; i < 20; ++i)
@@ -553,7 +582,9 @@ TEST(KeyboardSelection, ShiftCtrlEndSelectsToTheEndAndScrolls) {
     ed.Key(VK_END, true, true);
     EXPECT_EQ(ed.m_view.m_dwAnchor, 0u);
     EXPECT_EQ(ed.m_doc.m_dwCaret, ed.m_doc.m_dwLength);
-    EXPECT_GT(ed.TopLine(), 0u);
+    // 31 display lines (the last one empty), 4 in the window: the caret's
+    // line 30 becomes the last full line, so the top line is 27.
+    EXPECT_EQ(ed.TopLine(), 27u);
     ed.ExpectConsistent();
 }
 

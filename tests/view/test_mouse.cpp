@@ -179,7 +179,9 @@ TEST(MouseSelection, DragPastTheRightEdgeScrollsHorizontally) {
     ed.Wnd().LButtonDown(5, 3);
     ed.Wnd().MouseMove(260, 3, MK_LBUTTON);
     EXPECT_EQ(ed.m_doc.m_dwCaret, 26u);
-    EXPECT_GT(ed.Wnd().GetScrollBar(SB_HORZ).m_nPos, 0);
+    // The character at the caret (x 260 to 270) is brought to the right
+    // edge: position 270 - 200.
+    EXPECT_EQ(ed.Wnd().GetScrollBar(SB_HORZ).m_nPos, 70);
     ed.ExpectConsistent();
     ed.Wnd().MouseMove(-500, 20, MK_LBUTTON);  // far left, line 1
     ed.Wnd().LButtonUp(-500, 20);

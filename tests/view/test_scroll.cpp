@@ -131,6 +131,18 @@ TEST(VerticalScroll, WhenEverythingFitsTheBarKeepsARangeButCannotMove) {
     EXPECT_EQ(h.Wnd().GetScrollPos(SB_VERT), 0);
 }
 
+// A window lower than one line still counts a page of one line: the largest
+// position and SB_BOTTOM leave the last line at the top, on screen.
+TEST(VerticalScroll, AWindowLowerThanALineEndsOnTheLastLine) {
+    CViewHarness h(Window(100, 10));
+    h.Load(Lines(20));
+    EXPECT_EQ(h.m_view.m_nVScrollMax, 19);  // (20 - 1 - 1) / 1 + 1
+    h.Wnd().VScroll(SB_BOTTOM);
+    EXPECT_EQ(h.Wnd().GetScrollPos(SB_VERT), 19);
+    EXPECT_EQ(h.TopLine(), 19u);
+    EXPECT_TRUE(h.ScreenMatchesFreshPaint());
+}
+
 TEST(HorizontalScroll, StepsAreTenthsAndHalvesOfTheWidth) {
     struct Case {
         int cx;
@@ -157,6 +169,26 @@ TEST(HorizontalScroll, StepsAreTenthsAndHalvesOfTheWidth) {
         EXPECT_EQ(h.Wnd().GetScrollPos(SB_HORZ), h.m_view.m_nHScrollMax);
         EXPECT_TRUE(h.ScreenMatchesFreshPaint()) << c.cx;
     }
+}
+
+// The pixels move only for a distance shorter than the window: a scroll of
+// exactly its width repaints the whole client area.
+TEST(HorizontalScroll, AScrollOfTheWholeWidthRepaints) {
+    CViewHarness h(Window(100, 160));
+    h.Load(std::string(60, 'a'));
+    h.MoveCaretTo(0);
+    h.Paint();
+    h.Wnd().ClearRecords();
+    h.Wnd().HScroll(SB_THUMBPOSITION, 99);
+    ASSERT_EQ(h.Wnd().m_scrolls.size(), 1u);
+    EXPECT_EQ(h.Wnd().m_scrolls[0].m_dx, -99);
+    EXPECT_TRUE(h.ScreenMatchesFreshPaint());
+    h.Wnd().ClearRecords();
+    h.Wnd().HScroll(SB_THUMBPOSITION, 199);
+    EXPECT_TRUE(h.Wnd().m_scrolls.empty());
+    ASSERT_EQ(h.Wnd().m_invalidations.size(), 1u);
+    EXPECT_TRUE(h.Wnd().m_invalidations[0].m_bWhole);
+    EXPECT_TRUE(h.ScreenMatchesFreshPaint());
 }
 
 // The horizontal range follows the widest line among those in the window
@@ -208,6 +240,23 @@ TEST(ScrollCaretIntoView, AWindowLowerThanALineMakesTheCaretsLineTheTop) {
     EXPECT_EQ(h.TopLine(), 7u);
     h.MoveCaretTo(2 * 3);
     EXPECT_EQ(h.TopLine(), 3u);
+    EXPECT_TRUE(h.ScreenMatchesFreshPaint());
+}
+
+// With a scroll unit of two lines and a window of one, the line just below
+// the window is not yet "below" for the caret test (top + max(scale, page)):
+// it does not scroll; the line after it does, to the next unit.
+TEST(ScrollCaretIntoView, AScaleLargerThanAPageLetsTheNextLineBelowStay) {
+    CViewHarness h(Window(100, 16));
+    h.Load(Lines(32770));
+    ASSERT_EQ(h.m_view.m_nVScrollScale, 2);
+    h.MoveCaretTo(0);
+    ASSERT_EQ(h.TopLine(), 0u);
+    h.MoveCaretTo(2 * 1);  // line 1, just below the one-line window
+    EXPECT_EQ(h.TopLine(), 0u);
+    h.MoveCaretTo(2 * 2);  // line 2: position (2 + 2 - 0 - 1) / 2 = 1
+    EXPECT_EQ(h.Wnd().GetScrollPos(SB_VERT), 1);
+    EXPECT_EQ(h.TopLine(), 2u);
     EXPECT_TRUE(h.ScreenMatchesFreshPaint());
 }
 

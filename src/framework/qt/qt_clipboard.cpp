@@ -8,6 +8,7 @@
 
 #include "framework/dc.h"
 #include "framework/text_decoder.h"
+#include "framework/qt/qt_view_window.h"
 #include "framework/view.h"
 
 namespace {
@@ -162,7 +163,11 @@ QByteArray CQtClipboard::ReadFormat(const QMimeData* pData, UINT nFormat) const 
             return QByteArray();
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        std::string bytes = GetTextDecoder(OwnerEncoding()).Encode(text.toStdU32String());
+        const int nEncoding = OwnerEncoding();
+        const std::u32string cps = text.toStdU32String();
+        std::string bytes = GetTextDecoder(nEncoding).Encode(cps);
+        if (auto* pWnd = m_pOwner ? dynamic_cast<CQtViewWindow*>(m_pOwner->GetHost()) : nullptr)
+            pWnd->NoteUnwritable(cps, nEncoding);
         return UpToNul(QByteArray(bytes.data(), qsizetype(bytes.size())));
     }
     for (const QString& type : MimeTypesOf(nFormat))

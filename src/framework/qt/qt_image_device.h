@@ -27,6 +27,9 @@ public:
     void InvertRect(const RECT& rc) override;
     int GetClipBox(RECT* prc) const override;
 
+    // The font text is drawn in now.
+    const std::shared_ptr<CQtFont>& GetSelectedFont() const { return m_font; }
+
     // Told of every area whose pixels drawing has changed, so that the
     // window can show them.
     void SetChangeHandler(std::function<void(const QRegion&)> onChange) {

@@ -9,12 +9,15 @@
 #include <QWheelEvent>
 #include <QtMath>
 
+#include "framework/app.h"
+#include "framework/frame_wnd.h"
 #include "framework/key_state.h"
 #include "framework/qt/qt_client_area.h"
 #include "framework/qt/qt_image_device.h"
 #include "framework/qt/qt_keys.h"
 #include "framework/qt/qt_view_window.h"
 #include "framework/text_decoder.h"
+#include "framework/unwritable_text.h"
 
 namespace {
 
@@ -25,6 +28,8 @@ constexpr UINT CHAR_ESCAPE = 27;
 // A wheel notch is 15 degrees, in eighths of a degree; it scrolls three lines.
 constexpr int WHEEL_NOTCH = 120;
 constexpr int WHEEL_LINES = 3;
+// How long the status bar tells of a character the encoding lacks.
+constexpr int NOTICE_MS = 4000;
 
 // The character code a key types on its own (Enter, Backspace, Tab,
 // Escape), 0 for the others.
@@ -65,7 +70,7 @@ CPoint ClientPoint(const QMouseEvent* e) {
 // byte first; line breaks as Enter and tabs as Tab; other control
 // characters are dropped.
 void CQtViewWindow::SendText(const QString& text) {
-    if (!m_bCreated || text.isEmpty())
+    if (!IsCreated() || text.isEmpty())
         return;
     int nEncoding = GetViewEncoding();
     std::u32string run;
@@ -73,16 +78,17 @@ void CQtViewWindow::SendText(const QString& text) {
         if (run.empty())
             return;
         std::string bytes = GetTextDecoder(nEncoding).Encode(run);
+        NoteUnwritable(run, nEncoding);
         run.clear();
         for (char b : bytes)
-            m_pView->OnChar(UINT(BYTE(b)), 1, 0);
+            GetView()->OnChar(UINT(BYTE(b)), 1, 0);
     };
     std::u32string cps = text.toStdU32String();
     for (size_t i = 0; i < cps.size(); ++i) {
         char32_t c = cps[i];
         if (c == U'\t' || c == U'\r' || c == U'\n') {
             flush();
-            m_pView->OnChar(c == U'\t' ? CHAR_TAB : CHAR_RETURN, 1, 0);
+            GetView()->OnChar(c == U'\t' ? CHAR_TAB : CHAR_RETURN, 1, 0);
             if (c == U'\r' && i + 1 < cps.size() && cps[i + 1] == U'\n')
                 ++i;
         } else if (c >= 0x20 && c != 0x7F) {
@@ -92,9 +98,19 @@ void CQtViewWindow::SendText(const QString& text) {
     flush();
 }
 
+void CQtViewWindow::NoteUnwritable(const std::u32string& text, int nEncoding) {
+    char32_t ch = FirstUnwritable(nEncoding, text);
+    CFrameWnd* pFrame = AfxGetMainWnd();
+    if (!ch || !pFrame)
+        return;
+    m_strNotice = UnwritableNotice(nEncoding, ch);
+    pFrame->SetMessageText(m_strNotice);
+    m_notice.start(NOTICE_MS);
+}
+
 void CQtViewWindow::KeyPress(QKeyEvent* e) {
     e->accept();
-    if (!m_bCreated)
+    if (!IsCreated())
         return;
     SetModifierKeyState(e->modifiers());
     UINT nRepeat = UINT(std::max(1, e->count()));
@@ -108,13 +124,13 @@ void CQtViewWindow::KeyPress(QKeyEvent* e) {
     }
     if (vk) {
         AfxSetKeyState(int(vk), TRUE);
-        m_pView->OnKeyDown(vk, nRepeat, 0);
+        GetView()->OnKeyDown(vk, nRepeat, 0);
     }
     // The character the key types: Ctrl combinations type none.
     if (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return;
     if (UINT ch = ControlCharOfKey(e->key())) {
-        m_pView->OnChar(ch, nRepeat, 0);
+        GetView()->OnChar(ch, nRepeat, 0);
         return;
     }
     QString text = e->text();
@@ -137,20 +153,20 @@ void CQtViewWindow::InputMethod(QInputMethodEvent* e) {
         SetModifierKeyState(Qt::NoModifier);
         SendText(e->commitString());
     }
-    QString composition = e->preeditString();
-    if (composition != m_strComposition) {
-        m_strComposition = composition;
-        m_pClient->update();
-    }
+    SetComposition(e);
 }
 
 QVariant CQtViewWindow::InputMethodQuery(Qt::InputMethodQuery query) const {
     switch (query) {
     case Qt::ImEnabled: return true;
-    case Qt::ImCursorRectangle:
-        return m_bCaretCreated ? QRect(m_caret.topLeft(), QSize(std::max(1, m_caret.width()),
-                                                                std::max(1, m_caret.height())))
-                               : QRect(0, 0, 1, ScreenDefaultFont()->GetMetrics().tmHeight);
+    case Qt::ImCursorRectangle: {
+        if (IsComposing())
+            return CompositionCursorRect();
+        QRect caret = GetCaretRect();
+        return GetCaret().m_bCreated
+                   ? QRect(caret.topLeft(), QSize(std::max(1, caret.width()), std::max(1, caret.height())))
+                   : QRect(0, 0, 1, ScreenDefaultFont()->GetMetrics().tmHeight);
+    }
     case Qt::ImFont: return ScreenDefaultFont()->GetQFont();
     case Qt::ImCursorPosition:
     case Qt::ImAnchorPosition: return 0;
@@ -161,62 +177,43 @@ QVariant CQtViewWindow::InputMethodQuery(Qt::InputMethodQuery query) const {
     }
 }
 
-// The text being composed is shown at the caret, underlined, until the
-// input method commits it.
-void CQtViewWindow::PaintComposition(QPainter& painter) {
-    if (m_strComposition.isEmpty())
-        return;
-    const CQtFont& font = *ScreenDefaultFont();
-    QFont qfont = font.GetQFont();
-    qfont.setUnderline(true);
-    QFontMetrics metrics(qfont);
-    QPoint at = m_bCaretCreated ? m_caret.topLeft() : QPoint(0, 0);
-    QRect box(at, QSize(metrics.horizontalAdvance(m_strComposition), font.GetMetrics().tmHeight));
-    painter.save();
-    painter.fillRect(box, Qt::white);
-    painter.setPen(Qt::black);
-    painter.setFont(qfont);
-    painter.drawText(QPointF(at.x(), at.y() + font.GetMetrics().tmAscent), m_strComposition);
-    painter.restore();
-}
-
 void CQtViewWindow::MousePress(QMouseEvent* e) {
     e->accept();
-    if (m_bCreated && e->button() == Qt::MiddleButton && !CWnd::GetCapture()) {
+    if (IsCreated() && e->button() == Qt::MiddleButton && !CWnd::GetCapture()) {
         SetModifierKeyState(e->modifiers());
-        m_pView->OnMButtonDown(MouseFlags(e), ClientPoint(e));
+        GetView()->OnMButtonDown(MouseFlags(e), ClientPoint(e));
         return;
     }
-    if (!m_bCreated || e->button() != Qt::LeftButton)
+    if (!IsCreated() || e->button() != Qt::LeftButton)
         return;
     SetModifierKeyState(e->modifiers());
     AfxSetKeyState(VK_LBUTTON, TRUE);
-    CWnd* pTarget = CWnd::GetCapture() ? CWnd::GetCapture() : m_pView;
+    CWnd* pTarget = CWnd::GetCapture() ? CWnd::GetCapture() : GetView();
     pTarget->OnLButtonDown(MouseFlags(e), ClientPoint(e));
 }
 
 void CQtViewWindow::MouseMove(QMouseEvent* e) {
     e->accept();
-    if (!m_bCreated)
+    if (!IsCreated())
         return;
     SetModifierKeyState(e->modifiers());
-    CWnd* pTarget = CWnd::GetCapture() ? CWnd::GetCapture() : m_pView;
+    CWnd* pTarget = CWnd::GetCapture() ? CWnd::GetCapture() : GetView();
     pTarget->OnMouseMove(MouseFlags(e), ClientPoint(e));
 }
 
 void CQtViewWindow::MouseRelease(QMouseEvent* e) {
     e->accept();
-    if (!m_bCreated || e->button() != Qt::LeftButton)
+    if (!IsCreated() || e->button() != Qt::LeftButton)
         return;
     SetModifierKeyState(e->modifiers());
     AfxSetKeyState(VK_LBUTTON, FALSE);
-    CWnd* pTarget = CWnd::GetCapture() ? CWnd::GetCapture() : m_pView;
+    CWnd* pTarget = CWnd::GetCapture() ? CWnd::GetCapture() : GetView();
     pTarget->OnLButtonUp(MouseFlags(e), ClientPoint(e));
 }
 
 void CQtViewWindow::Wheel(QWheelEvent* e) {
     e->accept();
-    if (!m_bCreated)
+    if (!IsCreated())
         return;
     SetModifierKeyState(e->modifiers());
     const int deltas[2] = {e->angleDelta().x(), e->angleDelta().y()};
@@ -231,32 +228,30 @@ void CQtViewWindow::Wheel(QWheelEvent* e) {
         UINT code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
         for (int n = 0; n < std::abs(notches) * WHEEL_LINES; ++n) {
             if (i == 0)
-                m_pView->OnHScroll(code, 0);
+                GetView()->OnHScroll(code, 0);
             else
-                m_pView->OnVScroll(code, 0);
+                GetView()->OnVScroll(code, 0);
         }
         if (i == 0)
-            m_pView->OnHScroll(SB_ENDSCROLL, 0);
+            GetView()->OnHScroll(SB_ENDSCROLL, 0);
         else
-            m_pView->OnVScroll(SB_ENDSCROLL, 0);
+            GetView()->OnVScroll(SB_ENDSCROLL, 0);
     }
 }
 
 void CQtViewWindow::FocusIn(Qt::FocusReason) {
-    if (!m_bCreated || m_bFocus)
+    if (!IsCreated() || m_bFocus)
         return;
     m_bFocus = true;
-    m_pView->OnSetFocus();
+    GetView()->OnSetFocus();
 }
 
 void CQtViewWindow::FocusOut(Qt::FocusReason reason) {
     // A menu that opens keeps the keyboard's target: the caret stays.
-    if (!m_bCreated || !m_bFocus || reason == Qt::PopupFocusReason)
+    if (!IsCreated() || !m_bFocus || reason == Qt::PopupFocusReason)
         return;
     m_bFocus = false;
-    m_pView->OnKillFocus();
+    GetView()->OnKillFocus();
     AfxResetKeyState();
 }
 
-void CQtViewWindow::SetCapture() { m_bCapture = true; }
-void CQtViewWindow::ReleaseCapture() { m_bCapture = false; }

@@ -1,18 +1,17 @@
 // UUENCODE Document and UUENCODE From File: the encoded text of the
 // selection (or the whole text), or of a file, put in at the caret.
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "framework/app_host.h"
 #include "framework/common_dialogs.h"
 #include "res/resource.h"
 #include "res/strings.h"
-#include "tools/client_wrap.h"
+#include "view/client_wrap.h"
 #include "tools/file_title.h"
 #include "tools/uuencode_buffer.h"
 #include "tools/uuencode_input.h"
-#include "tools/uuencode_name_dlg.h"
+#include "view/uuencode_name_dlg.h"
 #include "view/vellora_view.h"
 
 namespace {
@@ -41,9 +40,10 @@ void CVelloraView::OnUuencodeDocument() {
         return;
 
     DWORD dwSize = 0;
-    HGLOBAL hInput = UuencodeTextInput(GlobalLock(pDoc->m_hText) + dwStart, dwEnd - dwStart, &dwSize);
+    CGlobalBlock input(
+        UuencodeTextInput(GlobalLock(pDoc->m_hText) + dwStart, dwEnd - dwStart, &dwSize));
     GlobalUnlock(pDoc->m_hText);
-    if (!hInput)
+    if (!input)
         return;
 
     // A document with a file behind it is encoded under that file's name; a
@@ -52,20 +52,16 @@ void CVelloraView::OnUuencodeDocument() {
     if (pDoc->GetPathName().empty()) {
         CUuencodeNameDlg dlg;
         dlg.m_strFilename = name;
-        if (dlg.DoModal() != IDOK) {
-            GlobalFree(hInput);
+        if (dlg.DoModal() != IDOK)
             return;
-        }
         name = dlg.m_strFilename;
     }
 
     DWORD dwLength = 0;
-    HGLOBAL hEncoded = EncodeBlock(hInput, dwSize, BeginLineName(name), &dwLength);
-    GlobalFree(hInput);
-    if (!hEncoded)
-        return;
-    InsertBlockAtCaret(hEncoded, dwLength);
-    GlobalFree(hEncoded);
+    CGlobalBlock encoded(EncodeBlock(input.get(), dwSize, BeginLineName(name), &dwLength));
+    input.Reset();
+    if (encoded)
+        InsertBlockAtCaret(encoded.get(), dwLength);
 }
 
 void CVelloraView::OnUuencodeFromFile() {
@@ -78,27 +74,22 @@ void CVelloraView::OnUuencodeFromFile() {
 
     CVelloraDoc* pDoc = GetDocument();
     DWORD dwSize = 0;
-    HGLOBAL hFile = pDoc->ReadFileBlock(path, dwSize);
-    if (!hFile)
+    CGlobalBlock file(pDoc->ReadFileBlock(path, dwSize));
+    if (!file)
         return;  // reported by ReadFileBlock
     DWORD dwLength = 0;
-    HGLOBAL hEncoded = EncodeBlock(hFile, dwSize, name, &dwLength);
-    GlobalFree(hFile);
-    if (!hEncoded)
-        return;
-    InsertBlockAtCaret(hEncoded, dwLength);
-    GlobalFree(hEncoded);
+    CGlobalBlock encoded(EncodeBlock(file.get(), dwSize, name, &dwLength));
+    file.Reset();
+    if (encoded)
+        InsertBlockAtCaret(encoded.get(), dwLength);
 }
 
 void CVelloraView::InsertBlockAtCaret(HGLOBAL hBlock, DWORD dwLength) {
     CVelloraDoc* pDoc = GetDocument();
     bool bNewStorage = false;
     if (!pDoc->m_hText) {
-        HGLOBAL hText = GlobalAlloc(GMEM_MOVEABLE, 1);
-        if (!hText)
+        if (!pDoc->AddCapacity(1))
             return;
-        pDoc->m_hText = hText;
-        pDoc->m_dwCapacity = 1;
         bNewStorage = true;
     }
     const bool bReplace = m_bSelection && m_dwAnchor != pDoc->m_dwCaret;
@@ -112,43 +103,25 @@ void CVelloraView::InsertBlockAtCaret(HGLOBAL hBlock, DWORD dwLength) {
         const DWORD dwStart = std::min(m_dwAnchor, pDoc->m_dwCaret);
         dwSelected = dwEnd > dwStart ? dwEnd - dwStart : 0;
     }
-    BYTE* lpText = GlobalLock(pDoc->m_hText);
-    if (dwLength > dwSelected)
-        lpText = pDoc->GrowBuffer(lpText, dwLength - dwSelected);
-    if (!lpText) {
-        if (bNewStorage) {
-            pDoc->m_hText = GlobalFree(pDoc->m_hText);
-            pDoc->m_dwCapacity = 0;
-        }
+    if (!pDoc->MakeRoom(dwLength, dwSelected)) {
+        if (bNewStorage)
+            pDoc->ReleaseEmptyText();
         return;
     }
-    GlobalUnlock(pDoc->m_hText);
 
+    CChangeGroup group(pDoc);
     if (bReplace) {
         ClearSelection();
         pDoc->DeleteTo(m_dwAnchor);
     }
 
     // The room is there; this only grows when the re-wrap after the
-    // deletion took some of it for soft breaks.
-    lpText = pDoc->GrowBuffer(GlobalLock(pDoc->m_hText), dwLength);
-    if (lpText) {
+    // deletion took some of it for soft breaks. The caret stays on the first
+    // byte of the inserted text.
+    if (pDoc->MakeRoom(dwLength)) {
         const DWORD dwCaret = pDoc->m_dwCaret;
-        CVelloraDoc::MoveBytes(lpText + dwCaret + dwLength, lpText + dwCaret,
-                               pDoc->m_dwLength - dwCaret);
-        const BYTE* lpBlock = GlobalLock(hBlock);
-        DWORD dwBreaks = 0;
-        for (DWORD i = 0; i < dwLength; ++i) {
-            // The encoder writes LF only; a CR would be a line break too.
-            if (lpBlock[i] == '\n' || lpBlock[i] == '\r')
-                ++dwBreaks;
-        }
-        std::memcpy(lpText + dwCaret, lpBlock, dwLength);
+        pDoc->ReplaceRange(dwCaret, dwCaret, GlobalLock(hBlock), dwLength, CaretAfterEdit::AtStart);
         GlobalUnlock(hBlock);
-        GlobalUnlock(pDoc->m_hText);
-        pDoc->m_dwLength += dwLength;
-        pDoc->m_dwLineCount += dwBreaks;
-        // The caret stays on the first byte of the inserted text.
     }
     pDoc->SetModifiedFlag();
 

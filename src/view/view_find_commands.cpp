@@ -3,17 +3,18 @@
 // is converted into the document's encoding as typed text is.
 //
 // Replace changes the selected match through the paste path (remove the
-// selection, insert the text), so its paragraph re-wraps as after typing.
-// Replace All makes the whole new text in one pass, then puts it in place of
-// the old one in one step and re-wraps it: one edit of the whole text.
+// selection, insert the text, one group of changes), so its paragraph
+// re-wraps as after typing. Replace All makes the whole new text in one
+// pass, then puts it in place of the old one with one ReplaceRange, one
+// change of the document, and re-wraps it.
 #include <string>
 
 #include "framework/app.h"
 #include "framework/app_host.h"
 #include "res/resource.h"
-#include "tools/client_wrap.h"
-#include "tools/find_dlg.h"
 #include "tools/find_text.h"
+#include "view/client_wrap.h"
+#include "view/find_dlg.h"
 #include "view/vellora_view.h"
 #include "view/view_text.h"
 
@@ -41,8 +42,7 @@ void SetCaretOffset(CVelloraDoc* pDoc, const BYTE* lpText, DWORD dwTarget) {
         for (DWORD i = dwTarget; i < pDoc->m_dwCaret; ++i)
             dwLine -= IsLineBreak(lpText[i]);
     }
-    pDoc->m_dwCaret = dwTarget;
-    pDoc->m_dwCaretLine = dwLine;
+    pDoc->SetCaret(dwTarget, dwLine);
 }
 
 }  // namespace
@@ -177,60 +177,50 @@ void CVelloraView::ReplaceAllMatches() {
         return;
     const CFindPattern p{pattern, pDoc->m_nEncoding, m_bFindMatchCase != FALSE};
 
-    HGLOBAL hNew = nullptr;
+    // The new text is made whole, in a block of its own, before the old one
+    // is touched, so that a failed allocation changes nothing.
+    CGlobalBlock result;
     DWORD dwNewLength = 0, dwNewCaret = pDoc->m_dwCaret, dwCount = 0;
     {
         CTextLock text(pDoc);
         const BYTE* lpText = text.get();
-        if (lpText) {
-            std::uint64_t qwLength = 0;
-            DWORD dwIgnored = dwNewCaret;
-            dwCount = ::ReplaceAllMatches(lpText, pDoc->m_dwLength, p, replacement, nullptr, qwLength,
-                                          dwIgnored);
-            if (dwCount == 0) {
-                // Nothing to replace: reported below.
-            } else if (qwLength > TEXT_CAPACITY_LIMIT) {
-                return;  // the text cannot hold it: nothing changes
-            } else {
-                // The new text is made whole before the old one goes, so a
-                // failed allocation changes nothing.
-                hNew = GlobalAlloc(GMEM_MOVEABLE, qwLength ? DWORD(qwLength) : 1);
-                BYTE* lpOut = GlobalLock(hNew);
-                if (!lpOut) {
-                    GlobalFree(hNew);
-                    return;
-                }
-                ::ReplaceAllMatches(lpText, pDoc->m_dwLength, p, replacement, lpOut, qwLength, dwNewCaret);
-                dwNewLength = DWORD(qwLength);
-                GlobalUnlock(hNew);
-            }
+        if (!lpText) {
+            ReportNotFound(m_strFindWhat);
+            return;
         }
-    }
-    if (dwCount == 0) {
-        ReportNotFound(m_strFindWhat);
-        return;
+        std::uint64_t qwLength = 0;
+        DWORD dwIgnored = dwNewCaret;
+        dwCount = ::ReplaceAllMatches(lpText, pDoc->m_dwLength, p, replacement, nullptr, qwLength, dwIgnored);
+        if (dwCount == 0) {
+            ReportNotFound(m_strFindWhat);
+            return;
+        }
+        if (qwLength > TEXT_CAPACITY_LIMIT)
+            return;  // the text cannot hold it: nothing changes
+        result = CGlobalBlock(GlobalAlloc(GMEM_MOVEABLE, qwLength ? DWORD(qwLength) : 1));
+        CGlobalLock out(result.get());
+        if (!out.get())
+            return;
+        ::ReplaceAllMatches(lpText, pDoc->m_dwLength, p, replacement, out.get(), qwLength, dwNewCaret);
+        dwNewLength = DWORD(qwLength);
     }
 
-    if (m_bSelection)
-        ClearSelection();
-    DWORD dwLines = 0, dwCaretLine = 0;
-    if (const BYTE* lpOut = GlobalLock(hNew)) {
-        for (DWORD i = 0; i < dwNewLength; ++i) {
-            if (IsLineBreak(lpOut[i])) {
-                ++dwLines;
-                dwCaretLine += i < dwNewCaret;
-            }
-        }
-        GlobalUnlock(hNew);
+    CGlobalLock out(result.get());
+    const BYTE* lpOut = out.get();
+    if (!pDoc->MakeRoom(dwNewLength, pDoc->m_dwLength))
+        return;
+    {
+        CChangeGroup group(pDoc);
+        if (m_bSelection)
+            ClearSelection();
+        if (!pDoc->ReplaceRange(0, pDoc->m_dwLength, lpOut, dwNewLength, CaretAfterEdit::AtStart))
+            return;
+        DWORD dwCaretLine = 0;
+        for (DWORD i = 0; i < dwNewCaret; ++i)
+            dwCaretLine += IsLineBreak(lpOut[i]);
+        pDoc->SetCaret(dwNewCaret, dwCaretLine);
+        pDoc->SetModifiedFlag();
     }
-    GlobalFree(pDoc->m_hText);
-    pDoc->m_hText = hNew;
-    pDoc->m_dwCapacity = GlobalSize(hNew);
-    pDoc->m_dwLength = dwNewLength;
-    pDoc->m_dwCaret = dwNewCaret;
-    pDoc->m_dwCaretLine = dwCaretLine;
-    pDoc->m_dwLineCount = dwLines + 1;
-    pDoc->SetModifiedFlag();
 
     if (m_bWrap)
         WrapAllToClient(this);

@@ -1,4 +1,4 @@
-#include "tools/uuencode_name_dlg.h"
+#include "view/uuencode_name_dlg.h"
 
 #include "res/resource.h"
 

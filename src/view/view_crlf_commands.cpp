@@ -1,13 +1,12 @@
 // Insert CR/LF and Delete CR/LF: the soft breaks of the wrap layout turned
 // into hard breaks for sending, and back. Both work on the whole text, not
 // on the selection, and refresh the view themselves (no document hint).
-#include "tools/client_wrap.h"
-#include "tools/crlf_walk.h"
+#include "view/client_wrap.h"
 #include "view/vellora_view.h"
 
 void CVelloraView::OnInsertCrlf() {
     CVelloraDoc* pDoc = GetDocument();
-    InsertCrlfWalk(pDoc, m_dwAnchor);
+    pDoc->InsertCrlfAll(m_dwAnchor);
     pDoc->SetModifiedFlag();
     // The lines are now fixed as they were shown; with wrap mode off the
     // layout leaves them so.
@@ -21,7 +20,7 @@ void CVelloraView::OnInsertCrlf() {
 
 void CVelloraView::OnDeleteCrlf() {
     CVelloraDoc* pDoc = GetDocument();
-    DeleteCrlfWalk(pDoc, m_dwAnchor);
+    pDoc->DeleteCrlfAll(m_dwAnchor);
     pDoc->SetModifiedFlag();
     m_bWrap = 1;
 

@@ -1,4 +1,4 @@
-#include "tools/find_dlg.h"
+#include "view/find_dlg.h"
 
 #include "res/resource.h"
 

@@ -1,0 +1,17 @@
+// Characters that the document's encoding has no form for. Typed, committed
+// and pasted text still goes in with '?' in their place; the user is told.
+#pragma once
+#include <string>
+#include <string_view>
+
+// The first character of text that Encode turns into '?' because the
+// encoding cannot hold it; 0 when every character has a form there.
+char32_t FirstUnwritable(int nEncoding, std::u32string_view text);
+
+// The status-bar notice for such a character, for example
+// "中 cannot be written in Big5: typed as ?".
+std::string UnwritableNotice(int nEncoding, char32_t ch);
+
+// The short name of an encoding as the user sees it ("Latin-1", "Big5",
+// "GB", "Shift JIS", "KSC", "Proprietary").
+const char* EncodingShortName(int nEncoding);

@@ -1,0 +1,219 @@
+// The input method's composition inside the caret's line: the rest of the
+// line pushed right of it, the input method's formats and cursor, a long
+// composition kept in sight at the right edge, the screen back to the
+// view's own paint after the commit or a cancel, and the notice for a
+// character the document's encoding lacks.
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <QTextCharFormat>
+
+#include "framework/dbcs.h"
+#include "framework/qt/qt_image_device.h"
+#include "framework/qt/qt_main_window.h"
+#include "framework/qt/qt_view_window.h"
+#include "gui_support.h"
+#include "qt_app_fixture.h"
+#include "res/resource.h"
+
+namespace {
+
+constexpr int kLine = 16;    // the caret's height: one display line
+constexpr int kCaretY = 32;  // the caret's line: the third
+
+void Compose(QWidget* pTarget, const QString& text, const QList<QInputMethodEvent::Attribute>& a = {}) {
+    QInputMethodEvent e(text, a);
+    QApplication::sendEvent(pTarget, &e);
+}
+
+QInputMethodEvent::Attribute Format(int nStart, int nLength, const QTextCharFormat& f) {
+    return QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, nStart, nLength, f);
+}
+
+// A bare view window whose client image holds a pattern that tells every
+// column apart, with its caret on the third line.
+class QtComposition : public QtBackendTest {
+protected:
+    QtComposition() : m_wnd(&m_view) {
+        m_wnd.resize(320, 120);
+        m_wnd.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_wnd));
+        Client()->setFocus();
+        QApplication::processEvents();
+        m_wnd.PaintInvalid();
+        QImage& image = m_wnd.GetImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb((x * 7) & 0xFF, (x >> 5) * 40, 100 + (y & 0x3F)));
+        m_wnd.CreateCaret(2, kLine);  // hidden: only the composition draws
+    }
+    QWidget* Client() { return m_wnd.GetClientWidget(); }
+    QImage Shown() { return Client()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    int Width() { return m_wnd.GetImage().width(); }
+    static int Advance(const QString& s) {
+        return QFontMetrics(ScreenDefaultFont()->GetQFont()).horizontalAdvance(s);
+    }
+    // Columns [x0, x1) of the caret's line as shown equal the image's columns
+    // moved by dx (shown x = image x + dx).
+    void ExpectBandMoved(const QImage& shown, int x0, int x1, int dx) {
+        int wrong = 0;
+        for (int y = kCaretY; y < kCaretY + kLine; ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, Width()); ++x)
+                wrong += Rgb(shown, x, y) != Rgb(m_wnd.GetImage(), x - dx, y);
+        EXPECT_EQ(wrong, 0) << "columns " << x0 << " to " << x1 << " moved by " << dx;
+    }
+    // Dark pixels (the ink of the composition) in the columns [x0, x1).
+    int Ink(const QImage& shown, int x0, int x1, int y0 = kCaretY, int y1 = kCaretY + kLine) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, Width()); ++x)
+                n += qGray(shown.pixel(x, y)) < 80;
+        return n;
+    }
+    int CountColour(const QImage& shown, int x0, int x1, QRgb colour) {
+        int n = 0;
+        for (int y = kCaretY; y < kCaretY + kLine; ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, Width()); ++x)
+                n += (shown.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        return n;
+    }
+    void ExpectOtherLinesAsTheImage(const QImage& shown) {
+        int wrong = 0;
+        for (int y = 0; y < m_wnd.GetImage().height(); ++y)
+            if (y < kCaretY || y >= kCaretY + kLine)
+                for (int x = 0; x < Width(); ++x)
+                    wrong += Rgb(shown, x, y) != Rgb(m_wnd.GetImage(), x, y);
+        EXPECT_EQ(wrong, 0);
+    }
+
+    CLogView m_view;
+    CQtViewWindow m_wnd;
+};
+
+TEST_F(QtComposition, InTheMiddleOfALineTheRestMovesRightOfIt) {
+    m_wnd.SetCaretPos(60, kCaretY);
+    const QString text = QStringLiteral("zhong wen");
+    Compose(Client(), text);
+    const int w = Advance(text);
+    QImage shown = Shown();
+    ExpectBandMoved(shown, 0, 60, 0);               // before the caret: in place
+    // After it, pushed right (past the composition's cursor at its end).
+    ExpectBandMoved(shown, 60 + w + 2, Width(), w);
+    EXPECT_GT(Ink(shown, 60, 60 + w), 20) << "the composition is drawn between";
+    ExpectOtherLinesAsTheImage(shown);
+    EXPECT_TRUE(m_view.TypedBytes().empty()) << "the document has not changed";
+    // With no cursor of its own the input method's cursor is at the end.
+    EXPECT_EQ(Client()->inputMethodQuery(Qt::ImCursorRectangle).toRect(),
+              QRect(60 + w, kCaretY, 2, kLine));
+
+    // A cancel (an empty composition) shows the image again, unchanged.
+    Compose(Client(), QString());
+    EXPECT_EQ(DescribeDifference(Shown(), m_wnd.GetImage()), "");
+    EXPECT_TRUE(m_view.TypedBytes().empty());
+}
+
+TEST_F(QtComposition, ClausesAndTheCursorAreDrawnAsTheInputMethodGivesThem) {
+    m_wnd.SetCaretPos(40, kCaretY);
+    const QString text = QString::fromUtf8("日本語を");
+    QTextCharFormat plain;
+    plain.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    QTextCharFormat selected;
+    selected.setBackground(QColor(0, 0, 255));
+    selected.setForeground(QColor(255, 255, 255));
+    // Two clauses: "日本" converted, "語を" the one being converted now,
+    // with the cursor after "日本".
+    Compose(Client(), text,
+            {Format(0, 2, plain), Format(2, 2, selected),
+             QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, 2, 1, QVariant())});
+    const int xSplit = 40 + Advance(text.left(2));
+    const int xEnd = 40 + Advance(text);
+    QImage shown = Shown();
+    EXPECT_EQ(CountColour(shown, 40, xSplit, qRgb(0, 0, 255)), 0) << "the first clause is plain";
+    EXPECT_GT(CountColour(shown, xSplit + 2, xEnd, qRgb(0, 0, 255)), (xEnd - xSplit - 2) * kLine / 3)
+        << "the second clause is highlighted";
+    // The first clause's underline on the line's last row, none under the
+    // highlighted one but its background.
+    const int bottom = kCaretY + kLine - 1;
+    EXPECT_GT(Ink(shown, 40, xSplit - 2, bottom, bottom + 1), (xSplit - 42) * 3 / 4);
+    // The caret and the candidate window follow the input method's cursor.
+    EXPECT_EQ(Client()->inputMethodQuery(Qt::ImCursorRectangle).toRect(),
+              QRect(xSplit, kCaretY, 2, kLine));
+    ExpectBandMoved(shown, xEnd, Width(), xEnd - 40);
+}
+
+TEST_F(QtComposition, ALongCompositionAtTheRightEdgeStaysInSight) {
+    const int xCaret = Width() - 30;
+    m_wnd.SetCaretPos(xCaret, kCaretY);
+    const QString text = QStringLiteral("konnichiwa sekai");
+    const int w = Advance(text);
+    ASSERT_GT(xCaret + w, Width());
+    Compose(Client(), text);
+    // The band is shown moved left by just enough for the composition and
+    // its cursor to end at the right edge.
+    const int shift = xCaret + w + 2 - Width();
+    QImage shown = Shown();
+    ExpectBandMoved(shown, 0, xCaret - shift, -shift);
+    EXPECT_GT(Ink(shown, Width() - 2 - Advance(QStringLiteral("ai")), Width() - 2), 5)
+        << "the composition's end is on screen";
+    EXPECT_EQ(Client()->inputMethodQuery(Qt::ImCursorRectangle).toRect(),
+              QRect(Width() - 2, kCaretY, 2, kLine));
+    ExpectOtherLinesAsTheImage(shown);
+    // The commit ends it: the image is shown where the view left it.
+    Compose(Client(), QString());
+    EXPECT_EQ(DescribeDifference(Shown(), m_wnd.GetImage()), "");
+}
+
+// In the real window: the view's screen after a commit or a cancel is what
+// a fresh paint of the new text gives.
+using QtCompositionInTheEditor = QtAppTest;
+
+TEST_F(QtCompositionInTheEditor, AfterTheCommitOrACancelTheScreenIsAFreshPaint) {
+    Start();
+    Menu(ID_ENC_GB);
+    Type(QStringLiteral("abcdefghij"));
+    Key(Qt::Key_Home);
+    for (int i = 0; i < 3; ++i)
+        Key(Qt::Key_Right);
+    Compose(ViewWidget(), QStringLiteral("zhong"));
+    Idle();
+    EXPECT_EQ(DocText(), "abcdefghij");
+    Compose(ViewWidget(), QString());  // cancelled
+    Idle();
+    PaintAll();
+    EXPECT_EQ(DocText(), "abcdefghij");
+    EXPECT_EQ(DescribeDifference(ViewWindow()->GetImage(), ViewWindow()->PaintFresh()), "");
+
+    Compose(ViewWidget(), QStringLiteral("zhong wen"));
+    Commit(QString::fromUtf8("中文"));
+    PaintAll();
+    EXPECT_EQ(Hex(DocText()), Hex("abc\xD6\xD0\xCE\xC4" "defghij"));
+    EXPECT_EQ(DescribeDifference(ViewWindow()->GetImage(), ViewWindow()->PaintFresh()), "");
+}
+
+TEST_F(QtCompositionInTheEditor, ACharacterTheEncodingLacksIsNamedInTheStatusBar) {
+    Start();  // Latin-1
+    Commit(QString::fromUtf8("a中b"));
+    EXPECT_EQ(DocText(), "a?b");
+    EXPECT_EQ(Pane(0), QString::fromUtf8("中 cannot be written in Latin-1: typed as ?"));
+    // A question mark of the user's own says nothing.
+    Window()->FindPane(AFX_IDW_STATUS_BAR, 0)->clear();
+    Type(QStringLiteral("?"));
+    EXPECT_EQ(DocText(), "a?b?");
+    EXPECT_EQ(Pane(0), QString());
+
+    Menu(ID_ENC_BIG5);
+    Commit(QString::fromUtf8("😀"));
+    EXPECT_EQ(Pane(0), QString::fromUtf8("😀 cannot be written in Big5: typed as ?"));
+
+    // Text another program put on the clipboard says the same when pasted.
+    Menu(ID_ENC_SJIS);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("x한y"));
+    Menu(ID_EDIT_PASTE);
+    EXPECT_EQ(DocText().substr(DocText().size() - 3), "x?y");
+    EXPECT_EQ(Pane(0), QString::fromUtf8("한 cannot be written in Shift JIS: typed as ?"));
+}
+
+}  // namespace
