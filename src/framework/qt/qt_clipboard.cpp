@@ -53,6 +53,48 @@ QByteArray UpToNul(const QByteArray& bytes) {
     return nul < 0 ? bytes : bytes.left(nul);
 }
 
+// The text the editor offers: its bytes under the private type at once, and
+// text/plain decoded from them only when some program asks for it, so that
+// offering a large selection (the primary selection follows every
+// selection) costs a copy, not a conversion.
+class CTextMimeData : public QMimeData {
+public:
+    CTextMimeData(const QByteArray& bytes, int nEncoding) : m_text(UpToNul(bytes)), m_nEncoding(nEncoding) {
+        setData(QString::fromLatin1(QT_MIME_VELLORA_BYTES), bytes);
+    }
+    bool hasFormat(const QString& type) const override { return IsPlain(type) || QMimeData::hasFormat(type); }
+    QStringList formats() const override {
+        QStringList types = QMimeData::formats();
+        if (!types.contains(QStringLiteral("text/plain")))
+            types.append(QStringLiteral("text/plain"));
+        return types;
+    }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType metaType) const override {
+        if (!IsPlain(type))
+            return QMimeData::retrieveData(type, metaType);
+        if (!m_bDecoded) {
+            std::u32string cps = GetTextDecoder(m_nEncoding).Decode(
+                reinterpret_cast<const BYTE*>(m_text.constData()), DWORD(m_text.size()));
+            m_plain = QString::fromStdU32String(cps);
+            m_plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            m_bDecoded = true;
+        }
+        if (metaType.id() == QMetaType::QByteArray)
+            return m_plain.toUtf8();
+        return m_plain;
+    }
+
+private:
+    static bool IsPlain(const QString& type) { return type == QStringLiteral("text/plain"); }
+
+    QByteArray m_text;
+    int m_nEncoding;
+    mutable bool m_bDecoded = false;
+    mutable QString m_plain;
+};
+
 }  // namespace
 
 CQtClipboard::~CQtClipboard() {
@@ -101,19 +143,14 @@ BOOL CQtClipboard::Close() {
     if (!m_bOpen)
         return FALSE;
     if (m_bChanged) {
-        auto* pData = new QMimeData;
-        int nEncoding = OwnerEncoding();
+        auto it = m_set.find(CF_TEXT);
+        QMimeData* pData = it == m_set.end() ? new QMimeData
+                                             : new CTextMimeData(BlockBytes(it->second), OwnerEncoding());
         for (auto& [format, hMem] : m_set) {
+            if (format == CF_TEXT)
+                continue;
             QByteArray bytes = BlockBytes(hMem);
-            if (format == CF_TEXT) {
-                pData->setData(QString::fromLatin1(QT_MIME_VELLORA_BYTES), bytes);
-                QByteArray text = UpToNul(bytes);
-                std::u32string cps = GetTextDecoder(nEncoding).Decode(
-                    reinterpret_cast<const BYTE*>(text.constData()), DWORD(text.size()));
-                QString plain = QString::fromStdU32String(cps);
-                plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-                pData->setText(plain);
-            } else if (QStringList types = MimeTypesOf(format); !types.isEmpty()) {
+            if (QStringList types = MimeTypesOf(format); !types.isEmpty()) {
                 pData->setData(types.first(), IsRichText(format) ? UpToNul(bytes) : bytes);
             }
         }
