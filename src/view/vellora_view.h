@@ -161,13 +161,17 @@ public:
     void OnEditFindNext();
     void OnEditFindPrevious();
     void OnEditReplace();
+    // The Find or Replace dialog, and what its button asks for. The Replace
+    // dialog comes back after Find Next and Replace.
     void RunFindDialog(bool bReplace);
     // Selects the next (previous) match of m_strFindWhat; "Cannot find" and
     // FALSE when there is none.
     BOOL FindAndSelect(BOOL bForward);
     // Selects [dwStart, dwEnd), both character starts, caret at the end.
     void SelectRange(DWORD dwStart, DWORD dwEnd);
-    void ReplaceCurrentMatch();
+    // Replaces the selection when it is a match, then selects the next one
+    // (FALSE, reported, when there is none).
+    BOOL ReplaceCurrentMatch();
     void ReplaceAllMatches();
     std::string m_strFindWhat;
     std::string m_strReplaceWith;

@@ -66,26 +66,32 @@ void CVelloraView::OnEditFindPrevious() {
 }
 
 void CVelloraView::RunFindDialog(bool bReplace) {
-    CFindDlg dlg(bReplace);
-    dlg.m_strFindWhat = m_strFindWhat;
-    dlg.m_strReplaceWith = m_strReplaceWith;
-    dlg.m_bMatchCase = m_bFindMatchCase;
-    dlg.m_bWrapAround = m_bFindWrapAround;
-    int nResult = dlg.DoModal();
-    if (nResult != IDOK && nResult != IDC_REPLACE && nResult != IDC_REPLACE_ALL)
-        return;
-    m_strFindWhat = dlg.m_strFindWhat;
-    m_strReplaceWith = dlg.m_strReplaceWith;
-    m_bFindMatchCase = dlg.m_bMatchCase;
-    m_bFindWrapAround = dlg.m_bWrapAround;
-    if (m_strFindWhat.empty())
-        return;
-    if (nResult == IDC_REPLACE)
-        ReplaceCurrentMatch();
-    else if (nResult == IDC_REPLACE_ALL)
-        ReplaceAllMatches();
-    else
-        FindAndSelect(TRUE);
+    // The Replace dialog comes back after Find Next and Replace, so that
+    // match after match can be looked at and replaced; it goes with Cancel,
+    // Replace All, or when nothing more is found.
+    for (;;) {
+        CFindDlg dlg(bReplace);
+        dlg.m_strFindWhat = m_strFindWhat;
+        dlg.m_strReplaceWith = m_strReplaceWith;
+        dlg.m_bMatchCase = m_bFindMatchCase;
+        dlg.m_bWrapAround = m_bFindWrapAround;
+        int nResult = dlg.DoModal();
+        if (nResult != IDOK && nResult != IDC_REPLACE && nResult != IDC_REPLACE_ALL)
+            return;
+        m_strFindWhat = dlg.m_strFindWhat;
+        m_strReplaceWith = dlg.m_strReplaceWith;
+        m_bFindMatchCase = dlg.m_bMatchCase;
+        m_bFindWrapAround = dlg.m_bWrapAround;
+        if (m_strFindWhat.empty())
+            return;
+        if (nResult == IDC_REPLACE_ALL) {
+            ReplaceAllMatches();
+            return;
+        }
+        BOOL bFound = nResult == IDC_REPLACE ? ReplaceCurrentMatch() : FindAndSelect(TRUE);
+        if (!bReplace || !bFound)
+            return;
+    }
 }
 
 BOOL CVelloraView::FindAndSelect(BOOL bForward) {
@@ -147,11 +153,11 @@ void CVelloraView::SelectRange(DWORD dwStart, DWORD dwEnd) {
     OfferPrimarySelection();
 }
 
-void CVelloraView::ReplaceCurrentMatch() {
+BOOL CVelloraView::ReplaceCurrentMatch() {
     CVelloraDoc* pDoc = GetDocument();
     const std::string pattern = EncodeTypedText(m_strFindWhat, pDoc->m_nEncoding);
     if (pattern.empty())
-        return;
+        return FALSE;
     const CFindPattern p{pattern, pDoc->m_nEncoding, m_bFindMatchCase != FALSE};
     bool bSelectionMatches = false;
     if (m_bSelection && m_dwAnchor != pDoc->m_dwCaret) {
@@ -166,7 +172,7 @@ void CVelloraView::ReplaceCurrentMatch() {
     // selected for the next Replace.
     if (bSelectionMatches)
         ReplaceSelectionText(EncodeTypedText(m_strReplaceWith, pDoc->m_nEncoding).c_str());
-    FindAndSelect(TRUE);
+    return FindAndSelect(TRUE);
 }
 
 void CVelloraView::ReplaceAllMatches() {

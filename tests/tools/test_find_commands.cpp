@@ -200,6 +200,32 @@ TEST_F(FindCommands, ReplaceWithoutASelectedMatchSelectsTheNextOne) {
     EXPECT_TRUE(m_h.ScreenMatchesFreshPaint());
 }
 
+TEST_F(FindCommands, TheReplaceDialogComesBackUntilCancelOrNothingIsLeft) {
+    m_h.Load("cat dog cat cow");
+    auto& dialogs = m_h.m_platform.m_dialogs;
+    const std::map<int, UINT> checks{{IDC_MATCH_CASE, 1}, {IDC_WRAP_AROUND, 0}};
+    const std::map<int, std::string> texts{{IDC_FIND_WHAT, "cat"}, {IDC_REPLACE_WITH, "emu"}};
+    dialogs.QueueAttempt(texts, checks, IDOK);         // Find Next: the first cat
+    dialogs.QueueAttempt({}, checks, IDC_REPLACE);      // replaced; the second selected
+    dialogs.QueueAttempt({}, checks, IDCANCEL);
+    m_h.m_view.OnCmdMsg(ID_EDIT_REPLACE, nullptr);
+    EXPECT_EQ(dialogs.m_runs.size(), 3u);
+    EXPECT_EQ(m_h.Text(), "emu dog cat cow");
+    EXPECT_EQ(Selection(), (std::pair<DWORD, DWORD>{8, 11}));
+    EXPECT_EQ(dialogs.m_runs[1].m_initialTexts.at(IDC_FIND_WHAT), "cat") << "it comes back as it was left";
+
+    // The last one replaced: nothing is left without Wrap Around, the
+    // message says so and the dialog stays closed.
+    dialogs.QueueAttempt({}, checks, IDC_REPLACE);
+    m_h.m_view.OnCmdMsg(ID_EDIT_REPLACE, nullptr);
+    EXPECT_EQ(m_h.Text(), "emu dog emu cow");
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Cannot find \"cat\"."}));
+    EXPECT_EQ(dialogs.m_runs.size(), 4u);
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_TRUE(m_h.ScreenMatchesFreshPaint());
+    EXPECT_TRUE(m_h.InvariantsHold());
+}
+
 TEST_F(FindCommands, AFoundMatchIsOfferedAsThePrimarySelection) {
     CMemoryClipboard selection;
     AfxSetPrimarySelection(&selection);
