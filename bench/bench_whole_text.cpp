@@ -167,6 +167,29 @@ void RunPass(benchmark::State& state, Text text, Pass pass) {
     state.counters["cpu_seconds"] = cpu / double(passes);
 }
 
+// Undo of Insert CR/LF: the pass runs untimed, its undo is timed (the
+// text made anew in one walk and re-wrapped by the load hints).
+void RunUndoOfInsertCrlf(benchmark::State& state, const std::vector<BYTE>& input) {
+    Harness& h = GetHarness();
+    CUndoHistory& history = h.doc.GetUndoHistory();
+    for (auto _ : state) {
+        SetDocumentText(h.doc, input);
+        history.Clear();
+        h.view.m_dwAnchor = 0;
+        h.doc.InsertCrlfAll(h.view.m_dwAnchor);
+        StopWatch watch;
+        UndoPlacement placement;
+        const bool bUndone = history.Undo(placement);
+        state.SetIterationTime(watch.Seconds());
+        if (!bUndone || !CountersAgree(h.doc)) {
+            state.SkipWithError("the undo failed or left the counters wrong");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+    state.counters["bytes"] = static_cast<double>(input.size());
+}
+
 void RegisterAll() {
     for (const InputSize& size : kInputSizes) {
         const std::string s = size.label;
@@ -206,6 +229,9 @@ void RegisterAll() {
                 h.view.m_strReplaceWith = "tiger";
                 h.view.ReplaceAllMatches();
             });
+        }));
+        WholeText(benchmark::RegisterBenchmark(("UndoInsertCrlf/" + s).c_str(), [size](benchmark::State& st) {
+            RunUndoOfInsertCrlf(st, WrappedMail(size));
         }));
         WholeText(benchmark::RegisterBenchmark(("DeleteCrlf/" + s).c_str(), [size](benchmark::State& st) {
             RunPass(st, [size]() -> const std::vector<BYTE>& { return CrlfMail(size); }, [](Harness& h) {

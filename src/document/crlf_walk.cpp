@@ -33,9 +33,29 @@ bool FirstLfOfRun(const BYTE* lpText, DWORD s) {
 }
 }  // namespace
 
+// Tells the observers that a whole-text pass begins, and when it ends, with
+// the text at rest both times.
+class CTextPass {
+public:
+    explicit CTextPass(CVelloraDoc* pDoc) : m_pDoc(pDoc) {
+        for (ITextObserver* p : m_pDoc->m_observers)
+            p->OnBeginPass();
+    }
+    ~CTextPass() {
+        for (ITextObserver* p : m_pDoc->m_observers)
+            p->OnEndPass();
+    }
+    CTextPass(const CTextPass&) = delete;
+    CTextPass& operator=(const CTextPass&) = delete;
+
+private:
+    CVelloraDoc* m_pDoc;
+};
+
 void CVelloraDoc::InsertCrlfAll(DWORD& dwAnchor) {
     if (!m_hText)
         return;
+    CTextPass pass(this);
     BYTE* lpText = GlobalLock(m_hText);
     if (!lpText)
         return;
@@ -142,6 +162,7 @@ void CVelloraDoc::InsertCrlfAll(DWORD& dwAnchor) {
 void CVelloraDoc::DeleteCrlfAll(DWORD& dwAnchor) {
     if (!m_hText)
         return;
+    CTextPass pass(this);
     BYTE* lpText = GlobalLock(m_hText);
     if (!lpText)
         return;

@@ -48,7 +48,12 @@ BOOL CVelloraDoc::OnOpenDocument(const std::string& path) {
     // write over it.
     const SHORT nOldEncoding = m_nEncoding;
     DetectOnOpen(block.get(), dwLength);
+    // A file opened begins a new history.
+    m_undo.Suspend(true);
     BOOL bLoaded = ReplaceText(block.get(), dwLength);
+    m_undo.Suspend(false);
+    if (bLoaded)
+        m_undo.Clear();
     if (!bLoaded) {
         m_nEncoding = nOldEncoding;
         ReportSaveLoadException(path, nullptr, FALSE, kFailedToOpen);
@@ -219,6 +224,7 @@ BOOL CVelloraDoc::OnSaveDocument(const std::string& path) {
         SetModifiedFlag(FALSE);
         m_strStampPath = path;
         m_diskStamp = CFileStamp::Of(path);
+        m_undo.MarkSaved();
     }
     return bOk;
 }

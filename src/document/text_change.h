@@ -44,4 +44,8 @@ public:
     // observer (an inner group's brackets are not reported).
     virtual void OnBeginChanges() {}
     virtual void OnEndChanges() {}
+    // A whole-text pass (the CR/LF tools) reports its changes while the
+    // text is in motion; these bracket it, with the text at rest at both.
+    virtual void OnBeginPass() {}
+    virtual void OnEndPass() {}
 };

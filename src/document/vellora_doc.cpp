@@ -1,6 +1,9 @@
 #include "document/vellora_doc.h"
 
 #include "document/hints.h"
+#include <algorithm>
+
+#include "framework/app.h"
 #include "framework/dbcs.h"
 
 CVelloraDoc::CVelloraDoc()
@@ -13,6 +16,12 @@ CVelloraDoc::CVelloraDoc()
       m_nEncoding(ENC_LATIN1) {
     RegisterEncodingCommands();
     RegisterDetectCommands();
+    AddTextObserver(&m_undo);
+    // The history's memory, in MiB, from the settings.
+    if (CWinApp* pApp = AfxGetApp()) {
+        int nMiB = pApp->GetProfile().GetProfileInt("Settings", "UndoLimitMiB", 64);
+        m_undo.SetLimit(std::size_t(std::clamp(nMiB, 0, 4096)) << 20);
+    }
 }
 
 CVelloraDoc::~CVelloraDoc() { FreeText(); }
@@ -27,6 +36,7 @@ BOOL CVelloraDoc::OnNewDocument() {
     if (HasTextObservers())
         ReportChange({TextChangeKind::Reset, 0, nullptr, dwOldLength, nullptr, 0});
     UpdateAllViews(nullptr, HINT_RESET, nullptr);
+    m_undo.Clear();
     return TRUE;
 }
 

@@ -15,6 +15,7 @@
 
 #include "document/file_stamp.h"
 #include "document/text_change.h"
+#include "document/undo_history.h"
 #include "framework/document.h"
 #include "framework/memory.h"
 #include "framework/types.h"
@@ -99,8 +100,6 @@ public:
     // Moves the caret to dwCaret, dwCaretLine being the line breaks in front
     // of it (the caller has counted them while walking there).
     void SetCaret(DWORD dwCaret, DWORD dwCaretLine);
-    // The encoding that pairs the bytes; the text is not touched.
-    void SetEncoding(SHORT nEncoding) { m_nEncoding = nEncoding; }
     // Insert CR/LF and Delete CR/LF over the whole text, each in one linear
     // pass (crlf_walk.cpp). dwAnchor (the view's selection anchor) stays on
     // its byte, as the caret does.
@@ -131,6 +130,11 @@ public:
     DWORD CharLength(DWORD dwPos, const BYTE* lpText = nullptr) const;
     DWORD PrevCharLength(DWORD dwPos, const BYTE* lpText = nullptr) const;
 
+    // Sets the encoding; when it changes, a caret inside a pair of the new
+    // encoding moves to the pair's start and, with bTellViews, the views are
+    // sent HINT_REWRAP_ALL and HINT_REPAINT (a view that lays out and paints
+    // everything anyway passes FALSE). The modified flag stays.
+    void SetEncoding(SHORT nEncoding, BOOL bTellViews = TRUE);
     // Encoding commands (ID_ENC_LATIN1 .. ID_ENC_PROPRIETARY) and their
     // update handlers, entered in the command table by the constructor.
     void OnEncLatin1();
@@ -179,6 +183,9 @@ public:
     // one Write call each. Throws CFileException.
     void WriteText(CFile& file, HGLOBAL hBlock, DWORD dwLength, BOOL bCRLF);
 
+    // Undo and Redo: every change of the text is recorded here.
+    CUndoHistory& GetUndoHistory() { return m_undo; }
+
     // The file as it was when opened or last saved (file_stamp.h).
     std::string m_strStampPath;
     CFileStamp m_diskStamp;
@@ -214,6 +221,9 @@ private:
 
     std::vector<ITextObserver*> m_observers;
     int m_nChangeDepth = 0;
+    CUndoHistory m_undo{this};
+
+    friend class CTextPass;
 };
 
 // Brackets one command's changes for the text's observers while in scope.

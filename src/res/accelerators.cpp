@@ -7,6 +7,7 @@ namespace {
 constexpr BYTE kCtrl = ACCF_VIRTKEY | ACCF_NOINVERT | ACCF_CONTROL;
 constexpr BYTE kShift = ACCF_VIRTKEY | ACCF_NOINVERT | ACCF_SHIFT;
 constexpr BYTE kPlain = ACCF_VIRTKEY | ACCF_NOINVERT;
+constexpr BYTE kCtrlShift = kCtrl | ACCF_SHIFT;
 
 constexpr ACCELENTRY kAccelerators[] = {
     {kCtrl, 'A', ID_SELECTALL},
@@ -26,6 +27,9 @@ constexpr ACCELENTRY kAccelerators[] = {
     {kCtrl, ACCK_INSERT, ID_EDIT_COPY},
     {kShift, ACCK_INSERT, ID_EDIT_PASTE},
     {kCtrl, 'X', ID_EDIT_CUT},
+    {kCtrl, 'Y', ID_EDIT_REDO},
+    {kCtrl, 'Z', ID_EDIT_UNDO},
+    {kCtrlShift, 'Z', ID_EDIT_REDO},
 };
 
 }  // namespace

@@ -27,6 +27,9 @@ constexpr MENUENTRY kFile[] = {
 };
 
 constexpr MENUENTRY kEdit[] = {
+    Item("&Undo\tCtrl+Z", ID_EDIT_UNDO),
+    Item("&Redo\tCtrl+Y", ID_EDIT_REDO),
+    Separator(),
     Item("Cu&t\tCtrl+X", ID_EDIT_CUT),
     Item("&Copy\tCtrl+C", ID_EDIT_COPY),
     Item("&Paste\tCtrl+V", ID_EDIT_PASTE),

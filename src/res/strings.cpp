@@ -51,6 +51,8 @@ constexpr STRINGENTRY kStrings[] = {
     {ID_FILE_MRU_FILE4, "Open this document"},
     {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard"},
     {ID_EDIT_CUT, "Cut the selection and put it on the Clipboard"},
+    {ID_EDIT_UNDO, "Undo the last action"},
+    {ID_EDIT_REDO, "Redo the previously undone action"},
     {ID_EDIT_PASTE, "Insert Clipboard contents"},
     {ID_APP_ABOUT, "Display program information, version number and copyright"},
     {ID_APP_EXIT, "Quit the application; prompts to save documents"},

@@ -22,7 +22,9 @@ CVelloraView::CVelloraView()
       m_nTabStop(8),
       m_nTabWidth(0),  // 0: not computed yet (see UpdateTabWidth's callers)
       m_nHScrollMax(0),
-      m_nVScrollMax(0) {
+      m_nVScrollMax(0),
+      m_dwTopLineOffset(0),
+      m_nWheelRest(0) {
     // Options.
     OnCommand(ID_OPTIONS_FONT, [this] { OnOptionsFont(); });
     OnCommand(ID_OPTIONS_TABSTOP, [this] { OnOptionsTabStop(); });
@@ -30,6 +32,10 @@ CVelloraView::CVelloraView()
     OnUpdateCommand(ID_OPTIONS_WRAP, [this](CCmdUI* p) { OnUpdateOptionsWrap(p); });
     // Edit.
     OnCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
+    OnCommand(ID_EDIT_UNDO, [this] { OnEditUndo(); });
+    OnUpdateCommand(ID_EDIT_UNDO, [this](CCmdUI* p) { OnUpdateEditUndo(p); });
+    OnCommand(ID_EDIT_REDO, [this] { OnEditRedo(); });
+    OnUpdateCommand(ID_EDIT_REDO, [this](CCmdUI* p) { OnUpdateEditRedo(p); });
     OnUpdateCommand(ID_EDIT_PASTE, [this](CCmdUI* p) { OnUpdateEditPaste(p); });
     OnCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
     OnUpdateCommand(ID_EDIT_CUT, [this](CCmdUI* p) { OnUpdateEditCut(p); });
@@ -53,6 +59,8 @@ CVelloraView::CVelloraView()
 }
 
 CVelloraView::~CVelloraView() {
+    if (CVelloraDoc* pDoc = GetDocument())
+        pDoc->GetUndoHistory().SetSelectionSource(nullptr);
     if (m_bHasFont)
         m_font.DeleteObject();
 }

@@ -12,13 +12,15 @@
 //   view_caret.cpp         GetLineHeight, PlaceCaret, SetCaretFromPoint,
 //                          InvertRange, ClearSelection, focus
 //   view_scroll.cpp        scroll ranges, ScrollCaretIntoView, OnHScroll, OnVScroll,
-//                          MoveScrollPos
+//                          MoveScrollPos, GetTopLine, ScrollLines, MoveTopLine,
+//                          OnMouseWheel
 //   view_update.cpp        OnUpdate, RefreshAfterEdit, OnSize, OnInitialUpdate,
 //                          PreCreateWindow
 //   view_keyboard.cpp      OnChar, OnKeyDown, MoveCaret
 //   view_mouse.cpp         button press, move and release
 //   view_clipboard.cpp     Cut, Copy, Paste, Select All, the primary selection
 //   view_settings.cpp      Set Font, Set Tab Stop, Wrap Text
+//   view_undo.cpp          Undo, Redo
 //   view_crlf_commands.cpp      Insert and Delete CR/LF
 //   view_uuencode_commands.cpp  UUENCODE Document and From File, InsertBlockAtCaret
 //   view_uudecode_commands.cpp  UUDECODE Document and To File
@@ -29,6 +31,7 @@
 // change. The text changes themselves are the document's edit operations;
 // the codecs and file names are in ../tools.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "document/vellora_doc.h"
@@ -67,6 +70,12 @@ public:
     SHORT m_nTabWidth;
     SHORT m_nHScrollMax;
     SHORT m_nVScrollMax;
+    // Beyond those: the wheel scrolls by display lines, so the top line may
+    // stand up to m_nVScrollScale - 1 lines below the first line of the
+    // scroll position (every scroll-bar request sets it back to 0), and a
+    // wheel's turn not yet worth a line is kept, in lines x WHEEL_DELTA.
+    DWORD m_dwTopLineOffset;
+    int m_nWheelRest;
 
     // Line layout.
     SHORT LineOut(CDC* pDC, SHORT x, SHORT y, SHORT height, const BYTE* lpText, DWORD dwStart,
@@ -99,6 +108,16 @@ public:
     // scroll code (lines and pages of the given sizes, kept within nMaxPos)
     // set; returns old minus new (0: it stays).
     int MoveScrollPos(int nBar, UINT nSBCode, UINT nPos, int nLine, int nPage, int nMaxPos);
+    // The first display line in the window: the scroll position times the
+    // scale, plus the wheel's offset.
+    DWORD GetTopLine() const;
+    // Scrolls the window by display lines (negative: towards the start),
+    // within the range the scroll bar allows.
+    void ScrollLines(std::int64_t nLines);
+    // Shows dwNewTop at the top of the window, the scroll bar already set:
+    // moves the pixels that stay, or repaints, and places the caret.
+    void MoveTopLine(DWORD dwOldTop, DWORD dwNewTop, int lh, int cy);
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point) override;
     void OnSetFocus() override;
     void OnKillFocus() override;
 
@@ -130,6 +149,13 @@ public:
     void OnUpdateEditCut(CCmdUI* pCmdUI);
     void OnUpdateEditCopy(CCmdUI* pCmdUI);
     void OnUpdateEditPaste(CCmdUI* pCmdUI);
+
+    // view_undo.cpp: Undo and Redo, with the caret and the selection put
+    // back as the step found or left them.
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
     void OnEditSelectAll();
     void CopyRangeToClipboard(DWORD dwOffset);
     void PasteFromClipboard();

@@ -33,12 +33,15 @@ CopyResult CopyRange(CVelloraView* pView, DWORD dwOffset, IClipboard* pClipboard
             return CopyResult::Failed;
 
         // LF goes out as CR LF, the soft break CR not at all. With at most
-        // 2^31 - 1 selected bytes the size plus its NUL fits in 32 bits.
+        // 2^31 - 1 selected bytes the size plus its NUL fits in 32 bits; a
+        // larger text could give more than a block holds, and is refused.
         std::uint64_t size = 0;
         for (DWORD i = dwStart; i < dwEnd; ++i)
             size += (p[i] != CH_CR) + (p[i] == CH_LF);
         if (size == 0)
             return CopyResult::Nothing;
+        if (size + 1 > 0xFFFFFFFFu)
+            return CopyResult::Failed;
         block.Reset(GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(size + 1)));
         CGlobalLock lock(block.get());
         BYTE* out = lock.get();
@@ -81,14 +84,14 @@ bool MakeRoomToPaste(CVelloraDoc* pDoc, DWORD dwSelected, const char* lpszText) 
 void ReplaceSelection(CVelloraView* pView, const char* lpsz, bool bRichText) {
     CVelloraDoc* pDoc = pView->GetDocument();
     CGlobalBlock converted(
-        bRichText ? GlobalAlloc(GMEM_MOVEABLE, RtfToText(lpsz, nullptr)) : nullptr);
+        bRichText ? GlobalAlloc(GMEM_MOVEABLE, RtfToText(lpsz, nullptr, pDoc->m_nEncoding)) : nullptr);
     CGlobalLock lock(converted.get());
     const char* lpszText = lpsz;
     if (bRichText) {
         LPSTR lpOut = reinterpret_cast<LPSTR>(lock.get());
         if (!lpOut)
             return;
-        RtfToText(lpsz, lpOut);
+        RtfToText(lpsz, lpOut, pDoc->m_nEncoding);
         lpszText = lpOut;
     }
     const DWORD dwCaret = pDoc->m_dwCaret, dwAnchor = pView->m_dwAnchor;

@@ -162,6 +162,7 @@ void CVelloraView::OnChar(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
     if (nChar != '\b')
         return;
 
+    CChangeGroup group(pDoc);
     UINT n = EndSelectionForErase(this, nRepCnt);
     DWORD pos = pDoc->m_dwCaret;
     {
@@ -183,6 +184,7 @@ void CVelloraView::OnChar(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
 void CVelloraView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
     if (nChar == VK_DELETE) {
         CVelloraDoc* pDoc = GetDocument();
+        CChangeGroup group(pDoc);
         UINT n = EndSelectionForErase(this, nRepCnt);
         DWORD pos = pDoc->m_dwCaret;
         {
@@ -210,6 +212,8 @@ void CVelloraView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
 void CVelloraView::MoveCaret(UINT nKey, BOOL bShift, BOOL bCtrl) {
     CVelloraDoc* pDoc = GetDocument();
     DWORD old = pDoc->m_dwCaret;
+    // A caret move ends a run of typing for Undo.
+    pDoc->GetUndoHistory().EndRun();
 
     if (!m_bSelection && bShift) {
         m_bSelection = TRUE;

@@ -4,6 +4,7 @@
 #include "view/view_text.h"
 
 void CVelloraView::OnLButtonDown(UINT /*nFlags*/, CPoint point) {
+    GetDocument()->GetUndoHistory().EndRun();
     SetCapture();
     if (m_bSelection)
         ClearSelection();

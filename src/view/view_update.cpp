@@ -120,6 +120,11 @@ void CVelloraView::OnInitialUpdate() {
     m_nHScrollMax = 0;
     UpdateTabWidth();
     UpdateVScrollRange();
+    // A step of the undo history begins with the selection the user had.
+    GetDocument()->GetUndoHistory().SetSelectionSource([this](DWORD& dwAnchor, bool& bSelection) {
+        dwAnchor = m_dwAnchor;
+        bSelection = m_bSelection != FALSE;
+    });
     CView::OnInitialUpdate();
 }
 

@@ -32,10 +32,12 @@ void CVelloraView::OnUudecodeDocument() {
     // be had: the encoded text may be unsaved.
     if (!pDoc->ReplaceText(decoded.get(), dwCount))
         return;
-    // The title is what Save As offers for a document never saved: without
-    // its folders, so the block cannot choose where it is saved.
+    // The decoded text is not the encoded file's: Save must ask for a name,
+    // and Save As offers the decoded one beside the encoded file, without the
+    // block's folders, so the block cannot choose where it is saved.
     char safe[UUDECODE_NAME_SIZE];
     SafeFileName(name, safe, sizeof safe);
+    pDoc->ClearPathName();
     pDoc->SetTitle(safe);
 }
 

@@ -52,6 +52,7 @@ void CVelloraView::OnUuencodeDocument() {
     if (pDoc->GetPathName().empty()) {
         CUuencodeNameDlg dlg;
         dlg.m_strFilename = name;
+        dlg.m_nNameEncoding = pDoc->m_nEncoding;
         if (dlg.DoModal() != IDOK)
             return;
         name = dlg.m_strFilename;

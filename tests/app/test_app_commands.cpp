@@ -104,6 +104,18 @@ TEST_F(CommandsTest, EveryCommandReachesThePartThatCarriesItOut) {
         {ID_EDIT_PASTE, [&] { m_platform.m_clipboard.PutFromOtherProgram(CF_TEXT, std::string("pasted", 7)); },
          [&] { EXPECT_EQ(DocText(), "pasted"); }},
         {ID_SELECTALL, [&] { SetText("all"); }, [&] { EXPECT_TRUE(View()->m_bSelection); }},
+        {ID_EDIT_UNDO, [&] { SetText("abc"); View()->OnEditSelectAll(); View()->OnChar('x', 1, 0); },
+         [&] {
+             EXPECT_EQ(DocText(), "abc");
+             EXPECT_TRUE(View()->m_bSelection);
+         }},
+        {ID_EDIT_REDO,
+         [&] {
+             SetText("abc");
+             View()->OnChar('x', 1, 0);
+             View()->OnEditUndo();
+         },
+         [&] { EXPECT_EQ(DocText(), "abcx"); }},
         {ID_VIEW_TOOLBAR, {}, [&] { EXPECT_FALSE(Host()->GetBar(AFX_IDW_TOOLBAR)->m_bVisible); }},
         {ID_VIEW_STATUS_BAR, {}, [&] { EXPECT_FALSE(Host()->GetBar(AFX_IDW_STATUS_BAR)->m_bVisible); }},
         {ID_UUENCODE_DOC, [&] { SetText("abc"); }, [&] { EXPECT_EQ(LastDialog(), IDD_UUENCODE_NAME); }},

@@ -41,6 +41,9 @@ const std::vector<Command>& CommandTable() {
          "Change the printer and printing options"},
         {ID_FILE_MRU_FILE1, 57616, {"&File", "Recent File"}, {}, false, "Open this document"},
         {ID_APP_EXIT, 57665, {"&File", "E&xit"}, {}, false, "Quit the application; prompts to save documents"},
+        {ID_EDIT_UNDO, 57643, {"&Edit", "&Undo\tCtrl+Z"}, {"Ctrl+Z"}, false, "Undo the last action"},
+        {ID_EDIT_REDO, 57644, {"&Edit", "&Redo\tCtrl+Y"}, {"Ctrl+Y", "Ctrl+Shift+Z"}, false,
+         "Redo the previously undone action"},
         {ID_EDIT_CUT, 57635, {"&Edit", "Cu&t\tCtrl+X"}, {"Ctrl+X", "Shift+Delete"}, true,
          "Cut the selection and put it on the Clipboard"},
         {ID_EDIT_COPY, 57634, {"&Edit", "&Copy\tCtrl+C"}, {"Ctrl+C", "Ctrl+Insert"}, true,
@@ -194,10 +197,10 @@ TEST(ResMenu, MenuHoldsOnlyTheTableCommandsInTheirOrderWithTheirSeparators) {
               (std::vector<std::string>{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-",
                                         "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-",
                                         "Recent File", "-", "E&xit"}));
-    EXPECT_EQ(Layout(menu[1]), (std::vector<std::string>{"Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
-                                                         "&Select All\tCtrl+A", "-", "&Find...\tCtrl+F",
-                                                         "Find &Next\tF3", "Find Pre&vious\tShift+F3",
-                                                         "R&eplace...\tCtrl+H"}));
+    EXPECT_EQ(Layout(menu[1]),
+              (std::vector<std::string>{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
+                                        "&Paste\tCtrl+V", "-", "&Select All\tCtrl+A", "-", "&Find...\tCtrl+F",
+                                        "Find &Next\tF3", "Find Pre&vious\tShift+F3", "R&eplace...\tCtrl+H"}));
     EXPECT_EQ(Layout(menu[2]), (std::vector<std::string>{"&Toolbar", "&Status Bar"}));
     EXPECT_EQ(Layout(menu[3]), (std::vector<std::string>{"UU&ENCODE >", "UU&DECODE >", "-", "&Insert CR/LF",
                                                          "De&lete CR/LF"}));
@@ -250,7 +253,8 @@ TEST(ResAccelerators, InResourceOrderUniqueAndNeverHighlightingTheMenu) {
     }
     EXPECT_EQ(order, (std::vector<std::string>{"Ctrl+A", "Ctrl+C", "Ctrl+F", "Ctrl+H", "Ctrl+N", "Ctrl+O",
                                                "Ctrl+P", "Ctrl+S", "Ctrl+V", "Shift+Delete", "F3", "Shift+F3",
-                                               "F6", "Shift+F6", "Ctrl+Insert", "Shift+Insert", "Ctrl+X"}));
+                                               "F6", "Shift+F6", "Ctrl+Insert", "Shift+Insert", "Ctrl+X", "Ctrl+Y",
+                                               "Ctrl+Z", "Ctrl+Shift+Z"}));
 }
 
 TEST(ResMenu, KeyNamesShownInTheMenuAreBoundToTheItemsCommand) {

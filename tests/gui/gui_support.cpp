@@ -60,6 +60,12 @@ void CLogView::OnVScroll(UINT nSBCode, UINT nPos) {
         SetScrollPos(SB_VERT, m_nScrollTo);
 }
 
+BOOL CLogView::OnMouseWheel(UINT nFlags, short zDelta, CPoint point) {
+    m_log.push_back("wheel " + std::to_string(zDelta) + " " + std::to_string(nFlags) + " " +
+                    std::to_string(point.x) + " " + std::to_string(point.y));
+    return TRUE;
+}
+
 void CLogView::OnSize(UINT, int cx, int cy) {
     m_log.push_back("size " + std::to_string(cx) + " " + std::to_string(cy));
 }

@@ -95,6 +95,11 @@ void CHeadlessWindow::LButtonUp(int x, int y, UINT nFlags) {
     DeliverMouse(x, y, nFlags, &CWnd::OnLButtonUp);
 }
 
+void CHeadlessWindow::MouseWheel(short zDelta, int x, int y, UINT nFlags) {
+    KeysDown keys((nFlags & MK_SHIFT) != 0, (nFlags & MK_CONTROL) != 0);
+    GetView()->OnMouseWheel(nFlags, zDelta, CPoint(x, y));
+}
+
 void CHeadlessWindow::HScroll(UINT nSBCode, UINT nPos) { GetView()->OnHScroll(nSBCode, nPos); }
 void CHeadlessWindow::VScroll(UINT nSBCode, UINT nPos) { GetView()->OnVScroll(nSBCode, nPos); }
 

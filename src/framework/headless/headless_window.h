@@ -57,6 +57,7 @@ public:
     void LButtonDown(int x, int y, UINT nFlags = MK_LBUTTON);
     void MouseMove(int x, int y, UINT nFlags = 0);
     void LButtonUp(int x, int y, UINT nFlags = 0);
+    void MouseWheel(short zDelta, int x = 0, int y = 0, UINT nFlags = 0);
     void HScroll(UINT nSBCode, UINT nPos = 0);
     void VScroll(UINT nSBCode, UINT nPos = 0);
     // One WM_PAINT when something is invalid; TRUE when it painted.

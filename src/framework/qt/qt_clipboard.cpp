@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <cstring>
 
+#include "framework/dbcs.h"
 #include "framework/dc.h"
 #include "framework/text_decoder.h"
 #include "framework/qt/qt_view_window.h"
@@ -33,6 +34,48 @@ QByteArray BlockBytes(HGLOBAL hMem) {
     return bytes;
 }
 
+// The block's bytes before its NUL (all of them when there is none), in one
+// copy.
+QByteArray TextBytes(HGLOBAL hMem) {
+    const BYTE* p = GlobalLock(hMem);
+    if (!p)
+        return QByteArray();
+    const DWORD dwSize = GlobalSize(hMem);
+    const void* nul = std::memchr(p, 0, dwSize);
+    const qsizetype n = nul ? static_cast<const BYTE*>(nul) - p : qsizetype(dwSize);
+    QByteArray bytes(reinterpret_cast<const char*>(p), n);
+    GlobalUnlock(hMem);
+    return bytes;
+}
+
+// The text/plain form of clipboard text: decoded for display from the
+// encoding, straight into UTF-8, with CR LF as LF. One pass measures, one
+// writes into a buffer of exactly that size, so a large copy holds no
+// wider intermediate form.
+QByteArray PlainUtf8(const QByteArray& text, int nEncoding) {
+    CTextDecoder& decoder = GetTextDecoder(nEncoding);
+    const BYTE* p = reinterpret_cast<const BYTE*>(text.constData());
+    const DWORD n = DWORD(text.size());
+    auto forEachCodePoint = [&](auto&& put) {
+        for (DWORD i = 0; i < n;) {
+            if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') {
+                ++i;
+                continue;
+            }
+            const int len = DbcsUnitLength(nEncoding, p, i, n);
+            for (char32_t c : decoder.DecodeUnit(p + i, len))
+                put(c);
+            i += DWORD(len);
+        }
+    };
+    qsizetype size = 0;
+    forEachCodePoint([&](char32_t c) { size += qsizetype(Utf8Length(c)); });
+    QByteArray utf8(size, Qt::Uninitialized);
+    char* out = utf8.data();
+    forEachCodePoint([&](char32_t c) { out = PutUtf8(c, out); });
+    return utf8;
+}
+
 // A block of the bytes with a NUL after them (the clipboard's texts end with one).
 HGLOBAL TerminatedBlock(const QByteArray& bytes) {
     HGLOBAL hMem = GlobalAlloc(GMEM_MOVEABLE, DWORD(bytes.size()) + 1);
@@ -54,13 +97,13 @@ QByteArray UpToNul(const QByteArray& bytes) {
 }
 
 // The text the editor offers: its bytes under the private type at once, and
-// text/plain decoded from them only when some program asks for it, so that
-// offering a large selection (the primary selection follows every
-// selection) costs a copy, not a conversion.
+// text/plain made from them (PlainUtf8) only when some program asks for it,
+// so that offering a large selection (the primary selection follows every
+// selection) costs one copy of the bytes, not a conversion.
 class CTextMimeData : public QMimeData {
 public:
-    CTextMimeData(const QByteArray& bytes, int nEncoding) : m_text(UpToNul(bytes)), m_nEncoding(nEncoding) {
-        setData(QString::fromLatin1(QT_MIME_VELLORA_BYTES), bytes);
+    CTextMimeData(const QByteArray& text, int nEncoding) : m_nEncoding(nEncoding) {
+        setData(QString::fromLatin1(QT_MIME_VELLORA_BYTES), text);
     }
     bool hasFormat(const QString& type) const override { return IsPlain(type) || QMimeData::hasFormat(type); }
     QStringList formats() const override {
@@ -74,25 +117,23 @@ protected:
     QVariant retrieveData(const QString& type, QMetaType metaType) const override {
         if (!IsPlain(type))
             return QMimeData::retrieveData(type, metaType);
-        if (!m_bDecoded) {
-            std::u32string cps = GetTextDecoder(m_nEncoding).Decode(
-                reinterpret_cast<const BYTE*>(m_text.constData()), DWORD(m_text.size()));
-            m_plain = QString::fromStdU32String(cps);
-            m_plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            m_bDecoded = true;
+        if (!m_bMade) {
+            m_utf8 = PlainUtf8(QMimeData::retrieveData(QString::fromLatin1(QT_MIME_VELLORA_BYTES),
+                                                        QMetaType(QMetaType::QByteArray)).toByteArray(),
+                               m_nEncoding);
+            m_bMade = true;
         }
-        if (metaType.id() == QMetaType::QByteArray)
-            return m_plain.toUtf8();
-        return m_plain;
+        if (metaType.id() == QMetaType::QString)
+            return QString::fromUtf8(m_utf8);
+        return m_utf8;
     }
 
 private:
     static bool IsPlain(const QString& type) { return type == QStringLiteral("text/plain"); }
 
-    QByteArray m_text;
     int m_nEncoding;
-    mutable bool m_bDecoded = false;
-    mutable QString m_plain;
+    mutable bool m_bMade = false;
+    mutable QByteArray m_utf8;
 };
 
 }  // namespace
@@ -104,7 +145,8 @@ CQtClipboard::~CQtClipboard() {
 
 void CQtClipboard::FreeBlocks(std::map<UINT, HGLOBAL>& blocks) {
     for (auto& [format, hMem] : blocks)
-        GlobalFree(hMem);
+        if (hMem)
+            GlobalFree(hMem);
     blocks.clear();
 }
 
@@ -143,9 +185,17 @@ BOOL CQtClipboard::Close() {
     if (!m_bOpen)
         return FALSE;
     if (m_bChanged) {
+        // The raw bytes once, the block let go at once; their UTF-8 form is
+        // made when it is asked for.
         auto it = m_set.find(CF_TEXT);
-        QMimeData* pData = it == m_set.end() ? new QMimeData
-                                             : new CTextMimeData(BlockBytes(it->second), OwnerEncoding());
+        QMimeData* pData = nullptr;
+        if (it == m_set.end()) {
+            pData = new QMimeData;
+        } else {
+            QByteArray text = TextBytes(it->second);
+            it->second = GlobalFree(it->second);
+            pData = new CTextMimeData(text, OwnerEncoding());
+        }
         for (auto& [format, hMem] : m_set) {
             if (format == CF_TEXT)
                 continue;
@@ -198,8 +248,8 @@ QByteArray CQtClipboard::ReadFormat(const QMimeData* pData, UINT nFormat) const 
             text = QString::fromUtf8(pData->data(QString::fromLatin1(UTF8_TEXT_TYPE)));
         else
             return QByteArray();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        // Line ends stay as they come: InsertText makes CR LF a break and
+        // drops a lone CR, as for any other text.
         const int nEncoding = OwnerEncoding();
         const std::u32string cps = text.toStdU32String();
         std::string bytes = GetTextDecoder(nEncoding).Encode(cps);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <QWheelEvent>
 #include <QtMath>
 
@@ -18,6 +19,7 @@
 #include "framework/qt/qt_view_window.h"
 #include "framework/text_decoder.h"
 #include "framework/unwritable_text.h"
+#include "framework/wheel.h"
 
 namespace {
 
@@ -25,9 +27,9 @@ constexpr UINT CHAR_BACKSPACE = 8;
 constexpr UINT CHAR_TAB = 9;
 constexpr UINT CHAR_RETURN = 13;
 constexpr UINT CHAR_ESCAPE = 27;
-// A wheel notch is 15 degrees, in eighths of a degree; it scrolls three lines.
-constexpr int WHEEL_NOTCH = 120;
-constexpr int WHEEL_LINES = 3;
+// A sideways notch (15 degrees, in eighths of a degree) takes three of the
+// horizontal bar's line steps.
+constexpr int HWHEEL_LINES = 3;
 // How long the status bar tells of a character the encoding lacks.
 constexpr int NOTICE_MS = 4000;
 
@@ -216,27 +218,28 @@ void CQtViewWindow::Wheel(QWheelEvent* e) {
     if (!IsCreated())
         return;
     SetModifierKeyState(e->modifiers());
-    const int deltas[2] = {e->angleDelta().x(), e->angleDelta().y()};
-    for (int i = 0; i < 2; ++i) {
-        int& rest = m_nWheelRemainder[i];
-        rest += deltas[i];
-        int notches = rest / WHEEL_NOTCH;
-        rest -= notches * WHEEL_NOTCH;
-        if (notches == 0)
-            continue;
-        // Turning away from the user scrolls towards the start.
-        UINT code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
-        for (int n = 0; n < std::abs(notches) * WHEEL_LINES; ++n) {
-            if (i == 0)
-                GetView()->OnHScroll(code, 0);
-            else
-                GetView()->OnVScroll(code, 0);
-        }
-        if (i == 0)
-            GetView()->OnHScroll(SB_ENDSCROLL, 0);
-        else
-            GetView()->OnVScroll(SB_ENDSCROLL, 0);
+    // The desktop's lines per notch, read at each turn: it may change while
+    // the program runs.
+    AfxSetWheelScrollLines(UINT(std::max(QGuiApplication::styleHints()->wheelScrollLines(), 0)));
+    // The vertical turn goes to the view as it comes (fine wheels send parts
+    // of a notch); the view scrolls display lines.
+    const int dy = e->angleDelta().y();
+    if (dy != 0) {
+        QPoint pt = e->position().toPoint();
+        UINT flags = (e->modifiers() & Qt::ShiftModifier ? MK_SHIFT : 0) |
+                     (e->modifiers() & Qt::ControlModifier ? MK_CONTROL : 0);
+        GetView()->OnMouseWheel(flags, short(std::clamp(dy, -32768, 32767)), CPoint(pt.x(), pt.y()));
     }
+    // Sideways: the horizontal bar's line steps, three a notch.
+    m_nHWheelRest += e->angleDelta().x();
+    int notches = m_nHWheelRest / WHEEL_DELTA;
+    m_nHWheelRest -= notches * WHEEL_DELTA;
+    if (notches == 0)
+        return;
+    UINT code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
+    for (int n = 0; n < std::abs(notches) * HWHEEL_LINES; ++n)
+        GetView()->OnHScroll(code, 0);
+    GetView()->OnHScroll(SB_ENDSCROLL, 0);
 }
 
 void CQtViewWindow::FocusIn(Qt::FocusReason) {

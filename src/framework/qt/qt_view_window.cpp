@@ -65,7 +65,7 @@ CQtViewWindow::CQtViewWindow(CView* pView, QWidget* pParent) : QWidget(pParent) 
     m_pClient = new CClientArea(this);
     setFocusProxy(m_pClient);
     CreateScrollBars();
-    m_image = QImage(m_pClient->size(), QImage::Format_RGB32);
+    m_image = NewClientImage(m_pClient->size(), m_pClient->devicePixelRatioF());
     m_image.fill(GetBackground());
     m_blink.setTimerType(Qt::CoarseTimer);
     connect(&m_blink, &QTimer::timeout, this, [this] { BlinkCaret(); });
@@ -78,8 +78,9 @@ CQtViewWindow::CQtViewWindow(CView* pView, QWidget* pParent) : QWidget(pParent) 
         m_strNotice.clear();
     });
 
-    SetClientSize(m_image.width(), m_image.height());
-    AttachView(pView, m_image.width(), m_image.height());
+    const QRect client = LogicalRect(m_image);
+    SetClientSize(client.width(), client.height());
+    AttachView(pView, client.width(), client.height());
 }
 
 CQtViewWindow::~CQtViewWindow() { DetachView(); }
@@ -123,17 +124,31 @@ void CQtViewWindow::ShowChanged(const QRegion& region) {
         m_pClient->update(region);
 }
 
+QImage CQtViewWindow::NewClientImage(const QSize& size, qreal dpr) {
+    QImage image(QSize(qRound(size.width() * dpr), qRound(size.height() * dpr)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    return image;
+}
+
 void CQtViewWindow::ClientResized(const QSize& size, bool bForce) {
+    // Another pixel ratio (the window went to another screen) keeps no
+    // pixel: a new image, all of it to be painted.
+    const qreal dpr = m_pClient->devicePixelRatioF();
+    if (dpr != m_image.devicePixelRatio()) {
+        m_image = NewClientImage(LogicalRect(m_image).size(), dpr);
+        m_image.fill(GetBackground());
+        InvalidateRect(nullptr, TRUE);
+    }
     // The view hears of a size only when it changes, or when asked.
-    if (size == m_image.size() && !bForce)
+    if (size == LogicalRect(m_image).size() && !bForce)
         return;
     SetClientSize(size.width(), size.height());
 }
 
 void CQtViewWindow::ResizePixels(int cx, int cy) {
-    if (QSize(cx, cy) == m_image.size())
+    if (QSize(cx, cy) == LogicalRect(m_image).size())
         return;
-    QImage image(QSize(cx, cy), QImage::Format_RGB32);
+    QImage image = NewClientImage(QSize(cx, cy), m_image.devicePixelRatio());
     image.fill(GetBackground());
     if (!m_image.isNull()) {
         QPainter p(&image);
@@ -144,6 +159,8 @@ void CQtViewWindow::ResizePixels(int cx, int cy) {
 }
 
 void CQtViewWindow::ClientPaintEvent(const QRegion& region) {
+    if (m_pClient->devicePixelRatioF() != m_image.devicePixelRatio())
+        ClientResized(m_pClient->size());
     m_bInPaintEvent = true;
     m_shownInPaint = QRegion();
     PaintInvalid();
@@ -151,7 +168,7 @@ void CQtViewWindow::ClientPaintEvent(const QRegion& region) {
     QPainter painter(m_pClient);
     painter.setClipRegion(region);
     painter.drawImage(0, 0, m_image);
-    QRegion outside = QRegion(m_pClient->rect()) - m_image.rect();
+    QRegion outside = QRegion(m_pClient->rect()) - LogicalRect(m_image);
     for (const QRect& r : outside)
         painter.fillRect(r, GetBackground());
     PaintComposition(painter);
@@ -164,16 +181,17 @@ void CQtViewWindow::ClientPaintEvent(const QRegion& region) {
 }
 
 QImage CQtViewWindow::PaintFresh() {
-    QImage image(m_image.size(), QImage::Format_RGB32);
+    QImage image = NewClientImage(LogicalRect(m_image).size(), m_image.devicePixelRatio());
     image.fill(GetBackground());
-    CQtImageDevice device(&image, image.rect(), ScreenDefaultFont());
+    CQtImageDevice device(&image, LogicalRect(image), ScreenDefaultFont());
     DrawFresh(&device);
     return image;
 }
 
 void CQtViewWindow::MovePixels(const CRect& dest, int dx, int dy) {
     QRect to = ToQRect(dest);
-    QImage moved = m_image.copy(to.translated(-dx, -dy));
+    QImage moved = m_image.copy(DeviceRect(m_image, to.translated(-dx, -dy)));
+    moved.setDevicePixelRatio(m_image.devicePixelRatio());
     QPainter p(&m_image);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(to.topLeft(), moved);
@@ -182,11 +200,11 @@ void CQtViewWindow::MovePixels(const CRect& dest, int dx, int dy) {
 void CQtViewWindow::ErasePixels(const CRegion& region) {
     QPainter p(&m_image);
     p.setClipRegion(ToQRegion(region));
-    p.fillRect(m_image.rect(), GetBackground());
+    p.fillRect(LogicalRect(m_image), GetBackground());
 }
 
 std::unique_ptr<IDevice> CQtViewWindow::MakeClientDevice() {
-    auto device = std::make_unique<CQtImageDevice>(&m_image, m_image.rect(), ScreenDefaultFont());
+    auto device = std::make_unique<CQtImageDevice>(&m_image, LogicalRect(m_image), ScreenDefaultFont());
     device->SetChangeHandler([this](const QRegion& r) { ShowChanged(r); });
     return device;
 }

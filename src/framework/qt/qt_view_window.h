@@ -50,7 +50,8 @@ public:
     QWidget* GetClientWidget() const;
     QScrollBar* GetScrollBarWidget(int nBar) const;
 
-    // The client image.
+    // The client image, in device pixels with the window's device pixel
+    // ratio; the view and every rectangle of the model count logical pixels.
     const QImage& GetImage() const { return m_image; }
     QImage& GetImage() { return m_image; }
     // A fresh full paint of the current state into a new image filled with
@@ -88,6 +89,8 @@ private:
     friend class CClientArea;
 
     // qt_view_window.cpp
+    // A client image of the logical size at the pixel ratio.
+    static QImage NewClientImage(const QSize& size, qreal dpr);
     void ClientResized(const QSize& size, bool bForce = false);
     void ClientPaintEvent(const QRegion& region);
     void ShowChanged(const QRegion& region);
@@ -136,7 +139,7 @@ private:
     QTimer m_blink;
 
     bool m_bFocus = false;
-    int m_nWheelRemainder[2] = {0, 0};  // eighths of a degree not yet turned into steps
+    int m_nHWheelRest = 0;  // sideways eighths of a degree not yet turned into steps
 
     // The input method's text being composed, drawn into the caret's line
     // until it is committed; the document does not change meanwhile.

@@ -1,0 +1,580 @@
+#include "document/undo_history.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "document/vellora_doc.h"
+#include "framework/memory.h"
+
+namespace {
+
+constexpr BYTE CR = '\r';
+constexpr BYTE LF = '\n';
+// A keystroke after a pause this long begins a new step.
+constexpr auto RUN_PAUSE = std::chrono::milliseconds(1000);
+// Steps of more changes than this are applied in one walk over the text
+// rather than one edit at a time.
+constexpr std::size_t EDITS_AT_MOST = 16;
+
+DWORD SavedLength(const BYTE* p, DWORD n) {
+    DWORD k = 0;
+    for (DWORD i = 0; i < n; ++i)
+        k += p[i] != CR;
+    return k;
+}
+
+DWORD CountCr(const BYTE* p, DWORD from, DWORD to) {
+    DWORD k = 0;
+    for (const BYTE* q = p + from; q < p + to;) {
+        const void* hit = std::memchr(q, CR, std::size_t(p + to - q));
+        if (!hit)
+            break;
+        ++k;
+        q = static_cast<const BYTE*>(hit) + 1;
+    }
+    return k;
+}
+
+void AppendSaved(std::string& out, const BYTE* p, DWORD n) {
+    for (DWORD i = 0; i < n; ++i)
+        if (p[i] != CR)
+            out += char(p[i]);
+}
+
+// The document's text held for reading while in scope.
+class CTextView {
+public:
+    explicit CTextView(CVelloraDoc* pDoc) : m_hText(pDoc->m_hText), m_dwLength(pDoc->m_dwLength) {
+        m_p = m_hText ? GlobalLock(m_hText) : nullptr;
+        if (!m_p)
+            m_dwLength = 0;
+    }
+    ~CTextView() {
+        if (m_p)
+            GlobalUnlock(m_hText);
+    }
+    CTextView(const CTextView&) = delete;
+    CTextView& operator=(const CTextView&) = delete;
+    const BYTE* get() const { return m_p; }
+    DWORD size() const { return m_dwLength; }
+
+private:
+    HGLOBAL m_hText;
+    const BYTE* m_p;
+    DWORD m_dwLength;
+};
+
+}  // namespace
+
+CUndoHistory::CUndoHistory(CVelloraDoc* pDoc)
+    : m_pDoc(pDoc), m_clock([] { return std::chrono::steady_clock::now(); }) {}
+
+bool CUndoHistory::Step::Ascending() const {
+    for (std::size_t k = 1; k < changes.size(); ++k)
+        if (changes[k].dwOffset < changes[k - 1].dwOffset + changes[k - 1].dwInserted)
+            return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Saved-form offsets
+
+DWORD CUndoHistory::SavedOffset(DWORD dwOffset) {
+    CTextView text(m_pDoc);
+    if (m_dwRefText > text.size())
+        m_dwRefText = m_dwRefSaved = 0;
+    dwOffset = std::min(dwOffset, text.size());
+    DWORD dwSaved;
+    if (dwOffset >= m_dwRefText)
+        dwSaved = m_dwRefSaved + (dwOffset - m_dwRefText) - CountCr(text.get(), m_dwRefText, dwOffset);
+    else
+        dwSaved = m_dwRefSaved - (m_dwRefText - dwOffset) + CountCr(text.get(), dwOffset, m_dwRefText);
+    m_dwRefText = dwOffset;
+    m_dwRefSaved = dwSaved;
+    return dwSaved;
+}
+
+// The offset of the saved form's dwSaved-th byte in the text, past any soft
+// breaks in front of it (the text's length for the end).
+DWORD CUndoHistory::TextOffset(DWORD dwSaved) {
+    CTextView text(m_pDoc);
+    const BYTE* p = text.get();
+    if (m_dwRefText > text.size())
+        m_dwRefText = m_dwRefSaved = 0;
+    DWORD i = m_dwRefText, s = m_dwRefSaved;
+    while (s > dwSaved && i > 0) {
+        --i;
+        if (p[i] != CR)
+            --s;
+    }
+    while (i < text.size() && (s < dwSaved || p[i] == CR)) {
+        if (p[i] != CR)
+            ++s;
+        ++i;
+    }
+    m_dwRefText = i;
+    m_dwRefSaved = s;
+    return i;
+}
+
+void CUndoHistory::MoveReference(DWORD dwOffset, long nDelta) {
+    if (nDelta > 0 ? dwOffset <= m_dwRefText : dwOffset < m_dwRefText)
+        m_dwRefText = DWORD(long(m_dwRefText) + nDelta);
+}
+
+std::string CUndoHistory::SavedText() {
+    CTextView text(m_pDoc);
+    std::string s;
+    s.reserve(text.size());
+    AppendSaved(s, text.get(), text.size());
+    return s;
+}
+
+DWORD CUndoHistory::LinesBefore(DWORD dwOffset) {
+    CTextView text(m_pDoc);
+    const BYTE* p = text.get();
+    DWORD caret = std::min(m_pDoc->m_dwCaret, text.size());
+    DWORD lines = m_pDoc->m_dwCaretLine;
+    for (DWORD i = caret; i < dwOffset && i < text.size(); ++i)
+        lines += p[i] == CR || p[i] == LF;
+    for (DWORD i = dwOffset; i < caret; ++i)
+        lines -= p[i] == CR || p[i] == LF;
+    return lines;
+}
+
+// ---------------------------------------------------------------------------
+// Recording
+
+void CUndoHistory::OnBeginChanges() {
+    if (m_nDepth++ == 0 && !m_bApplying && !m_bSuspended && !m_bInPass)
+        BeginStep();
+}
+
+void CUndoHistory::OnEndChanges() {
+    // A pass's own group ends inside it: the step ends with the pass.
+    if (m_nDepth > 0 && --m_nDepth == 0 && m_bRecording && !m_bInPass)
+        EndStep();
+}
+
+void CUndoHistory::OnTextChange(const TextChange& c) {
+    if (c.kind == TextChangeKind::Layout) {
+        if (!m_bInPass)
+            MoveReference(c.dwOffset, c.dwInserted ? 1 : -1);
+        return;
+    }
+    if (m_bApplying || m_bSuspended || m_bInPass) {
+        if (c.kind == TextChangeKind::Reset)
+            m_dwRefText = m_dwRefSaved = 0;
+        return;
+    }
+    if (c.kind == TextChangeKind::Reset) {
+        m_dwRefText = m_dwRefSaved = 0;
+        if (!c.pRemoved) {
+            Clear();  // a load or File New: the old text is gone
+            return;
+        }
+        const bool bOwn = !m_bRecording;
+        if (bOwn)
+            BeginStep();
+        AddChange(0, c.pRemoved, c.dwRemoved, c.pInserted, c.dwInserted);
+        if (bOwn)
+            EndStep();
+        return;
+    }
+
+    // Bring the reference point into the text as it is now.
+    if (m_dwRefText > c.dwOffset) {
+        if (m_dwRefText >= c.dwOffset + c.dwRemoved) {
+            m_dwRefText = m_dwRefText - c.dwRemoved + c.dwInserted;
+            m_dwRefSaved = m_dwRefSaved - SavedLength(c.pRemoved, c.dwRemoved) +
+                           SavedLength(c.pInserted, c.dwInserted);
+        } else {
+            m_dwRefSaved -= SavedLength(c.pRemoved, m_dwRefText - c.dwOffset);
+            m_dwRefText = c.dwOffset;
+        }
+    }
+    const DWORD dwSaved = SavedOffset(c.dwOffset);
+    m_dwRefText = c.dwOffset + c.dwInserted;
+    m_dwRefSaved = dwSaved + SavedLength(c.pInserted, c.dwInserted);
+
+    const bool bOwn = !m_bRecording;
+    if (bOwn)
+        BeginStep();
+    AddChange(dwSaved, c.pRemoved, c.dwRemoved, c.pInserted, c.dwInserted);
+    if (bOwn)
+        EndStep();
+}
+
+void CUndoHistory::BeginStep() {
+    m_current = Step{};
+    m_current.before.dwCaret = SavedOffset(m_pDoc->m_dwCaret);
+    DWORD dwAnchor = m_pDoc->m_dwCaret;
+    bool bSelection = false;
+    if (m_selection)
+        m_selection(dwAnchor, bSelection);
+    m_current.before.dwAnchor = SavedOffset(dwAnchor);
+    m_current.before.bSelection = bSelection && m_current.before.dwAnchor != m_current.before.dwCaret;
+    m_bRecording = true;
+}
+
+void CUndoHistory::AddChange(DWORD dwSaved, const BYTE* pRemoved, DWORD dwRemoved,
+                             const BYTE* pInserted, DWORD dwInserted) {
+    Change change{dwSaved, 0, 0, m_current.data.size()};
+    AppendSaved(m_current.data, pRemoved, dwRemoved);
+    change.dwRemoved = DWORD(m_current.data.size() - change.nData);
+    AppendSaved(m_current.data, pInserted, dwInserted);
+    change.dwInserted = DWORD(m_current.data.size() - change.nData - change.dwRemoved);
+    if (change.dwRemoved == 0 && change.dwInserted == 0)
+        return;  // only soft breaks
+    m_current.changes.push_back(change);
+}
+
+bool CUndoHistory::ExtendsRun(const Step& step, RunKind& kind) const {
+    kind = RunKind::None;
+    if (step.changes.size() != 1 || step.before.bSelection)
+        return false;
+    const Change& c = step.changes[0];
+    if (c.dwRemoved == 0)
+        kind = RunKind::Typing;
+    else if (c.dwInserted == 0 && step.before.dwCaret == c.dwOffset + c.dwRemoved)
+        kind = RunKind::Backspace;
+    else if (c.dwInserted == 0 && step.before.dwCaret == c.dwOffset)
+        kind = RunKind::Delete;
+    if (kind == RunKind::None || !m_bRunOpen || kind != m_runKind || m_nDone != m_steps.size() ||
+        m_steps.empty() || m_nSaved == long(m_nDone))
+        return false;
+    const Step& last = m_steps.back();
+    if (last.after.dwCaret != step.before.dwCaret || m_clock() - m_lastEdit >= RUN_PAUSE)
+        return false;
+    const Change& l = last.changes.back();
+    switch (kind) {
+    case RunKind::Typing: return c.dwOffset == l.dwOffset + l.dwInserted;
+    case RunKind::Backspace: return c.dwOffset + c.dwRemoved == l.dwOffset;
+    case RunKind::Delete: return c.dwOffset == l.dwOffset;
+    default: return false;
+    }
+}
+
+void CUndoHistory::EndStep() {
+    m_bRecording = false;
+    if (m_current.changes.empty())
+        return;
+    m_current.after.dwCaret = SavedOffset(m_pDoc->m_dwCaret);
+    m_current.after.dwAnchor = m_current.after.dwCaret;
+    RunKind kind;
+    if (ExtendsRun(m_current, kind)) {
+        Step& last = m_steps.back();
+        Change& l = last.changes.back();
+        const Change& c = m_current.changes[0];
+        const std::string bytes = m_current.data.substr(c.nData, c.dwRemoved + c.dwInserted);
+        if (kind == RunKind::Typing) {
+            last.data += bytes;
+            l.dwInserted += c.dwInserted;
+        } else if (kind == RunKind::Backspace) {
+            last.data.insert(l.nData, bytes);
+            l.dwOffset = c.dwOffset;
+            l.dwRemoved += c.dwRemoved;
+        } else {
+            last.data.insert(l.nData + l.dwRemoved, bytes);
+            l.dwRemoved += c.dwRemoved;
+        }
+        last.after = m_current.after;
+        m_nSize += bytes.size();
+        Trim();
+    } else {
+        Push(std::move(m_current));
+    }
+    m_runKind = kind;
+    m_bRunOpen = kind != RunKind::None;
+    // A line break ends a run of typing.
+    if (kind == RunKind::Typing && !m_steps.empty() &&
+        m_steps.back().data.find(char(LF), m_steps.back().changes.back().nData) != std::string::npos)
+        m_bRunOpen = false;
+    m_lastEdit = m_clock();
+    m_current = Step{};
+}
+
+void CUndoHistory::Push(Step&& step) {
+    // A new step ends what could be redone.
+    while (m_steps.size() > m_nDone) {
+        m_nSize -= m_steps.back().Cost();
+        m_steps.pop_back();
+    }
+    if (m_nSaved > long(m_nDone))
+        m_nSaved = -1;
+    if (step.Cost() > m_nLimit) {
+        // Too large to keep: the steps before it could no longer be undone
+        // onto the right text either.
+        m_steps.clear();
+        m_nDone = 0;
+        m_nSize = 0;
+        m_nSaved = -1;
+        return;
+    }
+    m_nSize += step.Cost();
+    m_steps.push_back(std::move(step));
+    ++m_nDone;
+    Trim();
+}
+
+void CUndoHistory::Trim() {
+    while (m_nSize > m_nLimit && !m_steps.empty()) {
+        m_nSize -= m_steps.front().Cost();
+        m_steps.erase(m_steps.begin());
+        if (m_nDone > 0)
+            --m_nDone;
+        m_nSaved = m_nSaved > 0 ? m_nSaved - 1 : -1;
+    }
+}
+
+void CUndoHistory::Clear() {
+    m_steps.clear();
+    m_nDone = 0;
+    m_nSize = 0;
+    m_nSaved = 0;
+    m_bRunOpen = false;
+    m_bRecording = false;
+    m_current = Step{};
+    m_dwRefText = m_dwRefSaved = 0;
+}
+
+void CUndoHistory::MarkSaved() {
+    m_nSaved = long(m_nDone);
+    m_bRunOpen = false;
+}
+
+void CUndoHistory::SetLimit(std::size_t nBytes) {
+    m_nLimit = nBytes;
+    Trim();
+}
+
+// ---------------------------------------------------------------------------
+// Whole-text passes
+
+void CUndoHistory::OnBeginPass() {
+    if (m_bApplying || m_bSuspended) {
+        m_bInPass = true;
+        return;
+    }
+    if (!m_bRecording)
+        BeginStep();
+    m_passBefore = SavedText();
+    m_bInPass = true;
+}
+
+void CUndoHistory::OnEndPass() {
+    if (!m_bInPass)
+        return;
+    m_bInPass = false;
+    m_dwRefText = m_dwRefSaved = 0;
+    if (m_bApplying || m_bSuspended || !m_bRecording)
+        return;
+    const std::string before = std::move(m_passBefore);
+    m_passBefore.clear();
+    const std::size_t nFirst = m_current.changes.size();
+    const std::size_t nData = m_current.data.size();
+    bool bOnlyLineFeeds = true;
+    {
+        // The tools only put in or take out line feeds: walk the saved form
+        // before and after side by side and note each one.
+        CTextView text(m_pDoc);
+        const BYTE* p = text.get();
+        std::size_t i = 0;
+        DWORD j = 0, s = 0;  // text offset and saved offset of the new text
+        auto skipCr = [&] {
+            while (j < text.size() && p[j] == CR)
+                ++j;
+        };
+        skipCr();
+        while (i < before.size() || j < text.size()) {
+            if (i < before.size() && j < text.size() && BYTE(before[i]) == p[j]) {
+                ++i, ++j, ++s;
+            } else if (j < text.size() && p[j] == LF) {
+                Change* last = m_current.changes.size() > nFirst ? &m_current.changes.back() : nullptr;
+                if (last && last->dwRemoved == 0 && last->dwOffset + last->dwInserted == s) {
+                    ++last->dwInserted;
+                } else {
+                    m_current.changes.push_back({s, 0, 1, m_current.data.size()});
+                }
+                m_current.data += char(LF);
+                ++j, ++s;
+            } else if (i < before.size() && before[i] == char(LF)) {
+                Change* last = m_current.changes.size() > nFirst ? &m_current.changes.back() : nullptr;
+                if (last && last->dwInserted == 0 && last->dwOffset == s) {
+                    ++last->dwRemoved;
+                } else {
+                    m_current.changes.push_back({s, 1, 0, m_current.data.size()});
+                }
+                m_current.data += char(LF);
+                ++i;
+            } else {
+                bOnlyLineFeeds = false;
+                break;
+            }
+            skipCr();
+        }
+    }
+    if (!bOnlyLineFeeds) {
+        // Anything else: one change over what lies between the common start
+        // and the common end.
+        m_current.changes.resize(nFirst);
+        m_current.data.resize(nData);
+        const std::string after = SavedText();
+        std::size_t a = 0;
+        while (a < before.size() && a < after.size() && before[a] == after[a])
+            ++a;
+        std::size_t b = 0;
+        while (b < before.size() - a && b < after.size() - a &&
+               before[before.size() - 1 - b] == after[after.size() - 1 - b])
+            ++b;
+        const std::string removed = before.substr(a, before.size() - a - b);
+        const std::string inserted = after.substr(a, after.size() - a - b);
+        AddChange(DWORD(a), reinterpret_cast<const BYTE*>(removed.data()), DWORD(removed.size()),
+                  reinterpret_cast<const BYTE*>(inserted.data()), DWORD(inserted.size()));
+    }
+    if (m_nDepth == 0)
+        EndStep();
+}
+
+// ---------------------------------------------------------------------------
+// Undo and Redo
+
+bool CUndoHistory::Undo(UndoPlacement& placement) {
+    if (!CanUndo() || m_bRecording)
+        return false;
+    m_bRunOpen = false;
+    const Step& step = m_steps[m_nDone - 1];
+    if (!Apply(step, false))
+        return false;
+    --m_nDone;
+    placement = step.before;
+    m_pDoc->SetModifiedFlag(!IsAtSavedState());
+    return true;
+}
+
+bool CUndoHistory::Redo(UndoPlacement& placement) {
+    if (!CanRedo() || m_bRecording)
+        return false;
+    m_bRunOpen = false;
+    const Step& step = m_steps[m_nDone];
+    if (!Apply(step, true))
+        return false;
+    ++m_nDone;
+    placement = step.after;
+    m_pDoc->SetModifiedFlag(!IsAtSavedState());
+    return true;
+}
+
+bool CUndoHistory::Apply(const Step& step, bool bForward) {
+    m_bApplying = true;
+    bool bDone = step.changes.size() > EDITS_AT_MOST && step.Ascending()
+                     ? ApplyByRebuild(step, bForward)
+                     : ApplyByEdits(step, bForward);
+    m_bApplying = false;
+    m_dwRefText = m_dwRefSaved = 0;
+    return bDone;
+}
+
+// One change at a time, through Delete and Insert at the caret, so that the
+// views re-wrap and repaint what each touches.
+bool CUndoHistory::ApplyByEdits(const Step& step, bool bForward) {
+    const std::size_t n = step.changes.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const Change& c = step.changes[bForward ? k : n - 1 - k];
+        const DWORD dwGone = bForward ? c.dwRemoved : c.dwInserted;
+        const std::string put = step.data.substr(bForward ? c.nData + c.dwRemoved : c.nData,
+                                                 bForward ? c.dwInserted : c.dwRemoved);
+        const DWORD a = TextOffset(c.dwOffset);
+        DWORD b = a;
+        {
+            CTextView text(m_pDoc);
+            const BYTE* p = text.get();
+            for (DWORD left = dwGone; b < text.size() && left > 0; ++b)
+                left -= p[b] != CR;
+        }
+        // The room first, so that nothing is removed that could not be put
+        // back.
+        const std::uint64_t need = std::uint64_t(m_pDoc->m_dwLength) - (b - a) + put.size();
+        if (!put.empty() && m_pDoc->m_hText && need > m_pDoc->m_dwCapacity &&
+            !m_pDoc->AddCapacity(DWORD(put.size()), b - a))
+            return false;
+        m_pDoc->SetCaret(b, LinesBefore(b));
+        if (b > a)
+            m_pDoc->DeleteTo(a);
+        if (!put.empty())
+            m_pDoc->InsertText(put.c_str());
+    }
+    return true;
+}
+
+// The whole text made anew in one walk, for a step of many changes (the
+// CR/LF tools): each change lies behind the ones before it. The new saved
+// form is written straight into the block the text is replaced by.
+bool CUndoHistory::ApplyByRebuild(const Step& step, bool bForward) {
+    HGLOBAL hBlock = nullptr;
+    std::size_t nNew = 0;
+    {
+        CTextView text(m_pDoc);
+        const BYTE* p = text.get();
+        const DWORD nRaw = text.size();
+        long long size = (long long)(nRaw) - (long long)(CountCr(p, 0, nRaw));
+        for (const Change& c : step.changes)
+            size += bForward ? (long long)(c.dwInserted) - c.dwRemoved
+                             : (long long)(c.dwRemoved) - c.dwInserted;
+        if (size < 0 || size > (long long)(TEXT_CAPACITY_LIMIT))
+            return false;
+        nNew = std::size_t(size);
+        hBlock = GlobalAlloc(GMEM_MOVEABLE, DWORD(nNew));
+        if (!hBlock)
+            return false;
+        BYTE* out = GlobalLock(hBlock);
+        // The saved form of the text as it is, read past its soft breaks: r
+        // in the text, s in the saved form.
+        DWORD r = 0;
+        std::size_t s = 0;
+        DWORD nextCr = 0;  // the next soft break at or after r (nRaw: none)
+        auto findCr = [&] {
+            const void* cr = std::memchr(p + r, CR, nRaw - r);
+            nextCr = cr ? DWORD(static_cast<const BYTE*>(cr) - p) : nRaw;
+        };
+        findCr();
+        auto take = [&](std::size_t to, bool bCopy) {
+            while (s < to && r < nRaw) {
+                if (nextCr < r)
+                    findCr();
+                const bool cr = nextCr < nRaw;
+                const std::size_t run = nextCr - r;
+                const std::size_t n = std::min(run, to - s);
+                if (bCopy) {
+                    std::memcpy(out, p + r, n);
+                    out += n;
+                }
+                r += DWORD(n);
+                s += n;
+                if (n == run && cr)
+                    ++r;  // the soft break itself
+            }
+        };
+        long long shift = 0;  // how far the changes before this one moved it
+        for (const Change& c : step.changes) {
+            if (bForward) {
+                const std::size_t at = std::size_t((long long)(c.dwOffset) - shift);
+                take(at, true);
+                std::memcpy(out, step.data.data() + c.nData + c.dwRemoved, c.dwInserted);
+                out += c.dwInserted;
+                take(at + c.dwRemoved, false);
+                shift += (long long)(c.dwInserted) - (long long)(c.dwRemoved);
+            } else {
+                take(c.dwOffset, true);
+                std::memcpy(out, step.data.data() + c.nData, c.dwRemoved);
+                out += c.dwRemoved;
+                take(std::size_t(c.dwOffset) + c.dwInserted, false);
+            }
+        }
+        take(std::size_t(-1), true);
+        GlobalUnlock(hBlock);
+    }
+    const BOOL bDone = m_pDoc->ReplaceText(hBlock, DWORD(nNew));
+    GlobalFree(hBlock);
+    return bDone != FALSE;
+}

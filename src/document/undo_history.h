@@ -1,0 +1,152 @@
+// The document's undo history: every change of the text, seen through the
+// edit operations' observer interface, kept as steps that Undo and Redo
+// apply backwards and forwards.
+//
+// Steps are kept in the text's saved form: offsets and bytes count no soft
+// break (CR), since the wrap layout puts those in and takes them out on its
+// own (a resize, a font change, Wrap Text) and they are never saved. Undoing
+// an edit therefore restores the saved form, and the layout re-wraps what
+// the edit touches. To turn the text's offsets into saved offsets the
+// history keeps one reference point (an offset and its saved offset) and
+// counts the CR bytes between it and the offset asked for; edits next to
+// the last one, as typing is, need no count.
+//
+// A step is one command: what happens between the outermost BeginChanges
+// and EndChanges (a paste, a cut, typing over a selection, UUENCODE, a
+// CR/LF tool), or a run of typing or of Backspace or Delete, which grows
+// while the next keystroke edits where the last one ended, within about a
+// second, with the caret not moved in between, and until a line break.
+//
+// The history holds at most its limit of removed and inserted bytes (with a
+// small charge for each change), dropping the oldest steps; a step larger
+// than the limit is not kept, and the steps before it go too, so that an
+// undo never gives a wrong text.
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/text_change.h"
+#include "framework/types.h"
+
+class CVelloraDoc;
+
+// Where Undo or Redo leaves the caret and the selection, as offsets of the
+// saved form.
+struct UndoPlacement {
+    DWORD dwCaret = 0;
+    DWORD dwAnchor = 0;
+    bool bSelection = false;
+};
+
+class CUndoHistory : public ITextObserver {
+public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // The view's selection when a step begins: anchor and whether it is
+    // active; without a source a step begins with no selection.
+    using SelectionSource = std::function<void(DWORD& dwAnchor, bool& bSelection)>;
+
+    explicit CUndoHistory(CVelloraDoc* pDoc);
+
+    void OnTextChange(const TextChange& change) override;
+    void OnBeginChanges() override;
+    void OnEndChanges() override;
+    // A whole-text pass (the CR/LF tools): its changes come while the text is
+    // in motion; the history compares the saved form before and after.
+    void OnBeginPass();
+    void OnEndPass();
+
+    bool CanUndo() const { return m_nDone > 0; }
+    bool CanRedo() const { return m_nDone < m_steps.size(); }
+    // Applies the last step backwards (the next one forwards) through the
+    // document's edit operations; FALSE when there is none or memory for it
+    // could not be had, with the text unchanged.
+    bool Undo(UndoPlacement& placement);
+    bool Redo(UndoPlacement& placement);
+
+    // File New and File Open begin a new history; while suspended, changes
+    // are not recorded (a load replacing the text).
+    void Clear();
+    void Suspend(bool bSuspend) { m_bSuspended = bSuspend; }
+    // The text was saved (or loaded): this point of the history is the saved
+    // state.
+    void MarkSaved();
+    bool IsAtSavedState() const { return m_nSaved == long(m_nDone); }
+    // The next keystroke begins a new step.
+    void EndRun() { m_bRunOpen = false; }
+
+    void SetLimit(std::size_t nBytes);
+    std::size_t GetLimit() const { return m_nLimit; }
+    std::size_t GetSize() const { return m_nSize; }
+    std::size_t GetStepCount() const { return m_steps.size(); }
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
+    void SetSelectionSource(SelectionSource source) { m_selection = std::move(source); }
+
+    // Saved-form offsets and text offsets of the document's text as it is,
+    // and the line breaks in front of a text offset.
+    DWORD SavedOffset(DWORD dwOffset);
+    DWORD TextOffset(DWORD dwSaved);
+    DWORD LinesBefore(DWORD dwOffset);
+
+private:
+    struct Change {
+        DWORD dwOffset;    // saved form, in the text as the earlier changes left it
+        DWORD dwRemoved;   // bytes removed, then inserted, kept in the step's data
+        DWORD dwInserted;
+        std::size_t nData;  // where the removed bytes begin; the inserted follow
+    };
+    enum class RunKind { None, Typing, Backspace, Delete };
+    struct Step {
+        std::vector<Change> changes;
+        std::string data;
+        UndoPlacement before;
+        UndoPlacement after;
+        std::size_t Cost() const { return data.size() + changes.size() * sizeof(Change); }
+        // Each change lies behind the ones before it: the step can be
+        // applied in one walk over the text.
+        bool Ascending() const;
+    };
+
+    void BeginStep();
+    void AddChange(DWORD dwSaved, const BYTE* pRemoved, DWORD dwRemoved, const BYTE* pInserted,
+                   DWORD dwInserted);
+    void EndStep();
+    bool ExtendsRun(const Step& step, RunKind& kind) const;
+    void Push(Step&& step);
+    void Trim();
+    bool Apply(const Step& step, bool bForward);
+    bool ApplyByEdits(const Step& step, bool bForward);
+    bool ApplyByRebuild(const Step& step, bool bForward);
+    std::string SavedText();
+    void MoveReference(DWORD dwOffset, long nDelta);
+
+    CVelloraDoc* m_pDoc;
+    std::vector<Step> m_steps;
+    std::size_t m_nDone = 0;  // steps applied; the rest can be redone
+    long m_nSaved = 0;        // m_nDone at the saved state; -1: no longer reachable
+    std::size_t m_nSize = 0;
+    std::size_t m_nLimit = std::size_t(64) << 20;
+
+    // The step being recorded.
+    Step m_current;
+    int m_nDepth = 0;
+    bool m_bRecording = false;
+    bool m_bSuspended = false;
+    bool m_bApplying = false;
+    bool m_bInPass = false;
+    std::string m_passBefore;
+
+    // The open run of typing or erasing: the last step, still growing.
+    bool m_bRunOpen = false;
+    RunKind m_runKind = RunKind::None;
+    std::chrono::steady_clock::time_point m_lastEdit{};
+    Clock m_clock;
+    SelectionSource m_selection;
+
+    // The reference point: the text offset m_dwRefText has m_dwRefSaved
+    // saved-form bytes in front of it.
+    DWORD m_dwRefText = 0;
+    DWORD m_dwRefSaved = 0;
+};

@@ -1,0 +1,54 @@
+// Undo and Redo: the document's history applies a step to the text through
+// the edit operations, whose hints re-wrap and repaint what it touches; the
+// view then puts the caret and the selection back where the step found (or
+// left) them and scrolls the caret into view.
+#include "framework/cmd_target.h"
+#include "view/vellora_view.h"
+
+namespace {
+
+void Place(CVelloraView* pView, const UndoPlacement& placement) {
+    CVelloraDoc* pDoc = pView->GetDocument();
+    CUndoHistory& history = pDoc->GetUndoHistory();
+    const DWORD dwCaret = history.TextOffset(placement.dwCaret);
+    const DWORD dwAnchor = history.TextOffset(placement.dwAnchor);
+    pDoc->SetCaret(dwCaret, history.LinesBefore(dwCaret));
+    pView->m_dwAnchor = dwAnchor;
+    pView->m_bSelection = placement.bSelection && dwAnchor != dwCaret;
+    pView->ScrollCaretIntoView();
+    // The highlight is drawn by the paint, wherever the step left it.
+    pView->InvalidateRect(nullptr, TRUE);
+    pView->PlaceCaret();
+}
+
+}  // namespace
+
+void CVelloraView::OnEditUndo() {
+    CUndoHistory& history = GetDocument()->GetUndoHistory();
+    if (!history.CanUndo())
+        return;
+    if (m_bSelection)
+        ClearSelection();
+    UndoPlacement placement;
+    if (history.Undo(placement))
+        Place(this, placement);
+}
+
+void CVelloraView::OnEditRedo() {
+    CUndoHistory& history = GetDocument()->GetUndoHistory();
+    if (!history.CanRedo())
+        return;
+    if (m_bSelection)
+        ClearSelection();
+    UndoPlacement placement;
+    if (history.Redo(placement))
+        Place(this, placement);
+}
+
+void CVelloraView::OnUpdateEditUndo(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(GetDocument()->GetUndoHistory().CanUndo());
+}
+
+void CVelloraView::OnUpdateEditRedo(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(GetDocument()->GetUndoHistory().CanRedo());
+}
