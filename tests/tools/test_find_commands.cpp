@@ -226,6 +226,26 @@ TEST_F(FindCommands, TheReplaceDialogComesBackUntilCancelOrNothingIsLeft) {
     EXPECT_TRUE(m_h.InvariantsHold());
 }
 
+// Replace All and Replace are one step each in the undo history.
+TEST_F(FindCommands, ReplaceAllAndEachReplaceUndoInOneStep) {
+    m_h.Load("cat dog cat cow cat");
+    Dialog(ID_EDIT_REPLACE, "cat", IDC_REPLACE_ALL, true, true, "emu");
+    ASSERT_EQ(m_h.Text(), "emu dog emu cow emu");
+    m_h.m_view.OnCmdMsg(ID_EDIT_UNDO, nullptr);
+    EXPECT_EQ(m_h.Text(), "cat dog cat cow cat");
+    m_h.m_view.OnCmdMsg(ID_EDIT_REDO, nullptr);
+    EXPECT_EQ(m_h.Text(), "emu dog emu cow emu");
+    m_h.m_view.OnCmdMsg(ID_EDIT_UNDO, nullptr);
+
+    Dialog(ID_EDIT_FIND, "cow");
+    Dialog(ID_EDIT_REPLACE, "cow", IDC_REPLACE, true, true, "yak");
+    ASSERT_EQ(m_h.Text(), "cat dog cat yak cat");
+    m_h.m_view.OnCmdMsg(ID_EDIT_UNDO, nullptr);
+    EXPECT_EQ(m_h.Text(), "cat dog cat cow cat");
+    EXPECT_TRUE(m_h.InvariantsHold());
+    EXPECT_TRUE(m_h.ScreenMatchesFreshPaint());
+}
+
 TEST_F(FindCommands, AFoundMatchIsOfferedAsThePrimarySelection) {
     CMemoryClipboard selection;
     AfxSetPrimarySelection(&selection);
