@@ -214,3 +214,22 @@ TEST_F(StartTest, TheProgramRunsUntilExitAndWritesItsSettings) {
     ASSERT_TRUE(ini);
     EXPECT_EQ(*ini, "[Recent File List]\nFile1=" + file + "\n");
 }
+
+TEST_F(StartTest, TheNameIsTheCurrentApplicationsWhileItLives) {
+    const std::string framework = "Vellora Windows Application";
+    EXPECT_EQ(AfxGetAppName(), framework);
+    {
+        CWinApp outer("Outer Name");
+        EXPECT_EQ(AfxGetAppName(), framework);  // named when it starts
+        outer.InitApplication(&m_appPlatform);
+        EXPECT_EQ(AfxGetAppName(), "Outer Name");
+        {
+            CWinApp inner("Inner Name");
+            inner.InitApplication(&m_appPlatform);
+            EXPECT_EQ(AfxGetAppName(), "Inner Name");
+        }
+        // Gone with the inner object, which wrote nothing back.
+        EXPECT_EQ(AfxGetAppName(), "Outer Name");
+    }
+    EXPECT_EQ(AfxGetAppName(), framework);
+}
