@@ -1,8 +1,8 @@
 // The whole-text passes, each at a quarter, a half and all of its input, so
 // that the growth of the time with the size shows whether the pass is linear:
 // the wrap layout over the whole text (wrap on, wrap off, and a re-wrap to a
-// new width), one paragraph of the whole size laid out at once, and the
-// Insert and Delete CR/LF walks.
+// new width), one paragraph of the whole size laid out at once, the
+// Insert and Delete CR/LF walks, and Replace All.
 //
 // They run on the headless backend: a fake font with fixed advances (10
 // pixels a letter, 5 a space, 20 a double-byte character) in a window 800
@@ -123,6 +123,24 @@ const std::vector<BYTE>& OneParagraph(const InputSize& size) {
     return it->second;
 }
 
+// A Big5 text as large as the mail with one match of "cat" in every 64
+// bytes: a million matches in 64 MiB, for Replace All.
+const std::vector<BYTE>& CatText(const InputSize& size) {
+    static std::map<std::string, std::vector<BYTE>> cache;
+    auto it = cache.find(size.label);
+    if (it == cache.end()) {
+        static constexpr char kLine[] = "Dear \xA4\xA4\xA4\xE5 reader, the cat sat on the mat all the long day, too.\n";
+        static_assert(sizeof kLine - 1 == 64);
+        const size_t n = Mail(size).size() / 64;
+        std::vector<BYTE> text;
+        text.reserve(n * 64);
+        for (size_t i = 0; i < n; ++i)
+            text.insert(text.end(), kLine, kLine + 64);
+        it = cache.emplace(size.label, std::move(text)).first;
+    }
+    return it->second;
+}
+
 // One timed pass per iteration over a fresh copy of the text.
 template <typename Text, typename Pass>
 void RunPass(benchmark::State& state, Text text, Pass pass) {
@@ -202,6 +220,14 @@ void RegisterAll() {
         WholeText(benchmark::RegisterBenchmark(("InsertCrlf/" + s).c_str(), [size](benchmark::State& st) {
             RunPass(st, [size]() -> const std::vector<BYTE>& { return WrappedMail(size); }, [](Harness& h) {
                 h.doc.InsertCrlfAll(h.view.m_dwAnchor);
+            });
+        }));
+        WholeText(benchmark::RegisterBenchmark(("ReplaceAll/million/" + s).c_str(), [size](benchmark::State& st) {
+            RunPass(st, [size]() -> const std::vector<BYTE>& { return CatText(size); }, [](Harness& h) {
+                h.view.m_bWrap = 0;
+                h.view.m_strFindWhat = "cat";
+                h.view.m_strReplaceWith = "tiger";
+                h.view.ReplaceAllMatches();
             });
         }));
         WholeText(benchmark::RegisterBenchmark(("UndoInsertCrlf/" + s).c_str(), [size](benchmark::State& st) {

@@ -14,6 +14,7 @@ const CliCommand* const kCommands[] = {
     &kRtf2TextCommand,
     &kWrapCommand,
     &kUnwrapCommand,
+    &kDetectCommand,
 };
 
 void PrintUsage(std::FILE* to) {

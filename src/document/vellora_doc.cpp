@@ -15,6 +15,7 @@ CVelloraDoc::CVelloraDoc()
       m_dwLineCount(1),
       m_nEncoding(ENC_LATIN1) {
     RegisterEncodingCommands();
+    RegisterDetectCommands();
     AddTextObserver(&m_undo);
     // The history's memory, in MiB, from the settings.
     if (CWinApp* pApp = AfxGetApp()) {
@@ -30,6 +31,8 @@ BOOL CVelloraDoc::OnNewDocument() {
         return FALSE;
     const DWORD dwOldLength = m_dwLength;
     FreeText();
+    m_strStampPath.clear();
+    m_diskStamp = CFileStamp();
     if (HasTextObservers())
         ReportChange({TextChangeKind::Reset, 0, nullptr, dwOldLength, nullptr, 0});
     UpdateAllViews(nullptr, HINT_RESET, nullptr);

@@ -26,6 +26,8 @@ CQtPlatform::CQtPlatform(int& argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("vellora"));
     AfxSetFontFactory(&m_fonts);
     AfxSetClipboard(&m_clipboard);
+    if (QGuiApplication::clipboard()->supportsSelection())
+        AfxSetPrimarySelection(&m_selection);
     AfxSetDialogHost(&m_dialogs);
     AfxSetHost(&m_appHost);
     AfxResetKeyState();
@@ -40,6 +42,7 @@ CQtPlatform::~CQtPlatform() {
     AfxSetHost(nullptr);
     AfxSetDialogHost(nullptr);
     AfxSetClipboard(nullptr);
+    AfxSetPrimarySelection(nullptr);
     AfxSetFontFactory(nullptr);
     AfxResetKeyState();
 }
