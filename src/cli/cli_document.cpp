@@ -58,15 +58,17 @@ bool CliParseNumber(const char* text, int lo, int hi, int* pValue) {
 }
 
 bool CliLoadBlock(CVelloraDoc& doc, HGLOBAL hBlock, DWORD dwLength) {
+    CGlobalBlock block(hBlock);
     // LoadText leaves the document empty when it cannot get the memory for
     // the text; an empty output would then pass for a result.
     bool bHasText = false;
-    const BYTE* p = GlobalLock(hBlock);
-    for (DWORD i = 0; i < dwLength && !bHasText; ++i)
-        bHasText = CVelloraDoc::IsKeptByte(p[i]);
-    GlobalUnlock(hBlock);
-    doc.LoadText(hBlock, dwLength);
-    GlobalFree(hBlock);
+    {
+        CGlobalLock lock(block.get());
+        const BYTE* p = lock.get();
+        for (DWORD i = 0; p && i < dwLength && !bHasText; ++i)
+            bHasText = CVelloraDoc::IsKeptByte(p[i]);
+    }
+    doc.LoadText(block.get(), dwLength);
     if (bHasText && !doc.m_hText) {
         CliError("not enough memory to load %u bytes", dwLength);
         return false;

@@ -22,13 +22,14 @@ int RunDetect(int argc, char** argv) {
         return status;
 
     DWORD length = 0;
-    HGLOBAL hInput = CliReadFile(file, &length);
-    if (!hInput)
+    CGlobalBlock input(CliReadFile(file, &length));
+    if (!input)
         return CLI_ERROR;
-    const BYTE* p = GlobalLock(hInput);
-    int nEncoding = DetectEncoding(p, length);
-    GlobalUnlock(hInput);
-    GlobalFree(hInput);
+    int nEncoding;
+    {
+        CGlobalLock lock(input.get());
+        nEncoding = DetectEncoding(lock.get(), length);
+    }
     if (nEncoding < 0)
         nEncoding = ENC_LATIN1;
     std::string line = std::string(EncodingToolName(nEncoding)) + "\n";

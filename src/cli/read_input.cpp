@@ -19,8 +19,8 @@ constexpr DWORD FIRST_SIZE = 64 * 1024;
 
 HGLOBAL ReadAll(int fd, const char* shown, DWORD dwHint, DWORD* pdwLength) {
     DWORD capacity = dwHint ? dwHint : FIRST_SIZE;
-    HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, capacity);
-    if (!hBlock) {
+    CGlobalBlock block(GlobalAlloc(GMEM_MOVEABLE, capacity));
+    if (!block) {
         CliError("not enough memory to read %s", shown);
         return nullptr;
     }
@@ -35,28 +35,28 @@ HGLOBAL ReadAll(int fd, const char* shown, DWORD dwHint, DWORD* pdwLength) {
                 while (more < 0 && errno == EINTR);
                 if (more == 0)
                     break;
-                GlobalFree(hBlock);
                 CliError("%s is too large (more than %u bytes)", shown, MAX_BLOCK);
                 return nullptr;
             }
             const DWORD grown = capacity > MAX_BLOCK / 2 ? MAX_BLOCK : capacity * 2;
-            HGLOBAL hGrown = GlobalReAlloc(hBlock, grown, GMEM_MOVEABLE);
+            HGLOBAL hGrown = GlobalReAlloc(block.get(), grown, GMEM_MOVEABLE);
             if (!hGrown) {
-                GlobalFree(hBlock);
                 CliError("not enough memory to read %s", shown);
                 return nullptr;
             }
-            hBlock = hGrown;
+            block.Release();
+            block.Reset(hGrown);
             capacity = grown;
         }
-        BYTE* p = GlobalLock(hBlock);
-        const ssize_t got = read(fd, p + length, capacity - length);
-        GlobalUnlock(hBlock);
+        ssize_t got;
+        {
+            CGlobalLock lock(block.get());
+            got = read(fd, lock.get() + length, capacity - length);
+        }
         if (got < 0) {
             if (errno == EINTR)
                 continue;
             const int error = errno;
-            GlobalFree(hBlock);
             CliError("cannot read %s: %s", shown, std::strerror(error));
             return nullptr;
         }
@@ -65,7 +65,7 @@ HGLOBAL ReadAll(int fd, const char* shown, DWORD dwHint, DWORD* pdwLength) {
         length += static_cast<DWORD>(got);
     }
     *pdwLength = length;
-    return hBlock;
+    return block.Release();
 }
 }  // namespace
 
@@ -143,8 +143,7 @@ bool CCliInput::Open(LPCSTR lpszPath) {
     // A file that cannot be opened or is refused: the whole-file reader
     // gives the report the other subcommands give.
     DWORD dwLength = 0;
-    if (HGLOBAL hBlock = CliReadFile(lpszPath, &dwLength)) {
-        GlobalFree(hBlock);
+    if (CGlobalBlock block(CliReadFile(lpszPath, &dwLength)); block) {
         CliError("cannot read %s", m_shown.c_str());
     }
     return false;

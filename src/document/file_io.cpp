@@ -79,15 +79,15 @@ HGLOBAL CVelloraDoc::ReadFileBlock(const std::string& path, DWORD& dwLength, CFi
 
     IAppHost* host = AfxGetHost();
     host->BeginWaitCursor();
-    HGLOBAL hBlock = nullptr;
+    CGlobalBlock block;
     auto fail = [&](CException* pException) -> HGLOBAL {
-        GlobalFree(hBlock);
+        block.Reset();
         dwLength = 0;
         EndFailedTransfer(this, file, path, pException, FALSE, kFailedToOpen);
         return nullptr;
     };
     try {
-        hBlock = ReadWholeFile(file, dwLength);
+        block.Reset(ReadWholeFile(file, dwLength));
         file.Close();
     } catch (CException& e) {
         return fail(&e);
@@ -95,7 +95,7 @@ HGLOBAL CVelloraDoc::ReadFileBlock(const std::string& path, DWORD& dwLength, CFi
         return fail(nullptr);
     }
     host->EndWaitCursor();
-    return hBlock;
+    return block.Release();
 }
 
 HGLOBAL CVelloraDoc::ReadWholeFile(CFile& file, DWORD& dwLength) {
@@ -106,13 +106,13 @@ HGLOBAL CVelloraDoc::ReadWholeFile(CFile& file, DWORD& dwLength) {
     if (size > TEXT_CAPACITY_LIMIT)
         throw CFileException(CFileException::fileTooLarge, EFBIG, file.GetFilePath());
     DWORD dwSize = DWORD(size);
-    HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, dwSize ? dwSize : 1);
-    if (!hBlock)
+    CGlobalBlock owned(GlobalAlloc(GMEM_MOVEABLE, dwSize ? dwSize : 1));
+    if (!owned)
         return nullptr;
 
     try {
         file.SeekToBegin();
-        CGlobalLock block(hBlock);
+        CGlobalLock block(owned.get());
         BYTE piece[READ_PIECE];
         DWORD got = 0;
         // Stops at the end of the file, or when the block is full (the file
@@ -129,11 +129,10 @@ HGLOBAL CVelloraDoc::ReadWholeFile(CFile& file, DWORD& dwLength) {
         }
         dwLength = got;
     } catch (...) {
-        GlobalFree(hBlock);
         dwLength = 0;
         throw;
     }
-    return hBlock;
+    return owned.Release();
 }
 
 // The kept bytes of a file block (all but the control bytes other than TAB
