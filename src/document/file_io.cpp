@@ -40,28 +40,22 @@ static HGLOBAL FilterText(HGLOBAL hBlock, DWORD dwLength, DWORD& dwKept, DWORD& 
 
 BOOL CVelloraDoc::OnOpenDocument(const std::string& path) {
     DWORD dwLength = 0;
+    // When memory for the file runs out the open fails here and the user's
+    // text stays, rather than leaving an empty document under the file's
+    // name that a Save would write over it. Past this point nothing needs
+    // memory: the file block itself becomes the text (AdoptFileBlock).
     CGlobalBlock block(ReadFileBlock(path, dwLength));
     if (!block)
         return FALSE;
-    // When memory runs out the open fails and the user's text stays, rather
-    // than leaving an empty document under the file's name that a Save would
-    // write over it.
-    const SHORT nOldEncoding = m_nEncoding;
     DetectOnOpen(block.get(), dwLength);
     // A file opened begins a new history.
     m_undo.Suspend(true);
-    BOOL bLoaded = ReplaceText(block.get(), dwLength);
+    AdoptFileBlock(block.Release(), dwLength);
     m_undo.Suspend(false);
-    if (bLoaded)
-        m_undo.Clear();
-    if (!bLoaded) {
-        m_nEncoding = nOldEncoding;
-        ReportSaveLoadException(path, nullptr, FALSE, kFailedToOpen);
-    } else {
-        m_strStampPath = path;
-        m_diskStamp = CFileStamp::Of(path);
-    }
-    return bLoaded;
+    m_undo.Clear();
+    m_strStampPath = path;
+    m_diskStamp = CFileStamp::Of(path);
+    return TRUE;
 }
 
 HGLOBAL CVelloraDoc::ReadFileBlock(const std::string& path, DWORD& dwLength) {
@@ -116,15 +110,19 @@ HGLOBAL CVelloraDoc::ReadWholeFile(CFile& file, DWORD& dwLength) {
         BYTE piece[READ_PIECE];
         DWORD got = 0;
         // Stops at the end of the file, or when the block is full (the file
-        // grew since its size was taken).
+        // grew since its size was taken). Whole pieces go straight into the
+        // block; the last, shorter one through the piece buffer, so that a
+        // file object that ignores the count cannot write past the block.
         while (got < dwSize) {
             UINT want = dwSize - got < READ_PIECE ? UINT(dwSize - got) : READ_PIECE;
-            UINT n = file.Read(piece, want);
+            BYTE* to = want == READ_PIECE ? block.get() + got : piece;
+            UINT n = file.Read(to, want);
             if (n == 0)
                 break;
             if (n > want)  // a file object that ignores the count
                 n = want;
-            std::memcpy(block.get() + got, piece, n);
+            if (to == piece)
+                std::memcpy(block.get() + got, piece, n);
             got += n;
         }
         dwLength = got;
@@ -161,6 +159,54 @@ static HGLOBAL FilterText(HGLOBAL hBlock, DWORD dwLength, DWORD& dwKept, DWORD& 
     if (!hText)
         dwKept = 0;
     return hText;
+}
+
+// Moves the kept bytes of p[0, n) down over the dropped ones and counts the
+// LF bytes; returns the number kept. Pieces with nothing to drop, the usual
+// case, are only counted.
+static DWORD FilterInPlace(BYTE* p, DWORD n, DWORD& dwLines) {
+    constexpr DWORD CHUNK = 4096;
+    DWORD lines = 0;
+    DWORD i = 0;
+    while (i < n) {
+        const DWORD m = n - i < CHUNK ? n - i : CHUNK;
+        DWORD kept = 0, breaks = 0;
+        for (DWORD k = 0; k < m; ++k) {
+            kept += CVelloraDoc::IsKeptByte(p[i + k]);
+            breaks += p[i + k] == '\n';
+        }
+        if (kept != m)
+            break;
+        lines += breaks;
+        i += m;
+    }
+    DWORD w = i;
+    for (; i < n; ++i) {
+        const BYTE b = p[i];
+        if (CVelloraDoc::IsKeptByte(b)) {
+            lines += b == '\n';
+            p[w++] = b;
+        }
+    }
+    dwLines = lines;
+    return w;
+}
+
+void CVelloraDoc::AdoptFileBlock(HGLOBAL hBlock, DWORD dwLength) {
+    DWORD kept = 0, lines = 0;
+    if (hBlock && dwLength != 0) {
+        kept = FilterInPlace(GlobalLock(hBlock), dwLength, lines);
+        GlobalUnlock(hBlock);
+        // The block keeps exactly the text, as a new block of the kept bytes
+        // would. Giving memory back does not fail; if it did, the block
+        // would only be larger than its capacity says.
+        if (GlobalSize(hBlock) != kept)
+            if (HGLOBAL h = GlobalReAlloc(hBlock, kept, GMEM_MOVEABLE))
+                hBlock = h;
+    } else {
+        hBlock = GlobalFree(hBlock);
+    }
+    AdoptText(hBlock, kept, lines, 0);
 }
 
 void CVelloraDoc::LoadText(HGLOBAL hBlock, DWORD dwLength) {

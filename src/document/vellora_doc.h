@@ -175,6 +175,10 @@ public:
     // LoadText that makes the new text before it lets the old one go: FALSE,
     // with nothing changed, when memory for the new text cannot be had.
     BOOL ReplaceText(HGLOBAL hBlock, DWORD dwLength);
+    // ReplaceText that makes the file block itself the text (filtered in
+    // place, trimmed to the kept bytes) and so needs no memory: it takes the
+    // block, which the caller no longer frees.
+    void AdoptFileBlock(HGLOBAL hBlock, DWORD dwLength);
     // Writes dwLength bytes of hBlock (none: an empty file) to path, with LF
     // as CR LF and no CR when bCRLF. The file is replaced only when written
     // completely. TRUE on success; a failure is reported.
