@@ -1,6 +1,7 @@
 // Loading and saving: the file form of the text (control bytes dropped on
 // load, LF written as CR LF on save) and the whole-file block routines that
 // the text tools use too.
+#include <cstdint>
 #include <cstring>
 
 #include "document/hints.h"
@@ -162,23 +163,25 @@ static HGLOBAL FilterText(HGLOBAL hBlock, DWORD dwLength, DWORD& dwKept, DWORD& 
 }
 
 // Moves the kept bytes of p[0, n) down over the dropped ones and counts the
-// LF bytes; returns the number kept. Pieces with nothing to drop, the usual
-// case, are only counted.
+// LF bytes; returns the number kept. Up to the first dropped byte, the usual
+// case being none, eight bytes are tested at a time: per byte, the high bit
+// of ((b & 0x7F) + c) | b is clear exactly when b < 0x80 - c, which no carry
+// into the next byte can disturb.
 static DWORD FilterInPlace(BYTE* p, DWORD n, DWORD& dwLines) {
-    constexpr DWORD CHUNK = 4096;
+    constexpr std::uint64_t LOW = 0x7F7F7F7F7F7F7F7Full, HIGH = 0x8080808080808080ull;
+    auto below = [&](std::uint64_t x, std::uint64_t c) { return ~(((x & LOW) + c) | x) & HIGH; };
+    constexpr std::uint64_t ONES = 0x0101010101010101ull;
     DWORD lines = 0;
     DWORD i = 0;
-    while (i < n) {
-        const DWORD m = n - i < CHUNK ? n - i : CHUNK;
-        DWORD kept = 0, breaks = 0;
-        for (DWORD k = 0; k < m; ++k) {
-            kept += CVelloraDoc::IsKeptByte(p[i + k]);
-            breaks += p[i + k] == '\n';
-        }
-        if (kept != m)
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p + i, 8);
+        const std::uint64_t lf = below(x ^ (ONES * '\n'), LOW);
+        const std::uint64_t tab = below(x ^ (ONES * '\t'), LOW);
+        const std::uint64_t control = below(x, ONES * (0x80 - 0x20));
+        if (control & ~lf & ~tab)
             break;
-        lines += breaks;
-        i += m;
+        lines += DWORD(__builtin_popcountll(lf));
     }
     DWORD w = i;
     for (; i < n; ++i) {
