@@ -150,6 +150,7 @@ BOOL CVelloraDoc::Splice(DWORD dwStart, DWORD dwEnd, DWORD dwInserted, CaretAfte
 
     m_dwLength = DWORD(newLength);
     m_dwLineCount = m_dwLineCount - breaksRemoved + breaksInserted;
+    ++m_nTextRevision;
     if (caret == CaretAfterEdit::AtEnd) {
         m_dwCaret = dwStart + dwInserted;
         m_dwCaretLine = before + breaksInserted;
@@ -208,12 +209,14 @@ void CVelloraDoc::RemoveTextObserver(ITextObserver* pObserver) {
 }
 
 void CVelloraDoc::BeginChanges() {
+    ++m_nTextRevision;
     if (m_nChangeDepth++ == 0)
         for (ITextObserver* p : m_observers)
             p->OnBeginChanges();
 }
 
 void CVelloraDoc::EndChanges() {
+    ++m_nTextRevision;
     if (m_nChangeDepth > 0 && --m_nChangeDepth == 0)
         for (ITextObserver* p : m_observers)
             p->OnEndChanges();

@@ -202,6 +202,11 @@ public:
     DWORD m_dwLineCount;
     SHORT m_nEncoding;
 
+    // Counts the changes of the text's bytes (an edit, a load, a pass over
+    // the whole text, soft breaks made or taken out), so that a view can tell
+    // whether what it measured of the text still holds.
+    std::uint64_t TextRevision() const { return m_nTextRevision; }
+
 private:
     friend class CSoftBreakPass;
     // The one content edit: replaces [dwStart, dwEnd) by dwInserted bytes
@@ -225,6 +230,7 @@ private:
 
     std::vector<ITextObserver*> m_observers;
     int m_nChangeDepth = 0;
+    std::uint64_t m_nTextRevision = 0;
     CUndoHistory m_undo{this};
 
     friend class CTextPass;

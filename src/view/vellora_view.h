@@ -77,6 +77,26 @@ public:
     DWORD m_dwTopLineOffset;
     int m_nWheelRest;
 
+    // The widest display line of the window, which ScrollCaretIntoView and
+    // OnDraw set the horizontal range from, with everything its width
+    // depends on: kept until one of them changes, so that the several
+    // updates of one keystroke measure the window once (view_scroll.cpp).
+    struct CWidestLine {
+        bool bKnown = false;
+        std::uint64_t nRevision = 0;
+        HGLOBAL hText = nullptr;
+        DWORD dwLength = 0, dwLineCount = 0, dwTop = 0, dwLines = 0;
+        int lh = 0;
+        SHORT nEncoding = 0, nTabWidth = 0, bHasFont = 0;
+        LOGFONT logFont{};
+        SHORT nWidest = 0;
+    };
+    CWidestLine m_widest;
+    // The widest line's key for dwLines lines of height lh from dwTop now.
+    CWidestLine WidestLineKey(DWORD dwTop, DWORD dwLines, int lh) const;
+    // The kept widest line holds for the key.
+    bool KnowsWidestLine(const CWidestLine& key) const;
+
     // Line layout.
     SHORT LineOut(CDC* pDC, SHORT x, SHORT y, SHORT height, const BYTE* lpText, DWORD dwStart,
                   DWORD dwEnd, DWORD dwSelStart, DWORD dwSelEnd, WORD nFlags);
