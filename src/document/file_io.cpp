@@ -181,7 +181,7 @@ static DWORD FilterInPlace(BYTE* p, DWORD n, DWORD& dwLines) {
         const std::uint64_t control = below(x, ONES * (0x80 - 0x20));
         if (control & ~lf & ~tab)
             break;
-        lines += DWORD(__builtin_popcountll(lf));
+        lines += DWORD(((lf >> 7) * ONES) >> 56);  // the number of LF bytes
     }
     DWORD w = i;
     for (; i < n; ++i) {
@@ -235,7 +235,7 @@ void CVelloraDoc::AdoptText(HGLOBAL hText, DWORD dwKept, DWORD dwLines, DWORD dw
     HGLOBAL hOld = m_hText;
     const DWORD dwOldLength = m_hText ? m_dwLength : dwFreedLength;
     m_hText = nullptr;
-    FreeText();
+    FreeText();  // counts as a change of the text
     if (hText) {
         m_hText = hText;
         m_dwLength = dwKept;
