@@ -209,14 +209,12 @@ void CVelloraDoc::RemoveTextObserver(ITextObserver* pObserver) {
 }
 
 void CVelloraDoc::BeginChanges() {
-    ++m_nTextRevision;
     if (m_nChangeDepth++ == 0)
         for (ITextObserver* p : m_observers)
             p->OnBeginChanges();
 }
 
 void CVelloraDoc::EndChanges() {
-    ++m_nTextRevision;
     if (m_nChangeDepth > 0 && --m_nChangeDepth == 0)
         for (ITextObserver* p : m_observers)
             p->OnEndChanges();

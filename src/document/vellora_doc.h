@@ -203,8 +203,9 @@ public:
     SHORT m_nEncoding;
 
     // Counts the changes of the text's bytes (an edit, a load, a pass over
-    // the whole text, soft breaks made or taken out), so that a view can tell
-    // whether what it measured of the text still holds.
+    // the whole text, each soft break made or taken out; not a group of
+    // changes that changed nothing), so that a view can tell whether what it
+    // measured of the text still holds.
     std::uint64_t TextRevision() const { return m_nTextRevision; }
 
 private:
