@@ -11,9 +11,9 @@
 //   view_print.cpp         OnPreparePrinting .. OnEndPrinting
 //   view_caret.cpp         GetLineHeight, PlaceCaret, SetCaretFromPoint,
 //                          InvertRange, ClearSelection, focus
-//   view_scroll.cpp        scroll ranges, ScrollCaretIntoView, OnHScroll, OnVScroll,
-//                          MoveScrollPos, GetTopLine, ScrollLines, MoveTopLine,
-//                          OnMouseWheel
+//   view_scroll.cpp        scroll ranges, ScrollCaretIntoView, WidestLineKey,
+//                          KnowsWidestLine, OnHScroll, OnVScroll, MoveScrollPos,
+//                          GetTopLine, ScrollLines, MoveTopLine, OnMouseWheel
 //   view_update.cpp        OnUpdate, RefreshAfterEdit, OnSize, OnInitialUpdate,
 //                          PreCreateWindow
 //   view_keyboard.cpp      OnChar, OnKeyDown, MoveCaret
