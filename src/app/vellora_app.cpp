@@ -2,6 +2,7 @@
 
 #include "app/about_dlg.h"
 #include "app/main_frame.h"
+#include "app/recovery.h"
 #include "document/vellora_doc.h"
 #include "framework/afx_ids.h"
 #include "framework/doc_template.h"
@@ -43,6 +44,7 @@ BOOL CVelloraApp::InitInstance() {
     AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CVelloraDoc),
                                           RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CVelloraView)));
     OnFileNew();
+    RecoverUnsavedTexts(this);
     return TRUE;
 }
 

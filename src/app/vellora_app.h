@@ -9,8 +9,9 @@ public:
     CVelloraApp();
 
     // Grey dialogs, the standard settings with four recent files, the
-    // single-document template, then a new document. The command line is
-    // not examined.
+    // single-document template, then a new document; then the unsaved texts
+    // earlier sessions left are offered (app/recovery.h). The command line
+    // is not examined.
     BOOL InitInstance() override;
 
     // Help > About: the About box, modal.

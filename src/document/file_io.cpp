@@ -65,8 +65,10 @@ BOOL CVelloraDoc::OnOpenDocument(const std::string& path) {
     m_undo.Suspend(true);
     BOOL bLoaded = ReplaceText(hBlock, dwLength);
     m_undo.Suspend(false);
-    if (bLoaded)
+    if (bLoaded) {
         m_undo.Clear();
+        DiscardRecovery();
+    }
     GlobalFree(hBlock);
     if (!bLoaded)
         ReportSaveLoadException(path, nullptr, FALSE, kFailedToOpen);
@@ -221,6 +223,7 @@ BOOL CVelloraDoc::OnSaveDocument(const std::string& path) {
     if (bOk) {
         SetModifiedFlag(FALSE);
         m_undo.MarkSaved();
+        DiscardRecovery();
     }
     return bOk;
 }

@@ -1,7 +1,10 @@
 #include "document/vellora_doc.h"
 
-#include "document/hints.h"
 #include <algorithm>
+
+#include "document/hints.h"
+#include "document/recovery_file.h"
+#include "document/recovery_journal.h"
 
 #include "framework/app.h"
 #include "framework/dbcs.h"
@@ -23,7 +26,59 @@ CVelloraDoc::CVelloraDoc()
     }
 }
 
-CVelloraDoc::~CVelloraDoc() { FreeText(); }
+CVelloraDoc::~CVelloraDoc() {
+    // Closed: whether saved first or not, the recovery file has done its work.
+    DiscardRecovery();
+    if (m_pRecovery)
+        RemoveTextObserver(m_pRecovery.get());
+    m_pRecovery.reset();
+    FreeText();
+}
+
+void CVelloraDoc::EnableRecovery(const std::string& strFolder) {
+    if (m_pRecovery)
+        return;
+    m_pRecovery = std::make_unique<CRecoveryJournal>(this, strFolder);
+    AddTextObserver(m_pRecovery.get());
+}
+
+void CVelloraDoc::DiscardRecovery() {
+    if (m_pRecovery)
+        m_pRecovery->Discard();
+}
+
+BOOL CVelloraDoc::LoadRecoveredText(const CRecoveredText& rec, const std::string& strId) {
+    const DWORD dwLength = DWORD(rec.text.size());
+    HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, dwLength ? dwLength : 1);
+    if (!hBlock)
+        return FALSE;
+    std::copy(rec.text.begin(), rec.text.end(), GlobalLock(hBlock));
+    GlobalUnlock(hBlock);
+    const SHORT nOldEncoding = m_nEncoding;
+    // The text is wrapped with the encoding it was written in.
+    m_nEncoding = rec.nEncoding;
+    m_undo.Suspend(true);
+    BOOL bLoaded = ReplaceText(hBlock, dwLength);
+    m_undo.Suspend(false);
+    GlobalFree(hBlock);
+    if (!bLoaded) {
+        m_nEncoding = nOldEncoding;
+        return FALSE;
+    }
+    DiscardRecovery();
+    m_undo.Clear();
+    m_undo.MarkUnsaved();
+    if (rec.strPath.empty()) {
+        m_strPathName.clear();
+        SetTitle("untitled");
+    } else {
+        SetPathName(rec.strPath);
+    }
+    SetModifiedFlag(TRUE);
+    if (m_pRecovery)
+        m_pRecovery->Adopt(strId);
+    return TRUE;
+}
 
 BOOL CVelloraDoc::OnNewDocument() {
     if (!CDocument::OnNewDocument())
@@ -34,6 +89,7 @@ BOOL CVelloraDoc::OnNewDocument() {
         ReportChange({TextChangeKind::Reset, 0, nullptr, dwOldLength, nullptr, 0});
     UpdateAllViews(nullptr, HINT_RESET, nullptr);
     m_undo.Clear();
+    DiscardRecovery();
     return TRUE;
 }
 

@@ -22,3 +22,7 @@ void AfxSetAppName(const std::string& name) { g_appName = name; }
 int AfxMessageBox(const std::string& text, UINT type) {
     return AfxGetHost()->MessageBox(text, g_appName, type);
 }
+
+int AfxMessageBoxButtons(const std::string& text, UINT type, const std::vector<std::string>& buttons) {
+    return AfxGetHost()->MessageBoxButtons(text, g_appName, type, buttons);
+}

@@ -62,6 +62,30 @@ int CQtAppHost::MessageBox(const std::string& text, const std::string& caption, 
     return choices.size() == 1 ? choices.front().nResult : IDNO;
 }
 
+int CQtAppHost::MessageBoxButtons(const std::string& text, const std::string& caption, UINT type,
+                                  const std::vector<std::string>& buttons) {
+    if (buttons.empty())
+        return -1;
+    QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::NoButton, QtDialogOwner());
+    box.setTextFormat(Qt::PlainText);
+    std::vector<QPushButton*> pushed;
+    for (const std::string& label : buttons)
+        pushed.push_back(box.addButton(QString::fromStdString(label), QMessageBox::ActionRole));
+    box.setDefaultButton(pushed.front());
+    box.setEscapeButton(pushed.back());
+    bool bWaiting = m_nWaitDepth > 0;
+    if (bWaiting)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    RunModal(box);
+    if (bWaiting)
+        QApplication::restoreOverrideCursor();
+    for (size_t i = 0; i < pushed.size(); ++i)
+        if (box.clickedButton() == pushed[i])
+            return int(i);
+    return int(pushed.size()) - 1;
+}
+
 void CQtAppHost::BeginWaitCursor() {
     ++m_nWaitDepth;
     QApplication::setOverrideCursor(Qt::WaitCursor);

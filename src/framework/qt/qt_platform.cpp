@@ -9,6 +9,7 @@
 #include "framework/clipboard.h"
 #include "framework/font.h"
 #include "framework/key_state.h"
+#include "framework/timer.h"
 #include "framework/qt/qt_frame_host.h"
 
 namespace {
@@ -28,6 +29,7 @@ CQtPlatform::CQtPlatform(int& argc, char** argv)
     AfxSetClipboard(&m_clipboard);
     AfxSetDialogHost(&m_dialogs);
     AfxSetHost(&m_appHost);
+    AfxSetTimerHost(&m_timers);
     AfxResetKeyState();
     qApp->installEventFilter(this);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { m_bIdlePending = true; });
@@ -37,6 +39,7 @@ CQtPlatform::~CQtPlatform() {
     qApp->removeEventFilter(this);
     // Windows released by their frames go now, while their hosts' owner is here.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AfxSetTimerHost(nullptr);
     AfxSetHost(nullptr);
     AfxSetDialogHost(nullptr);
     AfxSetClipboard(nullptr);
