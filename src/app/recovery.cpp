@@ -93,6 +93,7 @@ void RecoverUnsavedTexts(CWinApp* pApp) {
         Notice(pFrame, "unsaved text is not kept: refused the folder " + ShownFileName(strFolder) + " (" + why + ")");
         return;
     }
+    RemoveStaleLocks(strFolder);
     // Listed before this session's own file can be there.
     std::vector<std::string> ids = ListRecoveryFiles(strFolder);
     pDoc->EnableRecovery(strFolder);

@@ -269,6 +269,29 @@ int LockRecoveryId(const std::string& strFolder, const std::string& strId) {
     return fd;
 }
 
+void RemoveStaleLocks(const std::string& strFolder) {
+    std::vector<std::string> ids;
+    if (DIR* dir = ::opendir(strFolder.c_str())) {
+        while (dirent* e = ::readdir(dir)) {
+            std::string name = e->d_name;
+            if (name[0] != '.' && EndsWith(name, RECOVERY_LOCK_SUFFIX))
+                ids.push_back(name.substr(0, name.size() - std::strlen(RECOVERY_LOCK_SUFFIX)));
+        }
+        ::closedir(dir);
+    }
+    for (const std::string& id : ids) {
+        struct stat st {};
+        if (::lstat((strFolder + "/" + id + RECOVERY_SUFFIX).c_str(), &st) == 0)
+            continue;
+        int fd = LockRecoveryId(strFolder, id);
+        if (fd < 0)
+            continue;
+        // Held by us now: no editor can be using it.
+        ::unlink((strFolder + "/" + id + RECOVERY_LOCK_SUFFIX).c_str());
+        ::close(fd);
+    }
+}
+
 void RemoveRecoveryFiles(const std::string& strFolder, const std::string& strId) {
     ::unlink((strFolder + "/" + strId + RECOVERY_SUFFIX).c_str());
     ::unlink((strFolder + "/" + strId + RECOVERY_LOCK_SUFFIX).c_str());

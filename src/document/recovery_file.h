@@ -76,6 +76,9 @@ BOOL IsRecoveryFileInUse(const std::string& strFolder, const std::string& strId)
 // Takes the lock of the id (making the lock file); the descriptor, or -1
 // when another editor holds it or it cannot be made.
 int LockRecoveryId(const std::string& strFolder, const std::string& strId);
+// Removes the lock files no running editor holds whose recovery file is
+// gone (an editor killed before its first write leaves one).
+void RemoveStaleLocks(const std::string& strFolder);
 // Removes the recovery file and the lock file of the id.
 void RemoveRecoveryFiles(const std::string& strFolder, const std::string& strId);
 // A new id for this session: process id, time and a random tag.

@@ -358,6 +358,20 @@ TEST_F(RecoveryTest, AFileAnotherRunningEditorHoldsIsLeftAlone) {
     Boxes().QueueAnswer(2);
     Start();
     EXPECT_EQ(Prompts().size(), 1u);
+    Finish();
+    m_app.reset();
+
+    // A lock whose file never came (killed before the first write) goes at
+    // the next start, unless an editor holds it.
+    const std::string stale = RecoveryFolder() + "/5-5-00000005.lock";
+    const std::string held = RecoveryFolder() + "/6-6-00000006.lock";
+    WriteBytes(stale, "");
+    fd = ::open(held.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    Start();
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(held));
+    ::close(fd);
 }
 
 TEST_F(RecoveryTest, AFolderThatIsNotOursIsRefused) {
