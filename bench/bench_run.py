@@ -299,6 +299,8 @@ class Runner:
             ("WrapParagraph/one_paragraph", "WrapParagraph over one paragraph of the whole size", "mail"),
             ("InsertCrlf", "Insert CR/LF walk over wrapped text", "mail"),
             ("DeleteCrlf", "Delete CR/LF walk", "mail"),
+            ("RecoveryTick/copy", "Recovery tick on the GUI thread: the text copied whole", "mail"),
+            ("RecoveryTick/keystroke", "Recovery tick on the GUI thread after a keystroke", "mail"),
         ]
         for family, title, stem in families:
             print("%s ..." % title, file=sys.stderr, flush=True)
