@@ -21,6 +21,15 @@ QMessageBox::Icon IconOf(UINT type) {
     }
 }
 
+// While the wait cursor is up the box still shows the arrow.
+void RunBox(QMessageBox& box, bool bWaiting) {
+    if (bWaiting)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    RunModal(box);
+    if (bWaiting)
+        QApplication::restoreOverrideCursor();
+}
+
 }  // namespace
 
 int CQtAppHost::MessageBox(const std::string& text, const std::string& caption, UINT type) {
@@ -44,13 +53,7 @@ int CQtAppHost::MessageBox(const std::string& text, const std::string& caption, 
         box.addButton(c.button);
     // The first button is the default one.
     box.setDefaultButton(choices.front().button);
-    // While the wait cursor is up the box still shows the arrow.
-    bool bWaiting = m_nWaitDepth > 0;
-    if (bWaiting)
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-    RunModal(box);
-    if (bWaiting)
-        QApplication::restoreOverrideCursor();
+    RunBox(box, m_nWaitDepth > 0);
     QAbstractButton* clicked = box.clickedButton();
     for (const Choice& c : choices)
         if (clicked && box.button(c.button) == clicked)
@@ -74,12 +77,7 @@ int CQtAppHost::MessageBoxButtons(const std::string& text, const std::string& ca
         pushed.push_back(box.addButton(QString::fromStdString(label), QMessageBox::ActionRole));
     box.setDefaultButton(pushed.front());
     box.setEscapeButton(pushed.back());
-    bool bWaiting = m_nWaitDepth > 0;
-    if (bWaiting)
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-    RunModal(box);
-    if (bWaiting)
-        QApplication::restoreOverrideCursor();
+    RunBox(box, m_nWaitDepth > 0);
     for (size_t i = 0; i < pushed.size(); ++i)
         if (box.clickedButton() == pushed[i])
             return int(i);
