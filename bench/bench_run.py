@@ -353,6 +353,10 @@ class Runner:
             ("^PageDown/", "Page Down through the mail text, per page", "PageDown/vellora",
              "PageDown/qplaintextedit", "QPlainTextEdit Page Down", "ratio <= 1.0",
              lambda r: r <= 1.0),
+            ("^Copy/", "Copy of the whole mail text to the clipboard (block, private type, UTF-8)",
+             "Copy/vellora", "Copy/qplaintextedit", "QPlainTextEdit::copy, decoded text",
+             "peak <= 3 x selection", lambda r: True),
+            ("^Preview/", None, None, None, None, None, None),
         ]
         for pattern, title, ours, peer, peer_title, goal, ok in specs:
             print("%s ..." % pattern, file=sys.stderr, flush=True)
@@ -368,6 +372,9 @@ class Runner:
             self.results[pattern] = got
             if pattern == "^Keystroke/":
                 self.keystroke_rows(got)
+                continue
+            if pattern == "^Preview/":
+                self.preview_rows(got)
                 continue
             t, p = got.get(ours, {}).get("median"), got.get(peer, {}).get("median")
             ratio = t / p if t and p else None
@@ -386,6 +393,16 @@ class Runner:
                     fmt_mib(got.get(peer, {}).get("counters", {}).get("peak_rss")))
                 if superlinear(growth, step) and not self.a.smoke:
                     met = False
+            elif pattern == "^Copy/":
+                growth = step = None
+                c = got.get(ours, {}).get("counters", {})
+                peak, selected = c.get("peak_over_before"), c.get("selected_bytes")
+                met = peak is not None and selected and peak <= 3 * selected
+                note = "%s selected; peak %s over the process before (%.2f x), %s kept after; " \
+                       "QPlainTextEdit peak %s" % (
+                           fmt_mib(selected), fmt_mib(peak), (peak or 0) / (selected or 1),
+                           fmt_mib(c.get("kept_after")),
+                           fmt_mib(got.get(peer, {}).get("counters", {}).get("peak_over_before")))
             else:
                 growth = step = None
             self.rows.append({"what": title, "ours": fmt_time(t), "peer": peer_title,
@@ -393,6 +410,27 @@ class Runner:
                               "met": verdict(met, self.a.smoke),
                               "growth": fmt_growth(growth, step) if growth else "",
                               "note": note})
+
+    def preview_rows(self, got):
+        """Print preview's first page on screen: under a second for a text of
+        22 MB, which the half of the mail input (32 MiB) is above. No peer:
+        QPrintPreviewDialog draws every page before it shows one."""
+        for label, key in (("quarter", "Preview/vellora/quarter"), ("half", "Preview/vellora/half"),
+                           ("full", "Preview/vellora")):
+            r = got.get(key, {})
+            t = r.get("median")
+            c = r.get("counters", {})
+            judged = label == "half"
+            met = t is not None and (t < 1.0 or not judged)
+            self.rows.append({
+                "what": "print preview, first page on screen, mail text (%s, %s, %s pages)" % (
+                    label, fmt_mib(c.get("bytes")), int(c["pages"]) if "pages" in c else "?"),
+                "ours": fmt_time(t), "peer": "", "peer_time": "", "ratio": "",
+                "goal": "< 1 s" if judged else "",
+                "met": verdict(met, self.a.smoke) if judged else "",
+                "growth": "",
+                "note": "held while open %s, peak RSS %s" % (fmt_mib(c.get("held_while_open")),
+                                                              fmt_mib(c.get("peak_rss")))})
 
     def keystroke_rows(self, got):
         for where in ("start", "middle", "end"):

@@ -25,7 +25,6 @@
 #include "framework/dc.h"
 #include "framework/headless/headless_platform.h"
 #include "framework/headless/headless_window.h"
-#include "tools/crlf_walk.h"
 #include "view/vellora_view.h"
 
 namespace {
@@ -111,7 +110,7 @@ const std::vector<BYTE>& CrlfMail(const InputSize& size) {
         Harness& h = GetHarness();
         SetDocumentText(h.doc, WrappedMail(size));
         DWORD anchor = 0;
-        InsertCrlfWalk(&h.doc, anchor);
+        h.doc.InsertCrlfAll(anchor);
         it = cache.emplace(size.label, GetDocumentText(h.doc)).first;
     }
     return it->second;
@@ -164,7 +163,7 @@ void RunUndoOfInsertCrlf(benchmark::State& state, const std::vector<BYTE>& input
         SetDocumentText(h.doc, input);
         history.Clear();
         h.view.m_dwAnchor = 0;
-        InsertCrlfWalk(&h.doc, h.view.m_dwAnchor);
+        h.doc.InsertCrlfAll(h.view.m_dwAnchor);
         StopWatch watch;
         UndoPlacement placement;
         const bool bUndone = history.Undo(placement);
@@ -248,7 +247,7 @@ void RegisterAll() {
         }));
         WholeText(benchmark::RegisterBenchmark(("InsertCrlf/" + s).c_str(), [size](benchmark::State& st) {
             RunPass(st, [size]() -> const std::vector<BYTE>& { return WrappedMail(size); }, [](Harness& h) {
-                InsertCrlfWalk(&h.doc, h.view.m_dwAnchor);
+                h.doc.InsertCrlfAll(h.view.m_dwAnchor);
             });
         }));
         WholeText(benchmark::RegisterBenchmark(("UndoInsertCrlf/" + s).c_str(), [size](benchmark::State& st) {
@@ -262,7 +261,7 @@ void RegisterAll() {
         }));
         WholeText(benchmark::RegisterBenchmark(("DeleteCrlf/" + s).c_str(), [size](benchmark::State& st) {
             RunPass(st, [size]() -> const std::vector<BYTE>& { return CrlfMail(size); }, [](Harness& h) {
-                DeleteCrlfWalk(&h.doc, h.view.m_dwAnchor);
+                h.doc.DeleteCrlfAll(h.view.m_dwAnchor);
             });
         }));
     }

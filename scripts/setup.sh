@@ -4,7 +4,7 @@
 set -e
 PKGS="cmake g++ make pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev \
 sharutils fonts-wqy-microhei python3 clang libclang-rt-14-dev unrtf xvfb xauth librsvg2-bin \
-poppler-utils libx11-dev xdotool"
+poppler-utils libx11-dev pandoc xdotool"
 missing=""
 for p in $PKGS; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then

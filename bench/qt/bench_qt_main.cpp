@@ -11,6 +11,8 @@ void RegisterOpenBenchmarks();
 void RegisterKeystrokeBenchmarks();
 void RegisterPaintBenchmarks();
 void RegisterPageDownBenchmarks();
+void RegisterCopyBenchmarks();
+void RegisterPreviewBenchmarks();
 
 namespace {
 void RegisterAll() {
@@ -20,6 +22,8 @@ void RegisterAll() {
     RegisterKeystrokeBenchmarks();
     RegisterPaintBenchmarks();
     RegisterPageDownBenchmarks();
+    RegisterCopyBenchmarks();
+    RegisterPreviewBenchmarks();
 }
 }  // namespace
 

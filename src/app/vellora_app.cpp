@@ -6,8 +6,9 @@
 #include "document/vellora_doc.h"
 #include "framework/afx_ids.h"
 #include "framework/doc_template.h"
+#include "framework/resources.h"
 #include "res/resource.h"
-#include "res/strings.h"
+#include "res/resources.h"
 #include "view/vellora_view.h"
 
 // The framework's standard ids and the resource header's are one set.
@@ -29,9 +30,11 @@ static_assert(afx::ID_FILE_NEW == ID_FILE_NEW && afx::ID_FILE_OPEN == ID_FILE_OP
               afx::AFX_IDP_FAILED_TO_CREATE_DOC == AFX_IDP_FAILED_TO_CREATE_DOC);
 
 CVelloraApp::CVelloraApp() : CWinApp(nullptr) {
-    // The framework reads its texts, the template string, the prompts and
-    // the indicator texts from the program's string table.
-    AfxSetStringSource(&LoadResString);
+    // The framework and its backend read the menu, the accelerators, the
+    // toolbar, the dialogs, the icon and every text (its own standard ones,
+    // the template string, the prompts, the indicators) from the program's
+    // resources.
+    AfxSetResources(&TheResources());
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });

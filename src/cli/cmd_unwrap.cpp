@@ -11,7 +11,6 @@
 #include "cli/cli_report.h"
 #include "cli/commands.h"
 #include "framework/dbcs.h"
-#include "tools/crlf_walk.h"
 
 namespace {
 constexpr char kUsage[] = "unwrap [--encoding latin1|big5|gb|sjis|ksc|proprietary] [FILE]";
@@ -36,7 +35,7 @@ int RunUnwrap(int argc, char** argv) {
     if (!CliLoadDocument(doc, file))
         return CLI_ERROR;
     DWORD dwAnchor = 0;
-    DeleteCrlfWalk(&doc, dwAnchor);
+    doc.DeleteCrlfAll(dwAnchor);
     return CliWriteSavedText(doc) ? CLI_OK : CLI_ERROR;
 }
 }  // namespace

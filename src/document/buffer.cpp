@@ -197,7 +197,8 @@ void CVelloraDoc::SetCaret(DWORD dwCaret, DWORD dwCaretLine) {
 // Observers
 
 void CVelloraDoc::AddTextObserver(ITextObserver* pObserver) {
-    if (pObserver && std::find(m_observers.begin(), m_observers.end(), pObserver) == m_observers.end())
+    if (pObserver &&
+        std::find(m_observers.begin(), m_observers.end(), pObserver) == m_observers.end())
         m_observers.push_back(pObserver);
 }
 

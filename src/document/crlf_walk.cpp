@@ -140,6 +140,8 @@ void CVelloraDoc::InsertCrlfAll(DWORD& dwAnchor) {
             lpText[--w] = LF;
             if (bReport)
                 ReportChange({TextChangeKind::Edit, s, nullptr, 0, kLf, 1});
+        } else if (w == s + 1 && b != CR) {
+            --w;  // in front of every change: the byte stays as it is
         } else {
             lpText[--w] = b == CR ? LF : b;
             if (bReport && b == CR)

@@ -1,9 +1,10 @@
 // Where characters begin and end under the document encoding, and the six
 // encoding commands.
-#include "document/encoding_commands.h"
+#include "document/hints.h"
 #include "document/vellora_doc.h"
 #include "framework/cmd_target.h"
 #include "framework/dbcs.h"
+#include "res/resource.h"
 
 namespace {
 // The text for reading: the caller's address, or the block held for the
@@ -57,12 +58,41 @@ DWORD CVelloraDoc::PrevCharLength(DWORD dwPos, const BYTE* lpText) const {
     return dwPos - s;
 }
 
-void CVelloraDoc::OnEncLatin1() { m_nEncoding = ENC_LATIN1; }
-void CVelloraDoc::OnEncBig5() { m_nEncoding = ENC_BIG5; }
-void CVelloraDoc::OnEncGb() { m_nEncoding = ENC_GB; }
-void CVelloraDoc::OnEncSjis() { m_nEncoding = ENC_SJIS; }
-void CVelloraDoc::OnEncKsc() { m_nEncoding = ENC_KSC; }
-void CVelloraDoc::OnEncProprietary() { m_nEncoding = ENC_PROPRIETARY; }
+void CVelloraDoc::SetEncoding(SHORT nEncoding, BOOL bTellViews) {
+    if (nEncoding == m_nEncoding)
+        return;
+    m_nEncoding = nEncoding;
+    // A caret that now stands inside a pair goes to the pair's first byte,
+    // so that typing cannot split it. Neither byte is a line break.
+    if (m_dwCaret > 0 && m_hText) {
+        TextBytes text(m_hText, nullptr);
+        const BYTE* p = text.get();
+        DWORD s = m_dwCaret;
+        while (s > 0 && !IsLineBreak(p[s - 1]))
+            --s;
+        while (s < m_dwCaret) {
+            DWORD n = DbcsUnitLength(m_nEncoding, p, s, m_dwLength);
+            if (s + n > m_dwCaret) {
+                m_dwCaret = s;
+                break;
+            }
+            s += n;
+        }
+    }
+    // The encoding chooses the glyphs and where a line may break: the soft
+    // breaks are made again for the new pairing and every line is painted.
+    if (!bTellViews)
+        return;
+    UpdateAllViews(nullptr, HINT_REWRAP_ALL, nullptr);
+    UpdateAllViews(nullptr, HINT_REPAINT, nullptr);
+}
+
+void CVelloraDoc::OnEncLatin1() { SetEncoding(ENC_LATIN1); }
+void CVelloraDoc::OnEncBig5() { SetEncoding(ENC_BIG5); }
+void CVelloraDoc::OnEncGb() { SetEncoding(ENC_GB); }
+void CVelloraDoc::OnEncSjis() { SetEncoding(ENC_SJIS); }
+void CVelloraDoc::OnEncKsc() { SetEncoding(ENC_KSC); }
+void CVelloraDoc::OnEncProprietary() { SetEncoding(ENC_PROPRIETARY); }
 
 // Every item is enabled; the current encoding's item is checked.
 void CVelloraDoc::OnUpdateEncLatin1(CCmdUI* pCmdUI) {

@@ -19,23 +19,6 @@ const char kFailedToOpen[] = "Failed to open document.";
 const char kInvalidFilename[] = "Invalid filename.";
 const char kFailedToSave[] = "Failed to save document.";
 
-// Holds a block locked while in scope (the routines below may throw).
-class BlockLock {
-public:
-    explicit BlockLock(HGLOBAL h) : m_h(h), m_p(GlobalLock(h)) {}
-    ~BlockLock() {
-        if (m_h)
-            GlobalUnlock(m_h);
-    }
-    BlockLock(const BlockLock&) = delete;
-    BlockLock& operator=(const BlockLock&) = delete;
-    BYTE* get() const { return m_p; }
-
-private:
-    HGLOBAL m_h;
-    BYTE* m_p;
-};
-
 // Ends a load or save that failed: the file is abandoned (a save's new file
 // removed, the target whole), the wait cursor goes and the failure is
 // reported. A failure of the report itself is swallowed: the caller returns
@@ -55,21 +38,20 @@ static HGLOBAL FilterText(HGLOBAL hBlock, DWORD dwLength, DWORD& dwKept, DWORD& 
 
 BOOL CVelloraDoc::OnOpenDocument(const std::string& path) {
     DWORD dwLength = 0;
-    HGLOBAL hBlock = ReadFileBlock(path, dwLength);
-    if (!hBlock)
+    CGlobalBlock block(ReadFileBlock(path, dwLength));
+    if (!block)
         return FALSE;
     // When memory runs out the open fails and the user's text stays, rather
     // than leaving an empty document under the file's name that a Save would
     // write over it.
     // A file opened begins a new history.
     m_undo.Suspend(true);
-    BOOL bLoaded = ReplaceText(hBlock, dwLength);
+    BOOL bLoaded = ReplaceText(block.get(), dwLength);
     m_undo.Suspend(false);
     if (bLoaded) {
         m_undo.Clear();
         DiscardRecovery();
     }
-    GlobalFree(hBlock);
     if (!bLoaded)
         ReportSaveLoadException(path, nullptr, FALSE, kFailedToOpen);
     return bLoaded;
@@ -123,7 +105,7 @@ HGLOBAL CVelloraDoc::ReadWholeFile(CFile& file, DWORD& dwLength) {
 
     try {
         file.SeekToBegin();
-        BlockLock block(hBlock);
+        CGlobalLock block(hBlock);
         BYTE piece[READ_PIECE];
         DWORD got = 0;
         // Stops at the end of the file, or when the block is full (the file
@@ -207,7 +189,8 @@ void CVelloraDoc::AdoptText(HGLOBAL hText, DWORD dwKept, DWORD dwLines, DWORD dw
     }
     if (HasTextObservers()) {
         const BYTE* pOld = GlobalLock(hOld);
-        ReportChange({TextChangeKind::Reset, 0, pOld, dwOldLength, GlobalLock(m_hText), m_dwLength});
+        ReportChange(
+            {TextChangeKind::Reset, 0, pOld, dwOldLength, GlobalLock(m_hText), m_dwLength});
         GlobalUnlock(m_hText);
         GlobalUnlock(hOld);
     }
@@ -258,7 +241,7 @@ BOOL CVelloraDoc::WriteFileBlock(const std::string& path, HGLOBAL hBlock, DWORD 
 void CVelloraDoc::WriteText(CFile& file, HGLOBAL hBlock, DWORD dwLength, BOOL bCRLF) {
     if (!hBlock)
         return;
-    BlockLock block(hBlock);
+    CGlobalLock block(hBlock);
     const BYTE* text = block.get();
     BYTE out[WRITE_BUFFER];
     for (DWORD at = 0; at < dwLength;) {

@@ -4,13 +4,12 @@
 #include "document/vellora_doc.h"
 
 void CVelloraDoc::PasteRichText(LPCSTR lpszRtf) {
-    DWORD n = RtfToText(lpszRtf, nullptr);
-    HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, n);
-    if (!hBlock)
+    DWORD n = RtfToText(lpszRtf, nullptr, m_nEncoding);
+    CGlobalBlock block(GlobalAlloc(GMEM_MOVEABLE, n));
+    CGlobalLock text(block.get());
+    if (!text.get())
         return;
-    LPSTR lpText = reinterpret_cast<LPSTR>(GlobalLock(hBlock));
-    RtfToText(lpszRtf, lpText);
+    LPSTR lpText = reinterpret_cast<LPSTR>(text.get());
+    RtfToText(lpszRtf, lpText, m_nEncoding);
     InsertText(lpText);
-    GlobalUnlock(hBlock);
-    GlobalFree(hBlock);
 }

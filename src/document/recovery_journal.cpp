@@ -108,11 +108,9 @@ void CRecoveryJournal::Tick() {
                        job.nEncoding != m_nSentEncoding || !m_pending.empty();
     if (!m_bTracking) {
         try {
-            const BYTE* p = GlobalLock(m_pDoc->m_hText);
-            job.base.assign(reinterpret_cast<const char*>(p), p ? m_pDoc->m_dwLength : 0);
-            GlobalUnlock(m_pDoc->m_hText);
+            CGlobalLock text(m_pDoc->m_hText);
+            job.base.assign(reinterpret_cast<const char*>(text.get()), text.get() ? m_pDoc->m_dwLength : 0);
         } catch (const std::bad_alloc&) {
-            GlobalUnlock(m_pDoc->m_hText);
             return;  // the next tick tries again
         }
         job.bBase = true;

@@ -1,6 +1,10 @@
 #include "document/rtf_to_text.h"
 
+#include <cstdint>
 #include <cstring>
+#include <string>
+
+#include "framework/text_decoder.h"
 
 namespace {
 constexpr int GROUP_STACK_SIZE = 1024;
@@ -8,6 +12,8 @@ constexpr int WORD_LIMIT = 255;
 
 WORD g_groupStack[GROUP_STACK_SIZE];
 int g_groupDepth = 0;
+// The Unicode skip count of each stacked group, beside its destination.
+LONG g_skipCountStack[GROUP_STACK_SIZE];
 
 // Destinations; only DEST_TEXT ("rtf") lets text through. 0 is the unknown one.
 enum : WORD {
@@ -16,9 +22,10 @@ enum : WORD {
 };
 
 // What a control word does. Destination words set the destination; "bin" skips
-// bytes; the rest stand for one byte, in every destination.
+// bytes; "u" is a Unicode character and "uc" the count of fallback characters
+// after one; the rest stand for one byte, in every destination.
 struct KnownWord {
-    enum Kind { None, Destination, Bin, Byte } kind;
+    enum Kind { None, Destination, Bin, Unicode, SkipCount, Byte } kind;
     WORD value;
 };
 
@@ -60,6 +67,10 @@ KnownWord LookUpWord(const char* name, int length) {
         break;
     case 's': if (is("stylesheet", 10)) return dest(DEST_STYLESHEET); break;
     case 't': if (is("tab", 3)) return byte(0x09); break;
+    case 'u':
+        if (is("u", 1)) return KnownWord{KnownWord::Unicode, 0};
+        if (is("uc", 2)) return KnownWord{KnownWord::SkipCount, 0};
+        break;
     default: break;
     }
     return KnownWord{KnownWord::None, 0};
@@ -104,6 +115,127 @@ private:
     LPSTR m_lpOut;
     DWORD m_dwCount = 0;
 };
+
+// The decimal value of a parameter's digits, saturated beyond 32 bits.
+std::int64_t ParameterValue(const char* digits, int length, bool negative) {
+    std::int64_t value = 0;
+    for (int i = 0; i < length && value <= 0xFFFFFFFF; ++i)
+        value = value * 10 + (digits[i] - '0');
+    return negative ? -value : value;
+}
+
+bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Fallback bytes a high surrogate may hold back until its low half shows
+// whether the pair has a form; a larger skip count leaves such pairs apart.
+constexpr LONG HELD_LIMIT = 16;
+
+// What \uN and \ucN add to the output. A character with a form in the
+// document's encoding (the conversion typed text uses) goes out as those
+// bytes and the next skip-count units of fallback are dropped: a character,
+// a hex escape, a control word or symbol each count as one, and a brace ends
+// the fallback early. A character without a form leaves its fallback to go
+// out as if the \u were any unknown word. A high surrogate holds its
+// fallback back until the next unit: a low surrogate joins it, anything else
+// lets the held bytes out.
+class UnicodeRun {
+public:
+    UnicodeRun(Output& out, int nEncoding) : m_out(out), m_nEncoding(nEncoding) {}
+
+    LONG SkipCount() const { return m_skipCount; }
+    void SetSkipCount(std::int64_t value) {
+        m_skipCount = value < 0 ? 0 : value > 0x7FFFFFFF ? 0x7FFFFFFF : LONG(value);
+    }
+
+    // One unit of the text, giving byte b when has is set.
+    void Unit(bool has, BYTE b) {
+        if (m_fallbackLeft > 0) {
+            --m_fallbackLeft;
+            if (m_bHolding && has)
+                m_held[m_heldCount++] = b;
+            if (m_bHolding && m_fallbackLeft == 0)
+                m_bAwaitingLow = true;
+            return;
+        }
+        LetHeldOut();
+        if (has)
+            m_out.Put(b);
+    }
+    // A byte that is no unit of a fallback (CR, the final NUL).
+    void Byte(BYTE b) {
+        LetHeldOut();
+        m_out.Put(b);
+    }
+    // A brace ends any fallback.
+    void GroupEdge() {
+        m_fallbackLeft = 0;
+        LetHeldOut();
+    }
+    // \u with the parameter value; in the main text only.
+    void Character(std::int64_t value) {
+        if (value < -32768 || value > 65535 || m_fallbackLeft > 0) {
+            Unit(false, 0);
+            return;
+        }
+        const char32_t c = char32_t(value < 0 ? value + 65536 : value);
+        if (m_bAwaitingLow && IsLowSurrogate(c)) {
+            const char32_t joined = 0x10000 + ((m_high - 0xD800) << 10) + (c - 0xDC00);
+            m_bAwaitingLow = false;
+            m_bHolding = false;
+            if (!PutForm(joined))
+                LetHeldOut(true);
+            m_heldCount = 0;
+            return;
+        }
+        LetHeldOut();
+        if (IsHighSurrogate(c) && m_skipCount <= HELD_LIMIT) {
+            m_high = c;
+            m_bHolding = true;
+            m_heldCount = 0;
+            m_fallbackLeft = m_skipCount;
+            m_bAwaitingLow = m_skipCount == 0;
+            return;
+        }
+        PutForm(c);
+    }
+
+private:
+    // Puts out c's bytes and starts dropping its fallback; false when c has
+    // no form in the encoding (NUL has none: it would end the text).
+    bool PutForm(char32_t c) {
+        const std::string& bytes = c == 0 ? m_none : GetTextDecoder(m_nEncoding).EncodeChar(c);
+        if (bytes.empty())
+            return false;
+        for (char b : bytes)
+            m_out.Put(BYTE(b));
+        m_fallbackLeft = m_skipCount;
+        return true;
+    }
+    // Ends a high surrogate's wait: its held fallback goes out (bForce: also
+    // when the wait was just ended by a low half without a form).
+    void LetHeldOut(bool bForce = false) {
+        if (!m_bHolding && !m_bAwaitingLow && !bForce)
+            return;
+        for (LONG i = 0; i < m_heldCount; ++i)
+            m_out.Put(m_held[i]);
+        m_heldCount = 0;
+        m_bHolding = false;
+        m_bAwaitingLow = false;
+        m_fallbackLeft = 0;
+    }
+
+    Output& m_out;
+    int m_nEncoding;
+    const std::string m_none;
+    LONG m_skipCount = 1;
+    LONG m_fallbackLeft = 0;
+    char32_t m_high = 0;
+    bool m_bHolding = false;      // a high surrogate's fallback is being held
+    bool m_bAwaitingLow = false;  // ... and is complete: the next unit decides
+    LONG m_heldCount = 0;
+    BYTE m_held[HELD_LIMIT];
+};
 }  // namespace
 
 void PushDestination(WORD wDestination) {
@@ -113,10 +245,11 @@ void PushDestination(WORD wDestination) {
 
 WORD PopDestination() { return g_groupDepth > 0 ? g_groupStack[--g_groupDepth] : 0; }
 
-DWORD RtfToText(LPCSTR lpszRtf, LPSTR lpOut) {
+DWORD RtfToText(LPCSTR lpszRtf, LPSTR lpOut, int nEncoding) {
     Output out(lpOut);
     if (!lpszRtf)
         return out.Finish();
+    UnicodeRun unicode(out, nEncoding);
 
     State state = State::Text;
     WORD destination = 0;
@@ -164,8 +297,7 @@ DWORD RtfToText(LPCSTR lpszRtf, LPSTR lpOut) {
                 hexValue = 0;
                 state = State::Hex;
             } else {
-                if (destination == DEST_TEXT)
-                    out.Put(ch);
+                unicode.Unit(destination == DEST_TEXT, ch);
                 state = State::Text;
             }
             break;
@@ -209,8 +341,7 @@ DWORD RtfToText(LPCSTR lpszRtf, LPSTR lpOut) {
             if (int digit = HexValue(ch); digit >= 0) {
                 hexValue = static_cast<WORD>(hexValue * 16 + digit);
                 if (++hexDigits == 2) {
-                    if (destination == DEST_TEXT)
-                        out.Put(static_cast<BYTE>(hexValue & 0xFF));
+                    unicode.Unit(destination == DEST_TEXT, static_cast<BYTE>(hexValue & 0xFF));
                     state = State::Text;
                 }
             }
@@ -222,32 +353,54 @@ DWORD RtfToText(LPCSTR lpszRtf, LPSTR lpOut) {
 
         if (wordDone) {
             const KnownWord word = LookUpWord(name, nameLength);
-            if (word.kind == KnownWord::Destination) {
-                destination = word.value;
-            } else if (word.kind == KnownWord::Bin) {
-                // The count wraps round in 32 bits, as the digits say.
-                std::uint32_t value = 0;
-                for (int i = 0; i < parameterLength; ++i)
-                    value = value * 10u + std::uint32_t(parameter[i] - '0');
-                if (negative)
-                    value = 0u - value;
-                skip = static_cast<LONG>(value);
-                state = State::Skip;
-            } else if (word.kind == KnownWord::Byte) {
-                out.Put(static_cast<BYTE>(word.value));
+            if (word.kind == KnownWord::Unicode && parameterLength > 0 &&
+                destination == DEST_TEXT) {
+                unicode.Character(ParameterValue(parameter, parameterLength, negative));
+            } else {
+                if (word.kind == KnownWord::Destination) {
+                    destination = word.value;
+                } else if (word.kind == KnownWord::Bin) {
+                    // The count wraps round in 32 bits, as the digits say.
+                    std::uint32_t value = 0;
+                    for (int i = 0; i < parameterLength; ++i)
+                        value = value * 10u + std::uint32_t(parameter[i] - '0');
+                    if (negative)
+                        value = 0u - value;
+                    skip = static_cast<LONG>(value);
+                    state = State::Skip;
+                } else if (word.kind == KnownWord::SkipCount) {
+                    unicode.SetSkipCount(ParameterValue(parameter, parameterLength, negative));
+                }
+                unicode.Unit(word.kind == KnownWord::Byte, static_cast<BYTE>(word.value));
             }
         }
 
         if (text) {
             state = State::Text;
             switch (ch) {
-            case '}': destination = PopDestination(); break;
-            case '{': PushDestination(destination); break;
+            case '}':
+                unicode.GroupEdge();
+                if (g_groupDepth > 0)
+                    unicode.SetSkipCount(g_skipCountStack[g_groupDepth - 1]);
+                else
+                    unicode.SetSkipCount(1);
+                destination = PopDestination();
+                break;
+            case '{':
+                unicode.GroupEdge();
+                if (g_groupDepth < GROUP_STACK_SIZE)
+                    g_skipCountStack[g_groupDepth] = unicode.SkipCount();
+                PushDestination(destination);
+                break;
             case '\\': state = State::Escape; break;
             case '\n': break;
-            default:
+            case '\r':
+            case '\0':
                 if (destination == DEST_TEXT)
-                    out.Put(ch);
+                    unicode.Byte(ch);
+                break;
+            default:
+                unicode.Unit(destination == DEST_TEXT, ch);
                 break;
             }
         }

@@ -1,14 +1,18 @@
 // Rich Text to plain text: a single-pass scanner that keeps the main text,
-// turns a few control words into bytes, decodes hexadecimal escapes and drops
-// formatting and non-text groups.
+// turns a few control words into bytes, decodes hexadecimal escapes, writes
+// \uN characters in the document's encoding and drops formatting and
+// non-text groups.
 #pragma once
+#include "framework/dbcs.h"
 #include "framework/types.h"
 
 // Converts the NUL-terminated Rich Text lpszRtf. With lpOut null it only
 // counts; otherwise it writes exactly the counted bytes and a NUL there.
 // Returns the number of output bytes including the NUL; both runs over the
-// same input return the same number.
-DWORD RtfToText(LPCSTR lpszRtf, LPSTR lpOut);
+// same input return the same number. A \uN character of the main text goes
+// out in nEncoding's common code page, as typed text does, and replaces its
+// fallback; one the encoding has no form for leaves the fallback in place.
+DWORD RtfToText(LPCSTR lpszRtf, LPSTR lpOut, int nEncoding = ENC_LATIN1);
 
 // The group stack of destinations (1024 entries, shared by all conversions,
 // emptied at the start of each). A push onto a full stack is ignored; a pop

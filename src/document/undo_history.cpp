@@ -508,33 +508,73 @@ bool CUndoHistory::ApplyByEdits(const Step& step, bool bForward) {
 }
 
 // The whole text made anew in one walk, for a step of many changes (the
-// CR/LF tools): each change lies behind the ones before it.
+// CR/LF tools): each change lies behind the ones before it. The new saved
+// form is written straight into the block the text is replaced by.
 bool CUndoHistory::ApplyByRebuild(const Step& step, bool bForward) {
-    const std::string now = SavedText();
-    std::string text;
-    text.reserve(now.size() + step.data.size());
-    std::size_t pos = 0;
-    long long shift = 0;  // how far the changes before this one moved it
-    for (const Change& c : step.changes) {
-        if (bForward) {
-            const std::size_t at = std::size_t((long long)(c.dwOffset) - shift);
-            text.append(now, pos, at - pos);
-            text.append(step.data, c.nData + c.dwRemoved, c.dwInserted);
-            pos = at + c.dwRemoved;
-            shift += (long long)(c.dwInserted) - (long long)(c.dwRemoved);
-        } else {
-            text.append(now, pos, c.dwOffset - pos);
-            text.append(step.data, c.nData, c.dwRemoved);
-            pos = c.dwOffset + c.dwInserted;
+    HGLOBAL hBlock = nullptr;
+    std::size_t nNew = 0;
+    {
+        CTextView text(m_pDoc);
+        const BYTE* p = text.get();
+        const DWORD nRaw = text.size();
+        long long size = (long long)(nRaw) - (long long)(CountCr(p, 0, nRaw));
+        for (const Change& c : step.changes)
+            size += bForward ? (long long)(c.dwInserted) - c.dwRemoved
+                             : (long long)(c.dwRemoved) - c.dwInserted;
+        if (size < 0 || size > (long long)(TEXT_CAPACITY_LIMIT))
+            return false;
+        nNew = std::size_t(size);
+        hBlock = GlobalAlloc(GMEM_MOVEABLE, DWORD(nNew));
+        if (!hBlock)
+            return false;
+        BYTE* out = GlobalLock(hBlock);
+        // The saved form of the text as it is, read past its soft breaks: r
+        // in the text, s in the saved form.
+        DWORD r = 0;
+        std::size_t s = 0;
+        DWORD nextCr = 0;  // the next soft break at or after r (nRaw: none)
+        auto findCr = [&] {
+            const void* cr = std::memchr(p + r, CR, nRaw - r);
+            nextCr = cr ? DWORD(static_cast<const BYTE*>(cr) - p) : nRaw;
+        };
+        findCr();
+        auto take = [&](std::size_t to, bool bCopy) {
+            while (s < to && r < nRaw) {
+                if (nextCr < r)
+                    findCr();
+                const bool cr = nextCr < nRaw;
+                const std::size_t run = nextCr - r;
+                const std::size_t n = std::min(run, to - s);
+                if (bCopy) {
+                    std::memcpy(out, p + r, n);
+                    out += n;
+                }
+                r += DWORD(n);
+                s += n;
+                if (n == run && cr)
+                    ++r;  // the soft break itself
+            }
+        };
+        long long shift = 0;  // how far the changes before this one moved it
+        for (const Change& c : step.changes) {
+            if (bForward) {
+                const std::size_t at = std::size_t((long long)(c.dwOffset) - shift);
+                take(at, true);
+                std::memcpy(out, step.data.data() + c.nData + c.dwRemoved, c.dwInserted);
+                out += c.dwInserted;
+                take(at + c.dwRemoved, false);
+                shift += (long long)(c.dwInserted) - (long long)(c.dwRemoved);
+            } else {
+                take(c.dwOffset, true);
+                std::memcpy(out, step.data.data() + c.nData, c.dwRemoved);
+                out += c.dwRemoved;
+                take(std::size_t(c.dwOffset) + c.dwInserted, false);
+            }
         }
+        take(std::size_t(-1), true);
+        GlobalUnlock(hBlock);
     }
-    text.append(now, pos, std::string::npos);
-    HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, DWORD(text.size()));
-    if (!hBlock)
-        return false;
-    std::memcpy(GlobalLock(hBlock), text.data(), text.size());
-    GlobalUnlock(hBlock);
-    const BOOL bDone = m_pDoc->ReplaceText(hBlock, DWORD(text.size()));
+    const BOOL bDone = m_pDoc->ReplaceText(hBlock, DWORD(nNew));
     GlobalFree(hBlock);
     return bDone != FALSE;
 }

@@ -49,18 +49,16 @@ void CVelloraDoc::DiscardRecovery() {
 
 BOOL CVelloraDoc::LoadRecoveredText(const CRecoveredText& rec, const std::string& strId) {
     const DWORD dwLength = DWORD(rec.text.size());
-    HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, dwLength ? dwLength : 1);
-    if (!hBlock)
+    CGlobalBlock block(GlobalAlloc(GMEM_MOVEABLE, dwLength ? dwLength : 1));
+    if (!block)
         return FALSE;
-    std::copy(rec.text.begin(), rec.text.end(), GlobalLock(hBlock));
-    GlobalUnlock(hBlock);
+    std::copy(rec.text.begin(), rec.text.end(), CGlobalLock(block.get()).get());
     const SHORT nOldEncoding = m_nEncoding;
     // The text is wrapped with the encoding it was written in.
     m_nEncoding = rec.nEncoding;
     m_undo.Suspend(true);
-    BOOL bLoaded = ReplaceText(hBlock, dwLength);
+    BOOL bLoaded = ReplaceText(block.get(), dwLength);
     m_undo.Suspend(false);
-    GlobalFree(hBlock);
     if (!bLoaded) {
         m_nEncoding = nOldEncoding;
         return FALSE;

@@ -99,8 +99,6 @@ public:
     // Moves the caret to dwCaret, dwCaretLine being the line breaks in front
     // of it (the caller has counted them while walking there).
     void SetCaret(DWORD dwCaret, DWORD dwCaretLine);
-    // The encoding that pairs the bytes; the text is not touched.
-    void SetEncoding(SHORT nEncoding) { m_nEncoding = nEncoding; }
     // Insert CR/LF and Delete CR/LF over the whole text, each in one linear
     // pass (crlf_walk.cpp). dwAnchor (the view's selection anchor) stays on
     // its byte, as the caret does.
@@ -131,6 +129,11 @@ public:
     DWORD CharLength(DWORD dwPos, const BYTE* lpText = nullptr) const;
     DWORD PrevCharLength(DWORD dwPos, const BYTE* lpText = nullptr) const;
 
+    // Sets the encoding; when it changes, a caret inside a pair of the new
+    // encoding moves to the pair's start and, with bTellViews, the views are
+    // sent HINT_REWRAP_ALL and HINT_REPAINT (a view that lays out and paints
+    // everything anyway passes FALSE). The modified flag stays.
+    void SetEncoding(SHORT nEncoding, BOOL bTellViews = TRUE);
     // Encoding commands (ID_ENC_LATIN1 .. ID_ENC_PROPRIETARY) and their
     // update handlers, entered in the command table by the constructor.
     void OnEncLatin1();

@@ -161,7 +161,11 @@ void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {
 }
 
 void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int nChars) {
-    if (!pDX->m_bSaveAndValidate || static_cast<long long>(value.size()) <= nChars)
+    DDV_MaxChars(pDX, DWORD(value.size()), nChars);
+}
+
+void DDV_MaxChars(CDataExchange* pDX, DWORD dwChars, int nChars) {
+    if (!pDX->m_bSaveAndValidate || static_cast<long long>(dwChars) <= nChars)
         return;
     Prompt(pDX, FormatPrompt("Please enter no more than %1 characters.", std::to_string(nChars)));
 }

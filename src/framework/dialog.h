@@ -88,3 +88,5 @@ void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
 // On save: more than nChars characters prompts "Please enter no more than %1
 // characters." with nChars filled in.
 void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int nChars);
+// The same for a text whose characters the caller has counted.
+void DDV_MaxChars(CDataExchange* pDX, DWORD dwChars, int nChars);

@@ -131,7 +131,7 @@ BOOL CDocTemplate::DoSave(CDocument* pDoc, const std::string& strPath, BOOL bRep
     std::string strNewName = strPath;
     if (strNewName.empty()) {
         // No extension is added: the template has none.
-        strNewName = pDoc->GetPathName().empty() ? pDoc->GetTitle() : pDoc->GetPathName();
+        strNewName = pDoc->GetSaveAsName();
         CWinApp* pApp = AfxGetApp();
         DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
         BOOL bChosen = pApp ? pApp->DoPromptFileName(strNewName, afx::AFX_IDS_SAVEFILE, dwFlags, FALSE, this)

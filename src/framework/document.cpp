@@ -34,15 +34,29 @@ void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint) {
 
 void CDocument::SetPathName(const std::string& path) {
     m_strPathName = path;
+    m_strFolder.clear();
     std::string::size_type slash = path.find_last_of('/');
     SetTitle(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 void CDocument::SetTitle(const std::string& title) { m_strTitle = title; }
 
+void CDocument::ClearPathName() {
+    std::string::size_type slash = m_strPathName.find_last_of('/');
+    m_strFolder = slash == std::string::npos ? std::string() : m_strPathName.substr(0, slash + 1);
+    m_strPathName.clear();
+}
+
+std::string CDocument::GetSaveAsName() const {
+    if (!m_strPathName.empty())
+        return m_strPathName;
+    return m_strFolder + m_strTitle;
+}
+
 BOOL CDocument::OnNewDocument() {
     DeleteContents();
     m_strPathName.clear();
+    m_strFolder.clear();
     SetModifiedFlag(FALSE);
     SetTitle("untitled");
     return TRUE;

@@ -34,6 +34,12 @@ public:
     virtual void SetPathName(const std::string& path);
     const std::string& GetTitle() const { return m_strTitle; }
     virtual void SetTitle(const std::string& title);
+    // Lets the file go: the document has no path, so that Save asks for a
+    // name, and Save As proposes the title in the folder the file was in.
+    void ClearPathName();
+    // What Save As proposes: the path, or without one the title (in the
+    // folder of the file let go by ClearPathName, if any).
+    std::string GetSaveAsName() const;
 
     // File New: empties the contents, clears path and modified flag, and sets
     // the title "untitled".
@@ -53,5 +59,6 @@ public:
 protected:
     std::string m_strPathName;
     std::string m_strTitle;
+    std::string m_strFolder;  // of the path let go by ClearPathName; "" when none
     std::vector<CView*> m_views;
 };

@@ -25,6 +25,57 @@ BOOL GlobalUnlock(HGLOBAL hMem);
 HGLOBAL GlobalFree(HGLOBAL hMem);
 DWORD GlobalSize(HGLOBAL hMem);
 
+// Owns one block: frees it when it goes out of scope, unless Release hands
+// it on (to the clipboard, to a caller that then owns it).
+class CGlobalBlock {
+public:
+    CGlobalBlock() = default;
+    explicit CGlobalBlock(HGLOBAL hMem) : m_hMem(hMem) {}
+    ~CGlobalBlock() { GlobalFree(m_hMem); }
+    CGlobalBlock(CGlobalBlock&& other) noexcept : m_hMem(other.Release()) {}
+    CGlobalBlock& operator=(CGlobalBlock&& other) noexcept {
+        if (this != &other)
+            Reset(other.Release());
+        return *this;
+    }
+    CGlobalBlock(const CGlobalBlock&) = delete;
+    CGlobalBlock& operator=(const CGlobalBlock&) = delete;
+
+    HGLOBAL get() const { return m_hMem; }
+    explicit operator bool() const { return m_hMem != nullptr; }
+    // Gives the block up without freeing it.
+    HGLOBAL Release() {
+        HGLOBAL hMem = m_hMem;
+        m_hMem = nullptr;
+        return hMem;
+    }
+    // Frees the block held and takes hMem.
+    void Reset(HGLOBAL hMem = nullptr) {
+        GlobalFree(m_hMem);
+        m_hMem = hMem;
+    }
+
+private:
+    HGLOBAL m_hMem = nullptr;
+};
+
+// Holds a block locked while in scope; get() is nullptr for no block.
+class CGlobalLock {
+public:
+    explicit CGlobalLock(HGLOBAL hMem) : m_hMem(hMem), m_p(GlobalLock(hMem)) {}
+    ~CGlobalLock() {
+        if (m_p)
+            GlobalUnlock(m_hMem);
+    }
+    CGlobalLock(const CGlobalLock&) = delete;
+    CGlobalLock& operator=(const CGlobalLock&) = delete;
+    BYTE* get() const { return m_p; }
+
+private:
+    HGLOBAL m_hMem;
+    BYTE* m_p;
+};
+
 // Test hooks.
 namespace MemTest {
 // The n-th allocation or growth from now fails (1 = the next); 0 turns it off.

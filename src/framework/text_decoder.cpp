@@ -28,8 +28,6 @@ void WriteUtf32Le(char32_t c, char* p) {
     p[3] = char((c >> 24) & 0xFF);
 }
 
-bool IsCombiningMark(char32_t c) { return c >= 0x0300 && c <= 0x036F; }
-
 }  // namespace
 
 const char* CTextDecoder::CharsetName(int nEncoding) {
@@ -43,10 +41,21 @@ const char* CTextDecoder::CharsetName(int nEncoding) {
     }
 }
 
+const char* CTextDecoder::CommonCharsetName(int nEncoding) {
+    switch (nEncoding) {
+    case ENC_BIG5: return "CP950";
+    case ENC_GB: return "CP936";
+    case ENC_SJIS: return "CP932";
+    case ENC_KSC: return "CP949";
+    case ENC_PROPRIETARY: return "CP936";  // shown through GBK, so typed as GB
+    default: return "CP1252";
+    }
+}
+
 CTextDecoder::CTextDecoder(int nEncoding) : m_nEncoding(nEncoding) {
-    const char* charset = CharsetName(nEncoding);
-    m_hDecode = iconv_open("UTF-32LE", charset);
-    m_hEncode = iconv_open(charset, "UTF-32LE");
+    m_hDecode = iconv_open("UTF-32LE", CharsetName(nEncoding));
+    m_hEncode = iconv_open(CommonCharsetName(nEncoding), "UTF-32LE");
+    m_hCommon = iconv_open("UTF-32LE", CommonCharsetName(nEncoding));
     std::fill(std::begin(m_singles), std::end(m_singles), SLOT_EMPTY);
 }
 
@@ -55,13 +64,16 @@ CTextDecoder::~CTextDecoder() {
         iconv_close(Handle(m_hDecode));
     if (Handle(m_hEncode) != NO_ICONV)
         iconv_close(Handle(m_hEncode));
+    if (Handle(m_hCommon) != NO_ICONV)
+        iconv_close(Handle(m_hCommon));
 }
 
-// Decodes one unit with iconv; false when the bytes are not one complete,
+// Decodes one unit with iconv (through the display character set, or the
+// common code page with bCommon); false when the bytes are not one complete,
 // valid sequence of the character set.
-bool CTextDecoder::ConvertUnit(const BYTE* p, int nLen, std::u32string& out) {
+bool CTextDecoder::ConvertUnit(const BYTE* p, int nLen, std::u32string& out, bool bCommon) {
     out.clear();
-    iconv_t cd = Handle(m_hDecode);
+    iconv_t cd = Handle(bCommon ? m_hCommon : m_hDecode);
     if (cd == NO_ICONV) {
         // Without the character set only ASCII can be shown.
         if (nLen != 1 || p[0] >= 0x80)
@@ -89,7 +101,10 @@ bool CTextDecoder::ConvertUnit(const BYTE* p, int nLen, std::u32string& out) {
 std::u32string_view CTextDecoder::View(char32_t& slot, const BYTE* p, int nLen) {
     if (slot == SLOT_EMPTY) {
         std::u32string cps;
-        if (!ConvertUnit(p, nLen, cps)) {
+        // A pair the display set lacks is shown as the common code page reads
+        // it, so that every character typed shows as itself (CP950's euro
+        // sign, for one, is not in Big5-HKSCS).
+        if (!ConvertUnit(p, nLen, cps) && (nLen != 2 || !ConvertUnit(p, nLen, cps, true))) {
             slot = SLOT_BAD;
         } else if (cps.size() == 1) {
             slot = cps[0];
@@ -127,29 +142,25 @@ std::u32string CTextDecoder::Decode(const BYTE* text, DWORD n) {
     return out;
 }
 
-// The bytes of nCount code points taken as one character, or empty when the
-// encoding cannot hold them as one character of the document.
-std::string CTextDecoder::EncodeOne(const char32_t* cps, int nCount) {
+// The bytes of c in the common code page, or empty when it has none that the
+// document would read back as one character.
+std::string CTextDecoder::EncodeOne(char32_t c) {
     iconv_t cd = Handle(m_hEncode);
     if (cd == NO_ICONV) {
-        if (nCount == 1 && cps[0] < 0x80)
-            return std::string(1, char(cps[0]));
+        if (c < 0x80)
+            return std::string(1, char(c));
         return {};
     }
-    if (nCount < 1 || nCount > 2)
-        return {};
-    char in[8];
-    for (int i = 0; i < nCount; i++)
-        WriteUtf32Le(cps[i], in + 4 * i);
+    char in[4];
+    WriteUtf32Le(c, in);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     char* pIn = in;
-    size_t inLeft = size_t(4 * nCount);
+    size_t inLeft = sizeof in;
     char buf[16];
     char* pOut = buf;
     size_t outLeft = sizeof buf;
     if (iconv(cd, &pIn, &inLeft, &pOut, &outLeft) == size_t(-1) || inLeft != 0)
         return {};
-    // Big5-HKSCS holds a letter back to see whether an accent follows.
     if (iconv(cd, nullptr, nullptr, &pOut, &outLeft) == size_t(-1))
         return {};
     std::string bytes(buf, sizeof buf - outLeft);
@@ -159,27 +170,27 @@ std::string CTextDecoder::EncodeOne(const char32_t* cps, int nCount) {
         !IsDoubleBytePair(m_nEncoding, BYTE(bytes[0]), BYTE(bytes[1])))
         return {};
     // In a double-byte encoding the document pairs a high single byte with a
-    // following high byte, so such a character (half-width katakana, GBK's
+    // following high byte, so such a character (half-width katakana, CP936's
     // 0x80 euro sign) would not stay one character.
     if (bytes.size() == 1 && BYTE(bytes[0]) >= 0x80 && m_nEncoding != ENC_LATIN1)
         return {};
     return bytes;
 }
 
-// A pair the pairing rule accepts that decodes to c alone, found in the
-// decoding tables (filled completely the first time this is needed).
+// A pair the pairing rule accepts that the common code page decodes to c
+// alone (the table is filled completely the first time this is needed).
 std::string CTextDecoder::EncodeByTable(char32_t c) {
     if (m_nEncoding == ENC_LATIN1)
         return {};
     if (!m_bReverseBuilt) {
         m_bReverseBuilt = true;
+        std::u32string cps;
         for (int b1 = 0x80; b1 < 0x100; b1++) {
             for (int b2 = 0x40; b2 < 0x100; b2++) {
                 const BYTE pair[2] = {BYTE(b1), BYTE(b2)};
                 if (!IsDoubleBytePair(m_nEncoding, pair[0], pair[1]))
                     continue;
-                std::u32string_view cps = DecodeUnit(pair, 2);
-                if (cps.size() == 1 && cps[0] != REPLACEMENT_CHAR)
+                if (ConvertUnit(pair, 2, cps, true) && cps.size() == 1)
                     m_reverse.emplace(cps[0], WORD(b1 << 8 | b2));
             }
         }
@@ -190,27 +201,77 @@ std::string CTextDecoder::EncodeByTable(char32_t c) {
     return {char(it->second >> 8), char(it->second & 0xFF)};
 }
 
+const std::string& CTextDecoder::EncodeChar(char32_t c) {
+    auto it = m_encoded.find(c);
+    if (it == m_encoded.end()) {
+        std::string bytes = EncodeOne(c);
+        if (bytes.empty())
+            bytes = EncodeByTable(c);
+        it = m_encoded.emplace(c, std::move(bytes)).first;
+    }
+    return it->second;
+}
+
 std::string CTextDecoder::Encode(std::u32string_view text) {
     std::string out;
     out.reserve(text.size() * 2);
-    for (size_t i = 0; i < text.size(); i++) {
-        // A letter and its accent may be one character (Big5-HKSCS).
-        if (i + 1 < text.size() && IsCombiningMark(text[i + 1])) {
-            std::string both = EncodeOne(&text[i], 2);
-            if (!both.empty()) {
-                out += both;
-                i++;
-                continue;
-            }
+    for (char32_t c : text) {
+        const std::string& bytes = EncodeChar(c);
+        if (bytes.empty())
+            out += '?';
+        else
+            out += bytes;
+    }
+    return out;
+}
+
+int Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+char* PutUtf8(char32_t c, char* out) {
+    if (c < 0x80) {
+        *out++ = char(c);
+    } else if (c < 0x800) {
+        *out++ = char(0xC0 | (c >> 6));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else {
+        *out++ = char(0xF0 | (c >> 18));
+        *out++ = char(0x80 | ((c >> 12) & 0x3F));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+std::string Utf8FromCodePoints(std::u32string_view text) {
+    std::string out;
+    for (char32_t c : text) {
+        char buf[4];
+        out.append(buf, size_t(PutUtf8(c, buf) - buf));
+    }
+    return out;
+}
+
+std::u32string CodePointsFromUtf8(std::string_view text) {
+    std::u32string out;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        const int n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3
+                                    : (b & 0xF8) == 0xF0 ? 4 : 0;
+        char32_t c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
+        bool ok = n > 0 && i + size_t(n) <= text.size();
+        for (int k = 1; ok && k < n; ++k) {
+            const unsigned char t = static_cast<unsigned char>(text[i + size_t(k)]);
+            ok = (t & 0xC0) == 0x80;
+            c = c << 6 | (t & 0x3F);
         }
-        auto it = m_encoded.find(text[i]);
-        if (it == m_encoded.end()) {
-            std::string bytes = EncodeOne(&text[i], 1);
-            if (bytes.empty())
-                bytes = EncodeByTable(text[i]);
-            it = m_encoded.emplace(text[i], bytes.empty() ? std::string("?") : bytes).first;
-        }
-        out += it->second;
+        if (ok && n > 1 && (c < (n == 2 ? 0x80u : n == 3 ? 0x800u : 0x10000u) || c > 0x10FFFF))
+            ok = false;  // overlong or beyond Unicode
+        out.push_back(ok ? c : REPLACEMENT_CHAR);
+        i += ok ? size_t(n) : 1;
     }
     return out;
 }

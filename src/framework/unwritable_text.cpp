@@ -15,32 +15,9 @@ char32_t FirstUnwritable(int nEncoding, std::u32string_view text) {
     return 0;
 }
 
-namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
-}  // namespace
-
 std::string UnwritableNotice(int nEncoding, char32_t ch) {
-    std::string text;
-    AppendUtf8(text, ch);
-    return text + " cannot be written in " + EncodingShortName(nEncoding) + ": typed as ?";
+    return Utf8FromCodePoints(std::u32string_view(&ch, 1)) + " cannot be written in " +
+           EncodingShortName(nEncoding) + ": typed as ?";
 }
 
 const char* EncodingShortName(int nEncoding) {

@@ -3,6 +3,8 @@
 // through a client context changes it at once, InvalidateRect adds to the
 // invalid region, ScrollWindow moves pixels and region together, and a
 // paint erases the invalid region, draws clipped to it and empties it.
+// CWindowModel (framework/window_model.h) keeps all of that once; a backend
+// derives from it and supplies the pixels.
 #pragma once
 #include <memory>
 

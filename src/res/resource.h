@@ -2,7 +2,6 @@
 // Ids from 57344 up are the framework's standard ones; the editor's own
 // commands start at 32773.
 #pragma once
-#include "document/encoding_commands.h"  // ID_ENC_*: the document's own commands
 #include "framework/types.h"
 
 // Resources shared under one id: menu, accelerators, icon, toolbar bitmap and
@@ -35,8 +34,14 @@ constexpr UINT ID_UUENCODE_FILE = 32781;
 constexpr UINT ID_UUENCODE_DOC = 32782;
 constexpr UINT ID_UUDECODE_FILE = 32783;
 constexpr UINT ID_UUDECODE_DOC = 32784;
-static_assert(ID_ENC_LATIN1 == 32785 && ID_ENC_BIG5 == 32786 && ID_ENC_GB == 32787 &&
-              ID_ENC_SJIS == 32788 && ID_ENC_KSC == 32789 && ID_ENC_PROPRIETARY == 32790);
+// The Document Encoding items ("&Options" menu), handled by the document:
+// each is ID_ENC_LATIN1 plus the encoding's identifier.
+constexpr UINT ID_ENC_LATIN1 = 32785;
+constexpr UINT ID_ENC_BIG5 = 32786;
+constexpr UINT ID_ENC_GB = 32787;
+constexpr UINT ID_ENC_SJIS = 32788;
+constexpr UINT ID_ENC_KSC = 32789;
+constexpr UINT ID_ENC_PROPRIETARY = 32790;
 
 // The framework's standard commands.
 constexpr UINT ID_FILE_NEW = 57600;

@@ -22,7 +22,9 @@ CVelloraView::CVelloraView()
       m_nTabStop(8),
       m_nTabWidth(0),  // 0: not computed yet (see UpdateTabWidth's callers)
       m_nHScrollMax(0),
-      m_nVScrollMax(0) {
+      m_nVScrollMax(0),
+      m_dwTopLineOffset(0),
+      m_nWheelRest(0) {
     // Options.
     OnCommand(ID_OPTIONS_FONT, [this] { OnOptionsFont(); });
     OnCommand(ID_OPTIONS_TABSTOP, [this] { OnOptionsTabStop(); });

@@ -11,7 +11,9 @@
 //   view_print.cpp         OnPreparePrinting .. OnEndPrinting
 //   view_caret.cpp         GetLineHeight, PlaceCaret, SetCaretFromPoint,
 //                          InvertRange, ClearSelection, focus
-//   view_scroll.cpp        scroll ranges, ScrollCaretIntoView, OnHScroll, OnVScroll
+//   view_scroll.cpp        scroll ranges, ScrollCaretIntoView, OnHScroll, OnVScroll,
+//                          MoveScrollPos, GetTopLine, ScrollLines, MoveTopLine,
+//                          OnMouseWheel
 //   view_update.cpp        OnUpdate, RefreshAfterEdit, OnSize, OnInitialUpdate,
 //                          PreCreateWindow
 //   view_keyboard.cpp      OnChar, OnKeyDown, MoveCaret
@@ -19,12 +21,17 @@
 //   view_clipboard.cpp     Cut, Copy, Paste, Select All
 //   view_settings.cpp      Set Font, Set Tab Stop, Wrap Text
 //   view_undo.cpp          Undo, Redo
-//   ../tools/crlf_tools.cpp          Insert and Delete CR/LF
-//   ../tools/uuencode_commands.cpp   UUENCODE Document and From File
-//   ../tools/uudecode_commands.cpp   UUDECODE Document and To File
+//   view_crlf_commands.cpp      Insert and Delete CR/LF
+//   view_uuencode_commands.cpp  UUENCODE Document and From File, InsertBlockAtCaret
+//   view_uudecode_commands.cpp  UUDECODE Document and To File
 // view_text.h (holding the text, line starts) and view_geometry.h (line
-// height, top line, x origin, lines in the window) are shared by them.
+// height, top line, x origin, lines in the window) are shared by them;
+// client_wrap.h is the re-wrap the tool commands run after a whole-text
+// change. The text changes themselves are the document's edit operations;
+// the codecs and file names are in ../tools.
 #pragma once
+#include <cstdint>
+
 #include "document/vellora_doc.h"
 #include "framework/dc.h"
 #include "framework/font.h"
@@ -61,6 +68,12 @@ public:
     SHORT m_nTabWidth;
     SHORT m_nHScrollMax;
     SHORT m_nVScrollMax;
+    // Beyond those: the wheel scrolls by display lines, so the top line may
+    // stand up to m_nVScrollScale - 1 lines below the first line of the
+    // scroll position (every scroll-bar request sets it back to 0), and a
+    // wheel's turn not yet worth a line is kept, in lines x WHEEL_DELTA.
+    DWORD m_dwTopLineOffset;
+    int m_nWheelRest;
 
     // Line layout.
     SHORT LineOut(CDC* pDC, SHORT x, SHORT y, SHORT height, const BYTE* lpText, DWORD dwStart,
@@ -89,12 +102,30 @@ public:
     void SetHScrollRange(SHORT nWidest);
     void OnHScroll(UINT nSBCode, UINT nPos) override;
     void OnVScroll(UINT nSBCode, UINT nPos) override;
+    // The scroll-bar half both handlers share: the bar's new position for a
+    // scroll code (lines and pages of the given sizes, kept within nMaxPos)
+    // set; returns old minus new (0: it stays).
+    int MoveScrollPos(int nBar, UINT nSBCode, UINT nPos, int nLine, int nPage, int nMaxPos);
+    // The first display line in the window: the scroll position times the
+    // scale, plus the wheel's offset.
+    DWORD GetTopLine() const;
+    // Scrolls the window by display lines (negative: towards the start),
+    // within the range the scroll bar allows.
+    void ScrollLines(std::int64_t nLines);
+    // Shows dwNewTop at the top of the window, the scroll bar already set:
+    // moves the pixels that stay, or repaints, and places the caret.
+    void MoveTopLine(DWORD dwOldTop, DWORD dwNewTop, int lh, int cy);
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point) override;
     void OnSetFocus() override;
     void OnKillFocus() override;
 
     // View updates.
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
-    void RefreshAfterEdit(WORD nKind, DWORD dwLines);
+    // What RefreshAfterEdit refreshes after: dwLines line breaks inserted
+    // behind the caret's line (the lines below move down) or deleted there
+    // (they move up).
+    enum class EditRefresh : WORD { Inserted = 1, Deleted = 2 };
+    void RefreshAfterEdit(EditRefresh nKind, DWORD dwLines);
     void OnSize(UINT nType, int cx, int cy) override;
     void OnInitialUpdate() override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

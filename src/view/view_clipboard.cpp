@@ -23,7 +23,7 @@ CopyResult CopyRange(CVelloraView* pView, DWORD dwOffset) {
     CVelloraDoc* pDoc = pView->GetDocument();
     DWORD dwStart = std::min(dwOffset, pDoc->m_dwCaret);
     DWORD dwEnd = std::min(std::max(dwOffset, pDoc->m_dwCaret), pDoc->m_dwLength);
-    HGLOBAL hBlock = nullptr;
+    CGlobalBlock block;
     {
         CTextLock text(pDoc);
         if (!text.HasStorage())
@@ -33,18 +33,20 @@ CopyResult CopyRange(CVelloraView* pView, DWORD dwOffset) {
             return CopyResult::Failed;
 
         // LF goes out as CR LF, the soft break CR not at all. With at most
-        // 2^31 - 1 selected bytes the size plus its NUL fits in 32 bits.
+        // 2^31 - 1 selected bytes the size plus its NUL fits in 32 bits; a
+        // larger text could give more than a block holds, and is refused.
         std::uint64_t size = 0;
         for (DWORD i = dwStart; i < dwEnd; ++i)
             size += (p[i] != CH_CR) + (p[i] == CH_LF);
         if (size == 0)
             return CopyResult::Nothing;
-        hBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(size + 1));
-        BYTE* out = GlobalLock(hBlock);
-        if (!out) {
-            GlobalFree(hBlock);
+        if (size + 1 > 0xFFFFFFFFu)
             return CopyResult::Failed;
-        }
+        block.Reset(GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(size + 1)));
+        CGlobalLock lock(block.get());
+        BYTE* out = lock.get();
+        if (!out)
+            return CopyResult::Failed;
         for (DWORD i = dwStart; i < dwEnd; ++i) {
             if (p[i] == CH_LF)
                 *out++ = CH_CR;
@@ -52,16 +54,13 @@ CopyResult CopyRange(CVelloraView* pView, DWORD dwOffset) {
                 *out++ = p[i];
         }
         *out = 0;
-        GlobalUnlock(hBlock);
     }
 
-    if (!pView->OpenClipboard()) {
-        GlobalFree(hBlock);
+    if (!pView->OpenClipboard())
         return CopyResult::Failed;
-    }
     EmptyClipboard();
     // The clipboard owns the block from here, whether it kept it or not.
-    HGLOBAL hKept = SetClipboardData(CF_TEXT, hBlock);
+    HGLOBAL hKept = SetClipboardData(CF_TEXT, block.Release());
     CloseClipboard();
     return hKept ? CopyResult::Copied : CopyResult::Failed;
 }
@@ -84,17 +83,15 @@ bool MakeRoomToPaste(CVelloraDoc* pDoc, DWORD dwSelected, const char* lpszText) 
 // the selection stays as it is.
 void ReplaceSelection(CVelloraView* pView, const char* lpsz, bool bRichText) {
     CVelloraDoc* pDoc = pView->GetDocument();
-    HGLOBAL hConverted = nullptr;
+    CGlobalBlock converted(
+        bRichText ? GlobalAlloc(GMEM_MOVEABLE, RtfToText(lpsz, nullptr, pDoc->m_nEncoding)) : nullptr);
+    CGlobalLock lock(converted.get());
     const char* lpszText = lpsz;
     if (bRichText) {
-        const DWORD n = RtfToText(lpsz, nullptr);
-        hConverted = GlobalAlloc(GMEM_MOVEABLE, n);
-        LPSTR lpOut = reinterpret_cast<LPSTR>(GlobalLock(hConverted));
-        if (!lpOut) {
-            GlobalFree(hConverted);
+        LPSTR lpOut = reinterpret_cast<LPSTR>(lock.get());
+        if (!lpOut)
             return;
-        }
-        RtfToText(lpsz, lpOut);
+        RtfToText(lpsz, lpOut, pDoc->m_nEncoding);
         lpszText = lpOut;
     }
     const DWORD dwCaret = pDoc->m_dwCaret, dwAnchor = pView->m_dwAnchor;
@@ -105,10 +102,6 @@ void ReplaceSelection(CVelloraView* pView, const char* lpsz, bool bRichText) {
         pView->ClearSelection();
         pDoc->DeleteTo(pView->m_dwAnchor);
         pDoc->InsertText(lpszText);
-    }
-    if (hConverted) {
-        GlobalUnlock(hConverted);
-        GlobalFree(hConverted);
     }
 }
 
@@ -124,45 +117,41 @@ void PasteClipboard(CVelloraView* pView, bool bReplaceSelection) {
     if (!bRichText)
         hData = GetClipboardData(CF_TEXT);
 
-    const BYTE* p = GlobalLock(hData);
-    HGLOBAL hCopy = nullptr;
-    const char* lpsz = reinterpret_cast<const char*>(p);
-    if (p) {
+    {
+        CGlobalLock data(hData);
+        const BYTE* p = data.get();
+        const DWORD dwSize = p ? GlobalSize(hData) : 0;
         // Another program's block need not hold the NUL that ends the text;
         // read no further than the block then, through a terminated copy.
-        DWORD dwSize = GlobalSize(hData);
-        if (!std::memchr(p, 0, dwSize)) {
+        const bool bTerminated = !p || std::memchr(p, 0, dwSize);
+        CGlobalBlock copy(!bTerminated && dwSize < 0xFFFFFFFFu
+                              ? GlobalAlloc(GMEM_MOVEABLE, dwSize + 1)
+                              : nullptr);
+        CGlobalLock copyLock(copy.get());
+        const char* lpsz = reinterpret_cast<const char*>(p);
+        if (!bTerminated) {
             lpsz = nullptr;
-            if (dwSize < 0xFFFFFFFFu)
-                hCopy = GlobalAlloc(GMEM_MOVEABLE, dwSize + 1);
-            if (BYTE* q = GlobalLock(hCopy)) {
+            if (BYTE* q = copyLock.get()) {
                 std::memcpy(q, p, dwSize);
                 q[dwSize] = 0;
                 lpsz = reinterpret_cast<const char*>(q);
             }
         }
-    }
 
-    if (lpsz && bReplaceSelection && HasSelectedBytes(pView)) {
-        ReplaceSelection(pView, lpsz, bRichText);
-    } else if (lpsz) {
-        CChangeGroup group(pDoc);
-        if (bReplaceSelection && pView->m_bSelection) {
-            pView->ClearSelection();
-            pDoc->DeleteTo(pView->m_dwAnchor);
+        if (lpsz && bReplaceSelection && HasSelectedBytes(pView)) {
+            ReplaceSelection(pView, lpsz, bRichText);
+        } else if (lpsz) {
+            CChangeGroup group(pDoc);
+            if (bReplaceSelection && pView->m_bSelection) {
+                pView->ClearSelection();
+                pDoc->DeleteTo(pView->m_dwAnchor);
+            }
+            if (bRichText)
+                pDoc->PasteRichText(lpsz);
+            else
+                pDoc->InsertText(lpsz);
         }
-        if (bRichText)
-            pDoc->PasteRichText(lpsz);
-        else
-            pDoc->InsertText(lpsz);
     }
-
-    if (hCopy) {
-        GlobalUnlock(hCopy);
-        GlobalFree(hCopy);
-    }
-    if (p)
-        GlobalUnlock(hData);
     CloseClipboard();
 }
 }  // namespace

@@ -23,7 +23,7 @@ inline int LineHeightOf(const CDC* pDC) {
 struct CViewGeometry {
     int lh;           // line height, at least 1
     CRect rc;         // client rectangle
-    DWORD dwTopLine;  // vertical scroll position x m_nVScrollScale
+    DWORD dwTopLine;  // vertical scroll position x m_nVScrollScale, plus the wheel's offset
     int x0;           // minus the horizontal scroll position
     DWORD dwLines;    // lines in the window: client height / lh + 1
 
@@ -40,8 +40,7 @@ inline CViewGeometry GetViewGeometry(const CVelloraView* pView, const CDC* pDC) 
     CViewGeometry g;
     g.lh = LineHeightOf(pDC);
     pView->GetClientRect(&g.rc);
-    g.dwTopLine = DWORD(std::max(pView->GetScrollPos(SB_VERT), 0)) *
-                  DWORD(std::max<int>(pView->m_nVScrollScale, 1));
+    g.dwTopLine = pView->GetTopLine();
     g.x0 = -pView->GetScrollPos(SB_HORZ);
     g.dwLines = DWORD(std::max(g.rc.Height(), 0) / g.lh + 1);
     return g;

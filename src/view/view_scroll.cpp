@@ -1,5 +1,6 @@
 // Scroll bars: the vertical range and its scale, the horizontal range,
 // scrolling the caret into view, and the two scroll bar handlers.
+#include "framework/wheel.h"
 #include "view/vellora_view.h"
 #include "view/view_geometry.h"
 #include "view/view_text.h"
@@ -23,10 +24,12 @@ void CVelloraView::UpdateVScrollRange() {
     SHORT nMax = Saturate16(dwMax);
     // A new scale gives every scroll position another top line: the pixels
     // on the screen no longer belong to the position, so all are painted.
-    if (nScale != m_nVScrollScale)
+    if (nScale != m_nVScrollScale) {
         InvalidateRect(nullptr, TRUE);
+        m_dwTopLineOffset = 0;
+    }
     m_nVScrollScale = nScale;
-    if (GetScrollPos(SB_VERT) > nMax)
+    if (GetScrollPos(SB_VERT) > nMax || (GetScrollPos(SB_VERT) == nMax && m_dwTopLineOffset != 0))
         OnVScroll(SB_THUMBPOSITION, UINT(nMax));
     SetScrollRange(SB_VERT, 0, std::max<int>(nMax, 1), TRUE);
     m_nVScrollMax = nMax;
@@ -55,7 +58,7 @@ void CVelloraView::ScrollCaretIntoView() {
         return;
 
     // The widest line in the window.
-    const DWORD dwTop = DWORD(std::max(GetScrollPos(SB_VERT), 0)) * s;
+    const DWORD dwTop = GetTopLine();
     const DWORD dwLength = pDoc->m_dwLength;
     const std::uint64_t qwEndLine = std::uint64_t(dwTop) + g.dwLines;
     DWORD dwPos = pDoc->m_dwCaret, dwLn = pDoc->m_dwCaretLine;
@@ -105,19 +108,16 @@ void CVelloraView::SetHScrollRange(SHORT nWidest) {
     m_nHScrollMax = Saturate16(nRange);
 }
 
-void CVelloraView::OnHScroll(UINT nSBCode, UINT nPos) {
-    int nOld = GetScrollPos(SB_HORZ);
-    CRect rc;
-    GetClientRect(&rc);
-    int nMin = 0, nMax = 0;
-    GetScrollRange(SB_HORZ, &nMin, &nMax);
-    int cx = rc.Width();
-    int nStep = std::max(cx / 10, 1);
-    int nPage = std::max(cx / 2, 1);
+namespace {
+// The position a scroll code asks for, from nOld: a line or a page either
+// way, the thumb's position, an end of the range [nMin, nMax]; kept within
+// nMin and the view's own maximum nMaxPos.
+int ScrollTarget(UINT nSBCode, UINT nPos, int nOld, int nMin, int nMax, int nMaxPos, int nLine,
+                 int nPage) {
     int nNew;
     switch (nSBCode) {
-    case SB_LINEUP: nNew = nOld - nStep; break;
-    case SB_LINEDOWN: nNew = nOld + nStep; break;
+    case SB_LINEUP: nNew = nOld - nLine; break;
+    case SB_LINEDOWN: nNew = nOld + nLine; break;
     case SB_PAGEUP: nNew = nOld - nPage; break;
     case SB_PAGEDOWN: nNew = nOld + nPage; break;
     case SB_THUMBPOSITION: nNew = static_cast<int>(nPos); break;
@@ -127,12 +127,31 @@ void CVelloraView::OnHScroll(UINT nSBCode, UINT nPos) {
     }
     if (nNew < nMin)
         nNew = nMin;
-    else if (nNew > m_nHScrollMax)
-        nNew = m_nHScrollMax;
-    if (nNew == nOld)
+    else if (nNew > nMaxPos)
+        nNew = nMaxPos;
+    return nNew;
+}
+}  // namespace
+
+int CVelloraView::MoveScrollPos(int nBar, UINT nSBCode, UINT nPos, int nLine, int nPage,
+                                int nMaxPos) {
+    int nOld = GetScrollPos(nBar);
+    int nMin = 0, nMax = 0;
+    GetScrollRange(nBar, &nMin, &nMax);
+    int nNew = ScrollTarget(nSBCode, nPos, nOld, nMin, nMax, nMaxPos, nLine, nPage);
+    if (nNew != nOld)
+        SetScrollPos(nBar, nNew, TRUE);
+    return nOld - nNew;
+}
+
+void CVelloraView::OnHScroll(UINT nSBCode, UINT nPos) {
+    CRect rc;
+    GetClientRect(&rc);
+    int cx = rc.Width();
+    int d = MoveScrollPos(SB_HORZ, nSBCode, nPos, std::max(cx / 10, 1), std::max(cx / 2, 1),
+                          m_nHScrollMax);
+    if (d == 0)
         return;
-    SetScrollPos(SB_HORZ, nNew, TRUE);
-    int d = nOld - nNew;
     if (-cx < d && d < cx)
         ScrollWindow(d, 0);
     else
@@ -141,43 +160,78 @@ void CVelloraView::OnHScroll(UINT nSBCode, UINT nPos) {
 }
 
 void CVelloraView::OnVScroll(UINT nSBCode, UINT nPos) {
-    int nOld = GetScrollPos(SB_VERT);
+    // Requests that move nothing leave a wheel's offset alone too.
+    if (nSBCode == SB_ENDSCROLL || nSBCode == SB_THUMBTRACK)
+        return;
     CRect rc;
     GetClientRect(&rc);
-    int nMin = 0, nMax = 0;
-    GetScrollRange(SB_VERT, &nMin, &nMax);
     int lh = GetLineHeight();
     int s = std::max<int>(m_nVScrollScale, 1);
-    int nStep = std::max(rc.Height() / lh / s, 1);
-    int nNew;
-    switch (nSBCode) {
-    case SB_LINEUP: nNew = nOld - 1; break;
-    case SB_LINEDOWN: nNew = nOld + 1; break;
-    case SB_PAGEUP: nNew = nOld - nStep; break;
-    case SB_PAGEDOWN: nNew = nOld + nStep; break;
-    case SB_THUMBPOSITION: nNew = static_cast<int>(nPos); break;
-    case SB_TOP: nNew = nMin; break;
-    case SB_BOTTOM: nNew = nMax; break;
-    default: nNew = nOld; break;
-    }
-    if (nNew < nMin)
-        nNew = nMin;
-    else if (nNew > m_nVScrollMax)
-        nNew = m_nVScrollMax;
-    if (nNew == nOld)
+    const DWORD dwOldTop = GetTopLine();
+    int d = MoveScrollPos(SB_VERT, nSBCode, nPos, 1, std::max(rc.Height() / lh / s, 1),
+                          m_nVScrollMax);
+    // A top line the wheel left between two of the scale's lines goes to the
+    // position's first line even when the position stays.
+    if (d == 0 && m_dwTopLineOffset == 0)
         return;
-    SetScrollPos(SB_VERT, nNew, TRUE);
-    // The pixel move is at most 32767 either way; a move of the client
-    // height or more (also one whose scroll unit alone exceeds 16 bits)
-    // repaints everything instead.
-    int nUnit = std::max<int>(Saturate16(std::int64_t(s) * lh), 1);
-    int nLimit = 32767 / nUnit;
-    int k = std::clamp(nOld - nNew, -nLimit, nLimit);
-    std::int64_t dy = std::int64_t(k) * nUnit;
-    int cy = rc.Height();
-    if (k == nOld - nNew && -cy < dy && dy < cy)
+    m_dwTopLineOffset = 0;
+    MoveTopLine(dwOldTop, GetTopLine(), lh, rc.Height());
+}
+
+DWORD CVelloraView::GetTopLine() const {
+    std::uint64_t q = std::uint64_t(std::max(GetScrollPos(SB_VERT), 0)) *
+                          DWORD(std::max<int>(m_nVScrollScale, 1)) +
+                      m_dwTopLineOffset;
+    return DWORD(std::min<std::uint64_t>(q, 0xFFFFFFFF));
+}
+
+void CVelloraView::MoveTopLine(DWORD dwOldTop, DWORD dwNewTop, int lh, int cy) {
+    // The pixels move when some of them stay in the window; a move of the
+    // client height or more repaints everything instead.
+    std::int64_t dy = (std::int64_t(dwOldTop) - std::int64_t(dwNewTop)) * lh;
+    if (-cy < dy && dy < cy)
         ScrollWindow(0, int(dy));
     else
         InvalidateRect(nullptr, TRUE);
     PlaceCaret();
+}
+
+void CVelloraView::ScrollLines(std::int64_t nLines) {
+    const DWORD s = DWORD(std::max<int>(m_nVScrollScale, 1));
+    const std::int64_t nMaxTop = std::int64_t(std::max<int>(m_nVScrollMax, 0)) * s;
+    const DWORD dwOldTop = GetTopLine();
+    const DWORD dwNewTop = DWORD(std::clamp<std::int64_t>(std::int64_t(dwOldTop) + nLines, 0, nMaxTop));
+    if (dwNewTop == dwOldTop)
+        return;
+    SetScrollPos(SB_VERT, int(dwNewTop / s), TRUE);
+    m_dwTopLineOffset = dwNewTop % s;
+    CRect rc;
+    GetClientRect(&rc);
+    MoveTopLine(dwOldTop, dwNewTop, GetLineHeight(), rc.Height());
+}
+
+BOOL CVelloraView::OnMouseWheel(UINT, short zDelta, CPoint) {
+    // A turn the other way starts afresh.
+    if ((m_nWheelRest < 0 && zDelta > 0) || (m_nWheelRest > 0 && zDelta < 0))
+        m_nWheelRest = 0;
+    const UINT nSetting = AfxGetWheelScrollLines();
+    if (nSetting == 0)
+        return FALSE;
+    std::int64_t nLinesPerNotch;
+    if (nSetting == WHEEL_PAGESCROLL) {
+        CRect rc;
+        GetClientRect(&rc);
+        nLinesPerNotch = std::max(rc.Height() / GetLineHeight(), 1);
+    } else {
+        nLinesPerNotch = std::min<UINT>(nSetting, 32767);
+    }
+    // Fine wheels and touchpads send parts of a notch: they add up until a
+    // line is due, and what is left waits for the next turn.
+    std::int64_t nTurn = std::int64_t(m_nWheelRest) + std::int64_t(zDelta) * nLinesPerNotch;
+    std::int64_t nLines = nTurn / WHEEL_DELTA;
+    m_nWheelRest = int(nTurn - nLines * WHEEL_DELTA);
+    // Turning away from the user scrolls towards the start.
+    if (nLines != 0)
+        ScrollLines(-nLines);
+    return TRUE;
 }

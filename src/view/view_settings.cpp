@@ -90,21 +90,21 @@ void CVelloraView::OnOptionsFont() {
         CreateCaret(2, GetLineHeight());
     }
 
+    // The encoding follows the face, before the layout: the soft breaks and
+    // the glyphs are made for the new pairing at once.
+    std::string_view face = FaceName(m_logFont);
+    for (const FontEncoding& entry : g_fontEncodingTable) {
+        if (face == entry.lpszFaceName) {
+            GetDocument()->SetEncoding(entry.nEncoding, FALSE);
+            break;
+        }
+    }
+
     WrapToWindow(this);
     UpdateVScrollRange();
     ScrollCaretIntoView();
     InvalidateRect(nullptr, TRUE);
     PlaceCaret();
-
-    // The encoding follows the face at once; the soft breaks just made keep
-    // the old pairing until the next re-wrap.
-    std::string_view face = FaceName(m_logFont);
-    for (const FontEncoding& entry : g_fontEncodingTable) {
-        if (face == entry.lpszFaceName) {
-            GetDocument()->SetEncoding(entry.nEncoding);
-            break;
-        }
-    }
 }
 
 void CVelloraView::OnOptionsTabStop() {

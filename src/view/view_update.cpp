@@ -14,7 +14,8 @@ void CVelloraView::OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
     case HINT_INSERTED:
     case HINT_DELETED: {
         auto* p = dynamic_cast<CLineBreaksHint*>(pHint);
-        RefreshAfterEdit(lHint == HINT_INSERTED ? 1 : 2, p ? p->m_wLineBreaks : 0);
+        RefreshAfterEdit(lHint == HINT_INSERTED ? EditRefresh::Inserted : EditRefresh::Deleted,
+                         p ? p->m_wLineBreaks : 0);
         break;
     }
     case HINT_CARET_ADVANCED:
@@ -60,7 +61,7 @@ void CVelloraView::OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
     PlaceCaret();
 }
 
-void CVelloraView::RefreshAfterEdit(WORD nKind, DWORD dwLines) {
+void CVelloraView::RefreshAfterEdit(EditRefresh nKind, DWORD dwLines) {
     CClientDC dc(this);
     OnPrepareDC(&dc, nullptr);
     CViewGeometry g = GetViewGeometry(this, &dc);
@@ -88,7 +89,7 @@ void CVelloraView::RefreshAfterEdit(WORD nKind, DWORD dwLines) {
             std::int64_t(pDoc->m_dwCaretLine) - g.dwTopLine + 1, -nRowLimit, nRowLimit);
         CRect band(g.rc.left, int(row * g.lh), g.rc.right, g.rc.bottom);
         int n = int(std::min<std::int64_t>(dwLines, nRowLimit));
-        int dy = nKind == 1 ? n * g.lh : -n * g.lh;
+        int dy = nKind == EditRefresh::Inserted ? n * g.lh : -n * g.lh;
         ScrollWindow(0, dy, &band, &band);
         UpdateVScrollRange();
     }

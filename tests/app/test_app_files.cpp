@@ -258,3 +258,42 @@ TEST_F(FilesTest, CaptionFollowsATitleSetByACommand) {
     Idle();
     EXPECT_EQ(Caption(), "CJK Vellora - decoded.bin");
 }
+
+// After UUDECODE Document the text is the decoded file's, not the encoded
+// mail's: Save asks for a name, offering the decoded one in the mail's
+// folder, and a cancelled prompt writes nothing. File New forgets the folder.
+TEST_F(FilesTest, SaveAfterUudecodeDocumentAsksAndNeverWritesOverTheEncodedFile) {
+    const std::string mail = "begin 644 /etc/letter.txt\n"
+                             "39&5A<B!A;&P-\"G-E92!Y;W4-\"@``\n`\nend\n";
+    std::string path = NewFile("mail.uue", mail);
+    m_platform.m_dialogs.QueueFileName(path);
+    ASSERT_TRUE(Command(ID_FILE_OPEN));
+    ASSERT_EQ(Doc()->GetPathName(), path);
+    ASSERT_TRUE(Command(ID_UUDECODE_DOC));
+    Idle();
+    EXPECT_EQ(Doc()->GetPathName(), "");
+    EXPECT_EQ(Caption(), "CJK Vellora - letter.txt");
+
+    m_platform.m_dialogs.m_fileCalls.clear();
+    m_platform.m_dialogs.QueueFileCancel();
+    Command(ID_FILE_SAVE);
+    ASSERT_EQ(m_platform.m_dialogs.m_fileCalls.size(), 1u);
+    EXPECT_EQ(m_platform.m_dialogs.m_fileCalls[0].m_title, "File Save As");
+    EXPECT_EQ(m_platform.m_dialogs.m_fileCalls[0].m_initialName, m_dir / "letter.txt");
+    EXPECT_EQ(ReadBytes(path), mail);
+    EXPECT_EQ(Doc()->GetPathName(), "");
+
+    // Saved under the offered name, the document is that file's from then on.
+    m_platform.m_dialogs.QueueFileName(m_dir / "letter.txt");
+    Command(ID_FILE_SAVE);
+    EXPECT_EQ(ReadBytes(m_dir / "letter.txt"), "dear all\r\nsee you\r\n");
+    EXPECT_EQ(ReadBytes(path), mail);
+    EXPECT_EQ(Doc()->GetPathName(), m_dir / "letter.txt");
+
+    Command(ID_FILE_NEW);
+    m_platform.m_dialogs.m_fileCalls.clear();
+    m_platform.m_dialogs.QueueFileCancel();
+    Command(ID_FILE_SAVE_AS);
+    ASSERT_EQ(m_platform.m_dialogs.m_fileCalls.size(), 1u);
+    EXPECT_EQ(m_platform.m_dialogs.m_fileCalls[0].m_initialName, "untitled");
+}

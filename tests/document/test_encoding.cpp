@@ -4,8 +4,9 @@
 #include <random>
 
 #include "doc_test_support.h"
-#include "document/encoding_commands.h"
+#include "document/hints.h"
 #include "framework/dbcs.h"
+#include "res/resource.h"
 
 namespace {
 
@@ -159,7 +160,10 @@ TEST(EncodingCommands, SetTheEncodingAndCheckItsItem) {
     }
 }
 
-TEST(EncodingCommands, ChangeNothingElse) {
+// A new encoding pairs the bytes anew: the views wrap the whole text again
+// and repaint (as after a load), and the text and the modified flag stay.
+// Choosing the encoding in force again tells nobody.
+TEST(EncodingCommands, ANewEncodingRewrapsAndRepaintsAndChangesNothingElse) {
     CVelloraDoc doc;
     CRecordingView view;
     view.SetDocument(&doc);
@@ -167,9 +171,45 @@ TEST(EncodingCommands, ChangeNothingElse) {
     doc.SetModifiedFlag(FALSE);
     view.hints.clear();
     doc.OnCmdMsg(ID_ENC_GB, nullptr);
-    EXPECT_TRUE(view.hints.empty());
+    ASSERT_EQ(view.hints.size(), 2u);
+    EXPECT_EQ(view.hints[0].hint, HINT_REWRAP_ALL);
+    EXPECT_EQ(view.hints[1].hint, HINT_REPAINT);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(TextOf(doc), "abc");
+
+    view.hints.clear();
+    doc.OnCmdMsg(ID_ENC_GB, nullptr);
+    EXPECT_TRUE(view.hints.empty());
+    view.SetDocument(nullptr);
+}
+
+// A caret between the two bytes of what the new encoding pairs moves to the
+// pair's first byte; one on a boundary stays.
+TEST(EncodingCommands, ACaretInsideANewPairMovesToItsStart) {
+    struct Row {
+        const char* text;
+        DWORD dwCaret;
+        UINT nCommand;
+        DWORD dwAfter;
+    };
+    const Row rows[] = {
+        {"x\xB0\xA1\xB0\xA1", 2, ID_ENC_GB, 1},       // inside the first pair
+        {"x\xB0\xA1\xB0\xA1", 3, ID_ENC_GB, 3},       // between two pairs
+        {"x\xB0\xA1\xB0\xA1", 4, ID_ENC_BIG5, 3},     // inside the second
+        {"\xA4\n\xA4\x40z", 3, ID_ENC_BIG5, 2},       // after a line break
+        {"\xA4\x40\xA4\x40", 1, ID_ENC_SJIS, 1},      // 0xA4 0x40 is two in Shift JIS
+        {"\xA4\x40\xA4\x40", 3, ID_ENC_LATIN1, 3},    // Western pairs nothing
+    };
+    for (const Row& r : rows) {
+        CVelloraDoc doc;
+        doc.InsertText(r.text);
+        doc.m_dwCaret = r.dwCaret;
+        doc.m_dwCaretLine = std::string(r.text).substr(0, r.dwCaret).find('\n') == std::string::npos ? 0 : 1;
+        DWORD dwLine = doc.m_dwCaretLine;
+        doc.OnCmdMsg(r.nCommand, nullptr);
+        EXPECT_EQ(doc.m_dwCaret, r.dwAfter) << r.text << " at " << r.dwCaret;
+        EXPECT_EQ(doc.m_dwCaretLine, dwLine);
+    }
 }
 
 TEST(EncodingCommands, NewDocumentKeepsShiftJisAndItsCheck) {

@@ -39,15 +39,15 @@ private:
 
 // Runs both passes with guarded input and output; returns the text written
 // (without the terminating NUL) and checks that the two runs agree.
-std::string Convert(const std::string& rtf) {
+std::string Convert(const std::string& rtf, int nEncoding = ENC_LATIN1) {
     GuardedBytes in(rtf.size() + 1);
     std::memcpy(in.data(), rtf.c_str(), rtf.size() + 1);
-    DWORD counted = RtfToText(in.data(), nullptr);
+    DWORD counted = RtfToText(in.data(), nullptr, nEncoding);
     EXPECT_GE(counted, 1u);
     EXPECT_LE(counted, 2 * rtf.size() + 2);
     GuardedBytes out(counted);
     std::memset(out.data(), 0x55, counted);
-    DWORD written = RtfToText(in.data(), out.data());
+    DWORD written = RtfToText(in.data(), out.data(), nEncoding);
     EXPECT_EQ(written, counted);
     EXPECT_EQ(out.data()[counted - 1], '\0');
     return std::string(out.data(), counted - 1);
@@ -139,6 +139,67 @@ TEST(RtfToText, NullInputGivesEmptyText) {
     EXPECT_EQ(out[0], '\0');
 }
 
+// \uN characters: in the main text a character the encoding's common code
+// page holds goes out as its bytes and its fallback (\ucN units, 1 unless
+// said) is dropped; one it lacks leaves the fallback as if \u were unknown.
+// Expected bytes are the code pages' own (中 A4A4 and 文 A4E5 in CP950).
+struct UnicodeCase {
+    const char* name;
+    int enc;
+    std::string rtf;
+    std::string text;
+};
+
+class RtfUnicode : public ::testing::TestWithParam<UnicodeCase> {};
+
+TEST_P(RtfUnicode, Converts) {
+    EXPECT_EQ(Convert(GetParam().rtf, GetParam().enc), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RtfUnicode,
+    ::testing::Values(
+        UnicodeCase{"Big5Han", ENC_BIG5, R"({\rtf1 \u20013?\u25991?})", "\xA4\xA4\xA4\xE5"},
+        UnicodeCase{"GbHan", ENC_GB, R"({\rtf1 \u20013?})", "\xD6\xD0"},
+        UnicodeCase{"SjisHan", ENC_SJIS, R"({\rtf1 \u26085?})", "\x93\xFA"},
+        UnicodeCase{"KscNegativeValue", ENC_KSC, R"({\rtf1 \u-10916?})", "\xC7\xD1"},
+        UnicodeCase{"Big5NegativeValue", ENC_BIG5, R"({\rtf1 \u-255?})", "\xA1\x49"},
+        UnicodeCase{"WesternLetters", ENC_LATIN1, R"({\rtf1 caf\u233?, \u8364?})", "caf\xE9, \x80"},
+        UnicodeCase{"NoFormKeepsFallback", ENC_BIG5, R"({\rtf1 caf\u233e!})", "cafe!"},
+        UnicodeCase{"HanInWestern", ENC_LATIN1, R"({\rtf1 \u20013?})", "?"},
+        UnicodeCase{"HalfWidthKatakanaHasNoForm", ENC_SJIS, R"({\rtf1 \u-143?})", "?"},
+        UnicodeCase{"SkipCountZero", ENC_BIG5, R"({\rtf1\uc0 \u20013 x})", "\xA4\xA4x"},
+        UnicodeCase{"NegativeSkipCountIsZero", ENC_BIG5, R"({\rtf1\uc-1 \u20013?})",
+                    "\xA4\xA4?"},
+        UnicodeCase{"HexEscapesCountOneEach", ENC_BIG5, R"({\rtf1\uc2 \u20013\'a4\'a4 x})",
+                    "\xA4\xA4 x"},
+        UnicodeCase{"ControlWordCountsOne", ENC_BIG5, R"({\rtf1 \u8220\ldblquote x})",
+                    "\xA1\xA7x"},
+        UnicodeCase{"EscapedCharacterCountsOne", ENC_BIG5, R"({\rtf1 \u20013\{x})", "\xA4\xA4x"},
+        UnicodeCase{"LargeSkipCountEndsAtTheGroup", ENC_BIG5,
+                    R"({\rtf1 {\uc1000 \u20013 abc\par def}ghi})", "\xA4\xA4ghi"},
+        UnicodeCase{"BraceEndsTheFallback", ENC_BIG5, R"({\rtf1\uc3 \u20013?{x}})", "\xA4\xA4x"},
+        UnicodeCase{"SkipCountKeptPerGroup", ENC_BIG5, R"({\rtf1 {\uc2 \u20013??}\u25991?x})",
+                    "\xA4\xA4\xA4\xE5x"},
+        UnicodeCase{"LineEndsAreNoUnits", ENC_BIG5, "{\\rtf1 \\u20013\n?x}", "\xA4\xA4x"},
+        UnicodeCase{"SurrogatePairWithoutFormKeepsBoth", ENC_BIG5,
+                    R"({\rtf1 \u55357?\u56832?.})", "??."},
+        UnicodeCase{"HighSurrogateAlone", ENC_BIG5, R"({\rtf1 \u55357?a})", "?a"},
+        UnicodeCase{"LowSurrogateAlone", ENC_BIG5, R"({\rtf1 \u56832?z})", "?z"},
+        UnicodeCase{"AboveRange", ENC_LATIN1, R"({\rtf1 \u65536?})", "?"},
+        UnicodeCase{"BelowRange", ENC_LATIN1, R"({\rtf1 \u-32769?})", "?"},
+        UnicodeCase{"HugeValue", ENC_LATIN1, "{\\rtf1 \\u" + std::string(40, '9') + "?}", "?"},
+        UnicodeCase{"NulHasNoForm", ENC_LATIN1, R"({\rtf1 \u0?x})", "?x"},
+        UnicodeCase{"WithoutParameter", ENC_BIG5, R"({\rtf1 \u x})", "x"},
+        UnicodeCase{"UnderlineIsNotU", ENC_BIG5, R"({\rtf1 \ul x\ulnone})", "x"},
+        UnicodeCase{"AtTheEndOfInput", ENC_BIG5, R"({\rtf1 \u20013)", std::string("\xA4\xA4\0", 3)},
+        UnicodeCase{"InsideAnIgnorableGroup", ENC_BIG5, R"({\rtf1 {\*\foo \u20013?}x})", "x"},
+        // Outside the main text \u changes nothing: the fallback's byte word
+        // goes out, as every byte word does in any destination.
+        UnicodeCase{"InsideTheFontTable", ENC_BIG5, R"({\rtf1 {\fonttbl \u20013\ldblquote}x})",
+                    "\x93x"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Inputs made to break a scanner: each is converted with guarded memory;
 // Convert checks that both runs agree and stay inside their bytes.
 struct HostileCase {
@@ -181,7 +242,14 @@ INSTANTIATE_TEST_SUITE_P(
                             s += "\\par}";
                         return s;
                     }()},
-        HostileCase{"HighBytes", "{\\rtf1 \x80\xff\x01\x1f\\\xff\\'\xff\xfe}"}),
+        HostileCase{"HighBytes", "{\\rtf1 \x80\xff\x01\x1f\\\xff\\'\xff\xfe}"},
+        HostileCase{"ManyHighSurrogates", "{\\rtf1\\uc0 " + [] {
+                        std::string s;
+                        for (int i = 0; i < 3000; ++i)
+                            s += "\\u55357";
+                        return s;
+                    }()},
+        HostileCase{"HugeSkipCount", "{\\rtf1\\uc99999999999 \\u20013 " + std::string(3000, 'x')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class RandomRtf : public ::testing::TestWithParam<unsigned> {};
@@ -191,7 +259,8 @@ TEST_P(RandomRtf, BothRunsAgree) {
     const std::string pieces[] = {"{",    "}",     "\\",     "\\rtf1 ", "\\par", "\\bin",
                                   "\\'",  "-",     " ",      "7",       "a",     "\\*",
                                   "\\~",  "f",     "\r\n",   "\\pict",  "\\fonttbl", "9",
-                                  "\\tab", "\x93", "\\'e9", "\\bin-"};
+                                  "\\tab", "\x93", "\\'e9", "\\bin-", "\\u20013", "\\u-",
+                                  "\\uc", "\\u55357", "\\u56832"};
     for (int round = 0; round < 200; ++round) {
         std::string rtf;
         int n = int(rng() % 60);
@@ -203,6 +272,7 @@ TEST_P(RandomRtf, BothRunsAgree) {
         }
         SCOPED_TRACE(rtf);
         Convert(rtf);
+        Convert(rtf, ENC_BIG5);
     }
 }
 

@@ -1,5 +1,6 @@
 // Display decoding and typed-text encoding through the legacy code pages.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <string>
 #include <vector>
@@ -39,6 +40,24 @@ std::string Hex(const std::u32string& s) {
         out += buf;
     }
     return out;
+}
+
+// The bytes as iconv reads them in the character set; empty when it does not.
+std::u32string IconvDecode(const char* charset, const std::string& bytes) {
+    iconv_t cd = iconv_open("UTF-32LE", charset);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return {};
+    std::string in = bytes;
+    char* pIn = in.data();
+    size_t inLeft = in.size();
+    char32_t buf[16];
+    char* pOut = reinterpret_cast<char*>(buf);
+    size_t outLeft = sizeof buf;
+    size_t r = iconv(cd, &pIn, &inLeft, &pOut, &outLeft);
+    iconv_close(cd);
+    if (r == size_t(-1) || inLeft != 0)
+        return {};
+    return std::u32string(buf, (sizeof buf - outLeft) / 4);
 }
 
 struct DecodeCase {
@@ -96,32 +115,86 @@ TEST(TextDecoder, UnitViewsStayValidWhileTheCacheFills) {
     EXPECT_EQ(dec.DecodeUnit(multi, 2).data(), a.data());
 }
 
-// Every pair the document accepts that decodes to one character must encode
-// back to bytes that decode to that same character: display and typing agree.
-TEST(TextDecoder, EveryDecodedPairEncodesBackToTheSameCharacter) {
+// Every pair of the common code page that the document accepts as one
+// character and that iconv reads as one character must encode back to those
+// bytes' character, and show as it: typing, the code page and display agree.
+TEST(TextDecoder, EveryCommonCodePagePairEncodesBackToTheSameCharacter) {
     for (int enc : {ENC_BIG5, ENC_GB, ENC_SJIS, ENC_KSC}) {
         CTextDecoder dec(enc);
+        const char* charset = CTextDecoder::CommonCharsetName(enc);
         int checked = 0;
         std::vector<std::string> failures;
         for (int b1 = 0x80; b1 < 256; b1++) {
             for (int b2 = 0x40; b2 < 256; b2++) {
                 if (!IsDoubleBytePair(enc, BYTE(b1), BYTE(b2)))
                     continue;
-                const BYTE pair[2] = {BYTE(b1), BYTE(b2)};
-                std::u32string cps(dec.DecodeUnit(pair, 2));
-                if (cps.size() != 1 || cps[0] == REPLACEMENT_CHAR)
-                    continue;
+                const std::string pair{char(b1), char(b2)};
+                std::u32string cps = IconvDecode(charset, pair);
+                if (cps.size() != 1 || (cps[0] >= 0xE000 && cps[0] <= 0xF8FF))
+                    continue;  // not a character, or a private-use one
                 std::string back = dec.Encode(cps);
-                std::u32string again = dec.Decode(reinterpret_cast<const BYTE*>(back.data()),
-                                                  DWORD(back.size()));
                 checked++;
-                if (back.size() != 2 || again != cps)
-                    failures.push_back(Hex(std::string{char(b1), char(b2)}) + "-> " + Hex(back));
+                if (back.size() != 2 || IconvDecode(charset, back) != cps)
+                    failures.push_back(Hex(pair) + "-> " + Hex(back));
             }
         }
         EXPECT_GT(checked, 7000) << "encoding " << enc;
         EXPECT_TRUE(failures.empty()) << "encoding " << enc << ": " << failures.size()
                                       << " failures, first " << failures[0];
+    }
+}
+
+// What the user adds goes in as the common code page writes it (checked
+// against iconv's reading of those bytes) and shows as itself; what that code
+// page lacks, even when the display knows an extension for it, becomes '?'.
+TEST(TextDecoder, AddedTextIsWrittenInTheCommonCodePage) {
+    struct Case {
+        const char* name;
+        int enc;
+        char32_t c;
+        std::string expected;
+    } cases[] = {
+        {"Big5 zhong", ENC_BIG5, U'\u4E2D', Bytes({0xA4, 0xA4})},
+        {"CP950 euro", ENC_BIG5, U'\u20AC', Bytes({0xA3, 0xE1})},
+        {"CP950 Eten extension", ENC_BIG5, U'\u7881', Bytes({0xF9, 0xD6})},
+        {"Big5 e acute only in HKSCS", ENC_BIG5, U'\u00E9', "?"},
+        {"Big5 ideographic zero only in HKSCS", ENC_BIG5, U'\u3007', "?"},
+        {"Big5 circled one only in HKSCS", ENC_BIG5, U'\u2460', "?"},
+        {"GB zhong", ENC_GB, U'\u4E2D', Bytes({0xD6, 0xD0})},
+        {"GBK e acute", ENC_GB, U'\u00E9', Bytes({0xA8, 0xA6})},
+        {"GBK ideographic zero", ENC_GB, U'\u3007', Bytes({0xA9, 0x96})},
+        {"CP936 single-byte euro the pairing rule splits", ENC_GB, U'\u20AC', "?"},
+        {"GB18030-only ideograph", ENC_GB, U'\u3400', "?"},
+        {"proprietary typed as GB", ENC_PROPRIETARY, U'\u4E2D', Bytes({0xD6, 0xD0})},
+        {"Shift JIS nichi", ENC_SJIS, U'\u65E5', Bytes({0x93, 0xFA})},
+        {"CP932 NEC circled one", ENC_SJIS, U'\u2460', Bytes({0x87, 0x40})},
+        {"CP932 NEC n-ary sum", ENC_SJIS, U'\u2211', Bytes({0x87, 0x94})},
+        // CP932 writes FA40, a lead the pairing rule does not take; its NEC
+        // copy of the same character is taken instead.
+        {"CP932 small roman one by its NEC copy", ENC_SJIS, U'\u2170', Bytes({0xEE, 0xEF})},
+        {"CP932 not sign", ENC_SJIS, U'\uFFE2', Bytes({0x81, 0xCA})},
+        {"JIS X 0213-only ideograph", ENC_SJIS, U'\u4FF1', "?"},
+        {"KSC ga", ENC_KSC, U'\uAC00', Bytes({0xB0, 0xA1})},
+        {"KSC han", ENC_KSC, U'\uD55C', Bytes({0xC7, 0xD1})},
+        {"CP949 euro", ENC_KSC, U'\u20AC', Bytes({0xA2, 0xE6})},
+        {"Western e acute", ENC_LATIN1, U'\u00E9', Bytes({0xE9})},
+        {"Western euro", ENC_LATIN1, U'\u20AC', Bytes({0x80})},
+        {"Western han", ENC_LATIN1, U'\u4E2D', "?"},
+    };
+    for (const Case& c : cases) {
+        CTextDecoder& dec = GetTextDecoder(c.enc);
+        const std::u32string text(1, c.c);
+        const std::string bytes = dec.Encode(text);
+        EXPECT_EQ(Hex(bytes), Hex(c.expected)) << c.name;
+        if (c.expected == "?") {
+            EXPECT_TRUE(dec.EncodeChar(c.c).empty()) << c.name;
+            continue;
+        }
+        EXPECT_EQ(Hex(IconvDecode(CTextDecoder::CommonCharsetName(c.enc), bytes)), Hex(text))
+            << c.name;
+        EXPECT_EQ(Hex(dec.Decode(reinterpret_cast<const BYTE*>(bytes.data()), DWORD(bytes.size()))),
+                  Hex(text))
+            << c.name << " shown";
     }
 }
 
@@ -138,7 +211,8 @@ TEST(TextDecoder, EncodesTypedTextLeadByteFirst) {
         {"CP949", ENC_KSC, U"\uAC00", Bytes({0xB0, 0xA1})},
         {"CP1252", ENC_LATIN1, U"\u20AC\u00E9", Bytes({0x80, 0xE9})},
         {"ASCII", ENC_SJIS, U"abc 1\t", "abc 1\t"},
-        {"letter with accent as one HKSCS pair", ENC_BIG5, U"\u00CA\u0304x", Bytes({0x88, 0x62, 'x'})},
+        // A Big5-HKSCS pair, but nothing of CP950.
+        {"letter with accent of HKSCS", ENC_BIG5, U"\u00CA\u0304x", "??x"},
         // What the encoding cannot hold becomes '?'.
         {"hangul in Big5", ENC_BIG5, U"a\uAC00b", "a?b"},
         {"han in Western", ENC_LATIN1, U"\u4E2D", "?"},

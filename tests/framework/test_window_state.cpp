@@ -1,6 +1,6 @@
-// What the headless window keeps for the view: scroll bars with the window
-// system's clamping, the caret and its hide count, mouse capture and the key
-// state of the current message.
+// What the headless window keeps for the view beyond the window model (whose
+// suite is window_model_suite.h): mouse capture and the key state of the
+// current message.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -25,97 +25,6 @@ protected:
     ScrollingView m_view;
     CHeadlessWindow m_wnd;
 };
-
-struct BarStep {
-    enum Kind { Range, Pos } kind;
-    int a, b;  // range: min, max; pos: position
-    int wantMin, wantMax, wantPos;
-    int wantReturn;  // SetScrollPos: the previous position
-};
-
-TEST_F(WindowState, ScrollBarsClampThePositionIntoTheRangeWhicheverIsSet) {
-    const BarStep steps[] = {
-        {BarStep::Pos, 40, 0, 0, 100, 40, 0},         // the default range is 0..100
-        {BarStep::Range, 0, 10, 0, 10, 10, 0},        // a smaller range pulls the position in
-        {BarStep::Pos, -3, 0, 0, 10, 0, 10},          // below the range
-        {BarStep::Pos, 11, 0, 0, 10, 10, 0},          // above it
-        {BarStep::Range, 5, 20, 5, 20, 10, 0},
-        {BarStep::Range, 12, 30, 12, 30, 12, 0},      // raised minimum
-        {BarStep::Range, 0, 1, 0, 1, 1, 0},
-        {BarStep::Pos, 1, 0, 0, 1, 1, 1},
-    };
-    for (int bar : {SB_HORZ, SB_VERT}) {
-        m_view.SetScrollRange(bar, 0, 100);
-        m_view.SetScrollPos(bar, 0);
-        int n = 0;
-        for (const BarStep& s : steps) {
-            ++n;
-            if (s.kind == BarStep::Range) {
-                m_view.SetScrollRange(bar, s.a, s.b, TRUE);
-            } else {
-                EXPECT_EQ(m_view.SetScrollPos(bar, s.a, TRUE), s.wantReturn) << "step " << n;
-            }
-            int nMin = -1, nMax = -1;
-            m_view.GetScrollRange(bar, &nMin, &nMax);
-            EXPECT_EQ(nMin, s.wantMin) << "step " << n;
-            EXPECT_EQ(nMax, s.wantMax) << "step " << n;
-            EXPECT_EQ(m_view.GetScrollPos(bar), s.wantPos) << "step " << n;
-        }
-    }
-    // Setting one bar leaves the other.
-    m_view.SetScrollRange(SB_VERT, 0, 50);
-    m_view.SetScrollPos(SB_VERT, 33);
-    EXPECT_EQ(m_view.GetScrollPos(SB_HORZ), 1);
-    EXPECT_EQ(m_wnd.GetScrollBar(SB_VERT).m_nPos, 33);
-}
-
-TEST_F(WindowState, AnEmptyRangeHidesABarAndARangeBringsItBack) {
-    EXPECT_TRUE(m_wnd.GetScrollBar(SB_VERT).m_bShown);  // WS_VSCROLL
-    m_view.SetScrollRange(SB_VERT, 0, 0);
-    EXPECT_FALSE(m_wnd.GetScrollBar(SB_VERT).m_bShown);
-    m_view.SetScrollRange(SB_VERT, 0, 1);
-    EXPECT_TRUE(m_wnd.GetScrollBar(SB_VERT).m_bShown);
-    m_view.ShowScrollBar(SB_BOTH, FALSE);
-    EXPECT_FALSE(m_wnd.GetScrollBar(SB_HORZ).m_bShown);
-    EXPECT_FALSE(m_wnd.GetScrollBar(SB_VERT).m_bShown);
-    m_view.ShowScrollBar(SB_VERT);
-    EXPECT_TRUE(m_wnd.GetScrollBar(SB_VERT).m_bShown);
-    EXPECT_FALSE(m_wnd.GetScrollBar(SB_HORZ).m_bShown);
-}
-
-TEST_F(WindowState, TheCaretIsHiddenWhenCreatedAndShowsWhenEveryHideIsMatched) {
-    m_view.ShowCaret();  // no caret yet: nothing
-    EXPECT_FALSE(m_wnd.GetCaret().IsVisible());
-    m_view.CreateCaret(2, 16);
-    EXPECT_TRUE(m_wnd.GetCaret().m_bCreated);
-    EXPECT_FALSE(m_wnd.GetCaret().IsVisible());
-    m_view.SetCaretPos(CPoint(30, 16));
-    m_view.ShowCaret();
-    EXPECT_TRUE(m_wnd.GetCaret().IsVisible());
-    m_view.ShowCaret();  // a second show does not bank up
-    m_view.HideCaret();
-    EXPECT_FALSE(m_wnd.GetCaret().IsVisible());
-    m_view.HideCaret();
-    m_view.ShowCaret();
-    EXPECT_FALSE(m_wnd.GetCaret().IsVisible());
-    m_view.ShowCaret();
-    EXPECT_TRUE(m_wnd.GetCaret().IsVisible());
-    EXPECT_EQ(m_wnd.GetCaret().m_x, 30);
-    EXPECT_EQ(m_wnd.GetCaret().m_nHeight, 16);
-
-    // Scrolling the pixels under the caret moves it with them.
-    m_view.ScrollWindow(0, -16);
-    EXPECT_EQ(m_wnd.GetCaret().m_y, 0);
-    CRect band(0, 40, 100, 80);
-    m_view.ScrollWindow(0, 16, &band, &band);  // not under the caret
-    EXPECT_EQ(m_wnd.GetCaret().m_y, 0);
-
-    m_view.DestroyCaret();
-    EXPECT_FALSE(m_wnd.GetCaret().m_bCreated);
-    EXPECT_FALSE(m_wnd.GetCaret().IsVisible());
-    EXPECT_EQ(m_wnd.GetCaret().m_nCreates, 1);
-    EXPECT_EQ(m_wnd.GetCaret().m_nDestroys, 1);
-}
 
 TEST_F(WindowState, OneWindowHoldsTheCaptureAndGetsTheMouseMessages) {
     struct MouseView : CDrawingView {

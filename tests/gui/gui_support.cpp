@@ -4,8 +4,13 @@
 
 #include "framework/key_state.h"
 #include "framework/qt/qt_modal.h"
+#include "framework/resources.h"
+#include "res/resources.h"
 
 QtBackendTest::QtBackendTest() {
+    // The backend finds the dialog templates, the menu and the pictures in
+    // the program's resources, as the application installs them.
+    AfxSetResources(&TheResources());
     QtDialogScript::Clear();
     QtDialogScript::SetRejectUnscripted(true);
 }
@@ -53,6 +58,12 @@ void CLogView::OnVScroll(UINT nSBCode, UINT nPos) {
     m_log.push_back("vscroll " + std::to_string(nSBCode) + " " + std::to_string(nPos));
     if (m_nScrollTo >= 0 && nSBCode != SB_ENDSCROLL)
         SetScrollPos(SB_VERT, m_nScrollTo);
+}
+
+BOOL CLogView::OnMouseWheel(UINT nFlags, short zDelta, CPoint point) {
+    m_log.push_back("wheel " + std::to_string(zDelta) + " " + std::to_string(nFlags) + " " +
+                    std::to_string(point.x) + " " + std::to_string(point.y));
+    return TRUE;
 }
 
 void CLogView::OnSize(UINT, int cx, int cy) {

@@ -43,7 +43,7 @@ public:
 
 // A view that logs its input messages: "down VK rep", "char CODE", "lbutton
 // down FLAGS X Y", "move ...", "up ...", "vscroll CODE POS", "hscroll ...",
-// "setfocus", "killfocus", "size CX CY".
+// "wheel DELTA FLAGS X Y", "setfocus", "killfocus", "size CX CY".
 class CLogView : public CTestView {
 public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override {
@@ -57,6 +57,7 @@ public:
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnHScroll(UINT nSBCode, UINT nPos) override;
     void OnVScroll(UINT nSBCode, UINT nPos) override;
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point) override;
     void OnSetFocus() override { m_log.push_back("setfocus"); }
     void OnKillFocus() override { m_log.push_back("killfocus"); }
     void OnSize(UINT, int cx, int cy) override;

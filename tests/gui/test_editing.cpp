@@ -6,10 +6,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <random>
 
 #include "framework/qt/qt_main_window.h"
@@ -131,6 +135,33 @@ TEST_F(QtEditing, CopyGivesOtherProgramsTextAndPasteTakesTheirTextAndRichText) {
     EXPECT_FALSE(MenuItem(ID_EDIT_PASTE)->isEnabled());
 }
 
+// Text from outside through the real QClipboard: a lone CR is dropped and
+// CR LF breaks the line, as InsertText does with any text; characters go in
+// as the encoding's common code page has them; Rich Text \uN characters go in
+// as the same bytes, ahead of the plain text beside them.
+TEST_F(QtEditing, PastedTextArrivesAsTheBytesTypedTextWouldBe) {
+    Start();
+    QGuiApplication::clipboard()->setText(QStringLiteral("ONE\rTWO\r\nTHREE"));
+    Idle();
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(DocText(), "ONETWO\nTHREE");
+
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Menu(ID_ENC_BIG5);
+    Commit(QString::fromUtf8("€é中"));
+    EXPECT_EQ(Hex(DocText()), Hex("\xA3\xE1?\xA4\xA4"));
+
+    Key(Qt::Key_A, Qt::ControlModifier);
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("text/rtf"),
+                  QByteArray("{\\rtf1\\ansi Dear \\u20013?\\u25991?\\par\r\n\\u233?}"));
+    mime->setText(QString::fromUtf8("Dear 中文\né"));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    Idle();
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Hex(DocText()), Hex("Dear \xA4\xA4\xA4\xE5\n?"));
+}
+
 TEST_F(QtEditing, UuencodeThenUudecodeDocumentRestoresTheTextUnderTheEncodedName) {
     Start();
     Type(QStringLiteral("hello world"));
@@ -155,6 +186,76 @@ TEST_F(QtEditing, UuencodeThenUudecodeDocumentRestoresTheTextUnderTheEncodedName
     Menu(ID_UUDECODE_DOC);
     EXPECT_EQ(DocText(), "hello world\nbye");
     EXPECT_EQ(Caption(), QStringLiteral("CJK Vellora - greet.txt"));
+}
+
+// The decoded text is no longer the encoded file's: Ctrl+S asks for a name
+// (the decoded one, beside the encoded file), and Escape there leaves the
+// encoded mail on disk byte for byte.
+TEST_F(QtEditing, SaveAfterUudecodeDocumentAsksForANameAndEscapeKeepsTheEncodedFile) {
+    Start();
+    const std::string mail = "From: a friend\n\nbegin 644 ../notes/letter.txt\n"
+                             "39&5A<B!A;&P-\"G-E92!Y;W4-\"@``\n`\nend\n";
+    const std::string path = Path("mail.uue");
+    WriteFileBytes(path, mail);
+    AnswerFilePrompt(QString::fromStdString(path));
+    Key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(DocText(), mail);
+    Menu(ID_UUDECODE_DOC);
+    ASSERT_EQ(DocText(), "dear all\nsee you\n");
+    EXPECT_EQ(Caption(), QStringLiteral("CJK Vellora - letter.txt"));
+
+    QString title, proposed;
+    QtDialogScript::Push([&](QDialog* d) {
+        auto* fd = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(fd, nullptr) << d->windowTitle().toStdString();
+        title = fd->windowTitle();
+        proposed = QDir(fd->directory()).absoluteFilePath(fd->selectedFiles().value(0));
+        QTest::keyClick(fd, Qt::Key_Escape);
+    });
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(title, QStringLiteral("File Save As"));
+    EXPECT_EQ(proposed.toStdString(), Path("letter.txt"));
+    EXPECT_EQ(ReadFileBytes(path), mail);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("letter.txt"))));
+    EXPECT_EQ(Caption(), QStringLiteral("CJK Vellora - letter.txt"));
+}
+
+// A Big5 mail opened under Western and wrapped there: the encoding command
+// shows the Chinese characters in every line at once, wrapped for them, as
+// a window that opened the mail under Big5 shows it.
+TEST_F(QtEditing, AnEncodingSwitchShowsTheTextAsOpenedUnderTheNewEncoding) {
+    std::string mail;
+    for (int i = 0; i < 30; ++i)
+        mail += "x\xA7\xDA\xAD\xCC\xA9\xFA\xA4\xD1\xA4\x55\xA4\xC8\xA4\x54\xC2\x49 line " +
+                std::to_string(i) + " \xA6\x62\xB9\xCF\xAE\xD1\xC0\x5D\xAA\xF9\xA4\x66\xA8\xA3\xAD\xB1\n";
+    const std::string path = Path("big5.txt");
+    WriteFileBytes(path, mail);
+    auto open = [&] {
+        AnswerFilePrompt(QString::fromStdString(path));
+        Key(Qt::Key_O, Qt::ControlModifier);
+        std::string text = DocText();
+        std::erase(text, '\r');
+        ASSERT_EQ(text, mail);
+    };
+    Start();
+    Menu(ID_OPTIONS_WRAP);
+    open();
+    PaintAll();
+    Menu(ID_ENC_BIG5);
+    PaintAll();
+    const QImage switched = ViewWindow()->GetImage();
+    const std::string switchedText = DocText();
+    EXPECT_EQ(DescribeDifference(switched, ViewWindow()->PaintFresh()), "");
+
+    Finish();
+    m_app.reset();
+    Start();
+    Menu(ID_ENC_BIG5);
+    Menu(ID_OPTIONS_WRAP);
+    open();
+    PaintAll();
+    EXPECT_EQ(DocText(), switchedText) << "the soft breaks follow Big5";
+    EXPECT_EQ(DescribeDifference(switched, ViewWindow()->GetImage()), "");
 }
 
 // After edits, moves, selections and scrolling through the keyboard, the

@@ -5,14 +5,18 @@
 #include <QApplication>
 #include <QFile>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QTest>
+#include <QTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "framework/qt/qt_main_window.h"
 #include "framework/qt/qt_modal.h"
+#include "framework/qt/qt_print_preview.h"
+#include "framework/qt/qt_print_progress.h"
 #include "framework/qt/qt_printer_dc.h"
 #include "framework/qt/qt_view_window.h"
 #include "qt_app_fixture.h"
@@ -99,21 +103,22 @@ TEST_F(QtPrinting, PrintPreviewShowsThePagesAndKeepsItsPageCountAsASetting) {
     TypeLines(150);
     int nPages = ExpectedPages();
     // Opened and closed unchanged, the setting stays "not chosen".
-    int shownPages = 0;
+    int shownPages = 0, shownAtOnce = 0;
     QtDialogScript::Push([&](QDialog* d) {
-        auto* widget = d->findChild<QPrintPreviewWidget*>();
-        ASSERT_NE(widget, nullptr);
-        shownPages = widget->pageCount();
-        EXPECT_EQ(widget->viewMode(), QPrintPreviewWidget::SinglePageView);
+        auto* preview = qobject_cast<CQtPrintPreview*>(d);
+        ASSERT_NE(preview, nullptr);
+        shownPages = int(preview->GetPageCount());
+        shownAtOnce = preview->GetShownPages();
         d->reject();
     });
     Menu(ID_FILE_PRINT_PREVIEW);
     EXPECT_EQ(shownPages, nPages);
+    EXPECT_EQ(shownAtOnce, 1);
     EXPECT_EQ(m_app->m_nNumPreviewPages, 0);
 
     QtDialogScript::Push([&](QDialog* d) {
         for (QAction* a : d->findChildren<QAction*>())
-            if (a->objectName() == QLatin1String("facingModeAction"))
+            if (a->objectName() == QLatin1String("twoPageAction"))
                 a->trigger();
         d->reject();
     });
@@ -127,13 +132,128 @@ TEST_F(QtPrinting, PrintPreviewShowsThePagesAndKeepsItsPageCountAsASetting) {
     // The next run opens the preview on two pages.
     m_app.reset();
     Start();
-    QPrintPreviewWidget::ViewMode mode = QPrintPreviewWidget::SinglePageView;
+    int atOnce = 0;
     QtDialogScript::Push([&](QDialog* d) {
-        mode = d->findChild<QPrintPreviewWidget*>()->viewMode();
+        atOnce = qobject_cast<CQtPrintPreview*>(d)->GetShownPages();
         d->reject();
     });
     Menu(ID_FILE_PRINT_PREVIEW);
-    EXPECT_EQ(mode, QPrintPreviewWidget::FacingPagesView);
+    EXPECT_EQ(atOnce, 2);
+}
+
+// The preview draws the pages in view only: the first on opening, the next
+// when the user moves, two side by side in the two-page view; none is kept
+// once out of view. A page's image holds its text (dark pixels) on white.
+TEST_F(QtPrinting, PreviewDrawsOnlyThePagesInViewAndTheNextWhenTheUserMoves) {
+    Start();
+    TypeLines(400);
+    const int nPages = ExpectedPages();
+    ASSERT_GE(nPages, 5);
+    auto darkPixels = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += qGray(image.pixel(x, y)) < 128;
+        return n;
+    };
+    QtDialogScript::Push([&](QDialog* d) {
+        auto* preview = qobject_cast<CQtPrintPreview*>(d);
+        ASSERT_NE(preview, nullptr);
+        auto action = [&](const char* name) {
+            for (QAction* a : d->findChildren<QAction*>())
+                if (a->objectName() == QLatin1String(name))
+                    return a;
+            return static_cast<QAction*>(nullptr);
+        };
+        auto* label = d->findChild<QLabel*>(QStringLiteral("pageLabel"));
+        ASSERT_NE(label, nullptr);
+        ASSERT_EQ(preview->GetPageImages().size(), 1u);
+        EXPECT_EQ(preview->GetPagesDrawn(), 1) << "the first page only";
+        EXPECT_EQ(label->text(), QStringLiteral("Page 1 of %1").arg(nPages));
+        const QImage first = preview->GetPageImages()[0];
+        EXPECT_GT(darkPixels(first), 100);
+        EXPECT_FALSE(action("prevPageAction")->isEnabled());
+
+        action("nextPageAction")->trigger();
+        ASSERT_EQ(preview->GetPageImages().size(), 1u);
+        EXPECT_EQ(preview->GetPagesDrawn(), 2);
+        EXPECT_EQ(preview->GetFirstShownPage(), 2u);
+        EXPECT_EQ(label->text(), QStringLiteral("Page 2 of %1").arg(nPages));
+        EXPECT_NE(preview->GetPageImages()[0], first);
+        // Looking again draws nothing more.
+        preview->GetPageImages();
+        EXPECT_EQ(preview->GetPagesDrawn(), 2);
+
+        action("twoPageAction")->trigger();
+        ASSERT_EQ(preview->GetPageImages().size(), 2u);
+        EXPECT_EQ(preview->GetPagesDrawn(), 4);
+        EXPECT_EQ(label->text(), QStringLiteral("Pages 2-3 of %1").arg(nPages));
+        QTest::keyClick(d, Qt::Key_End);
+        EXPECT_EQ(preview->GetFirstShownPage(), UINT(nPages));
+        EXPECT_EQ(preview->GetPageImages().size(), 1u) << "the last page has no neighbour";
+        EXPECT_FALSE(action("nextPageAction")->isEnabled());
+        d->reject();
+    });
+    Menu(ID_FILE_PRINT_PREVIEW);
+    EXPECT_EQ(QtDialogScript::Pending(), 0);
+    // The screen layout is back once the preview is closed.
+    PaintAll();
+    EXPECT_EQ(DescribeDifference(ViewWindow()->GetImage(), ViewWindow()->PaintFresh()), "");
+}
+
+// Printing shows its progress; Cancel there ends the job after the page
+// being printed, and the PDF holds the pages printed so far.
+TEST_F(QtPrinting, CancelInTheProgressWindowStopsThePrintAfterTheCurrentPage) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    Start();
+    TypeLines(400);
+    PrintToPdf();
+    ASSERT_GE(ExpectedPages(), 5);
+    QString title, label;
+    QtDialogScript::Push([&](QDialog* d) {
+        // The progress comes up once the print dialog is accepted; Cancel is
+        // clicked as soon as it shows.
+        QTimer::singleShot(0, [&] {
+            QProgressDialog* progress = CQtPrintProgress::GetActive();
+            ASSERT_NE(progress, nullptr);
+            title = progress->windowTitle();
+            progress->cancel();
+        });
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    Key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(title, QStringLiteral("Printing"));
+    EXPECT_EQ(CQtPrintProgress::GetActive(), nullptr);
+    QString info = Tool(QStringLiteral("pdfinfo"), {QString::fromStdString(Path("out.pdf"))});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+}
+
+// Print... in the preview closes it and prints as File > Print does.
+TEST_F(QtPrinting, PrintInThePreviewPrintsOnceThePreviewHasClosed) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    Start();
+    TypeLines(150);
+    PrintToPdf();
+    const int nPages = ExpectedPages();
+    QtDialogScript::Push([&](QDialog* d) {
+        ASSERT_NE(qobject_cast<CQtPrintPreview*>(d), nullptr);
+        for (QAction* a : d->findChildren<QAction*>())
+            if (a->objectName() == QLatin1String("printAction"))
+                a->trigger();
+    });
+    QString second;
+    QtDialogScript::Push([&](QDialog* d) {
+        second = d->windowTitle();
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    Menu(ID_FILE_PRINT_PREVIEW);
+    EXPECT_EQ(second, QStringLiteral("Print"));
+    QString info = Tool(QStringLiteral("pdfinfo"), {QString::fromStdString(Path("out.pdf"))});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(nPages)))) << info.toStdString();
+    PaintAll();
+    EXPECT_EQ(DescribeDifference(ViewWindow()->GetImage(), ViewWindow()->PaintFresh()), "");
 }
 
 TEST_F(QtPrinting, TheSettingsFileKeepsTheRecentFilesForTheNextRun) {

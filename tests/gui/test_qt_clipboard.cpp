@@ -82,9 +82,12 @@ TEST_F(QtClipboard, TextOfOtherProgramsIsEncodedIntoThePastingDocumentsEncoding)
         QString text;
         std::string block;
     } cases[] = {
-        {ENC_GB, QString::fromUtf8("中文\r\nab"), Bytes("\xD6\xD0\xCE\xC4\nab\0")},
+        // Line ends come as they are; InsertText decides what they become.
+        {ENC_GB, QString::fromUtf8("中文\r\nab"), Bytes("\xD6\xD0\xCE\xC4\r\nab\0")},
         {ENC_BIG5, QString::fromUtf8("中文"), Bytes("\xA4\xA4\xA4\xE5\0")},
-        {ENC_SJIS, QString::fromUtf8("日本語\rx"), Bytes("\x93\xFA\x96\x7B\x8C\xEA\nx\0")},
+        {ENC_SJIS, QString::fromUtf8("日本語\rx"), Bytes("\x93\xFA\x96\x7B\x8C\xEA\rx\0")},
+        // The common code page: CP950 has the euro sign, only HKSCS has é.
+        {ENC_BIG5, QString::fromUtf8("€é"), Bytes("\xA3\xE1?\0")},
         {ENC_KSC, QString::fromUtf8("한글"), Bytes("\xC7\xD1\xB1\xDB\0")},
         {ENC_LATIN1, QString::fromUtf8("café 中"), Bytes("caf\xE9 ?\0")},
     };

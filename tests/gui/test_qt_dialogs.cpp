@@ -23,7 +23,7 @@
 #include "gui_support.h"
 #include "res/dialogs.h"
 #include "res/resource.h"
-#include "tools/uuencode_name_dlg.h"
+#include "view/uuencode_name_dlg.h"
 #include "view/tab_stop_dlg.h"
 
 namespace {
@@ -110,9 +110,13 @@ TEST_F(QtDialogs, CancelEscapeAndTheCloseBoxLeaveTheMembersAlone) {
     }
 }
 
-TEST_F(QtDialogs, TheUuencodeNameDialogLimitsTheNameAndReturnsItAsUtf8) {
+// The name is the document's bytes: shown decoded, taken back as typed text
+// is written (Big5 as CP950: 報告 is B3F8 A769; é has no CP950 form), and
+// limited to 255 characters of the encoding, a pair counting one.
+TEST_F(QtDialogs, TheUuencodeNameDialogTakesTheNameInTheDocumentEncoding) {
     CUuencodeNameDlg dlg;
-    dlg.m_strFilename = "report.txt";
+    dlg.m_nNameEncoding = ENC_BIG5;
+    dlg.m_strFilename = "\xB3\xF8\xA7\x69.txt";
     SeenBox prompt;
     QString shown;
     QtDialogScript::Push([&](QDialog* d) {
@@ -121,13 +125,37 @@ TEST_F(QtDialogs, TheUuencodeNameDialogLimitsTheNameAndReturnsItAsUtf8) {
         Edit(d, IDC_FILENAME)->setText(QString(300, QLatin1Char('x')));
         AnswerBox(prompt, QMessageBox::Ok);
         Button(d, IDOK)->click();
-        Edit(d, IDC_FILENAME)->setText(QString::fromUtf8("報告.txt"));
+        Edit(d, IDC_FILENAME)->setText(QString::fromUtf8("報告é.txt"));
         Button(d, IDOK)->click();
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(shown, QStringLiteral("report.txt"));
+    EXPECT_EQ(shown, QString::fromUtf8("報告.txt"));
     EXPECT_EQ(prompt.text, QStringLiteral("Please enter no more than 255 characters."));
-    EXPECT_EQ(dlg.m_strFilename, "報告.txt");
+    EXPECT_EQ(dlg.m_strFilename, "\xB3\xF8\xA7\x69?.txt");
+
+    const struct {
+        int count;
+        bool accepted;
+    } lengths[] = {{255, true}, {256, false}};
+    for (const auto& l : lengths) {
+        CUuencodeNameDlg sjis;
+        sjis.m_nNameEncoding = ENC_SJIS;
+        SeenBox refused;
+        QtDialogScript::Push([&](QDialog* d) {
+            Edit(d, IDC_FILENAME)->setText(QString(l.count, QChar(0x65E5)));
+            if (!l.accepted)
+                AnswerBox(refused, QMessageBox::Ok);
+            Button(d, IDOK)->click();
+            if (!l.accepted)
+                Button(d, IDCANCEL)->click();
+        });
+        sjis.DoModal();
+        std::string expected;
+        for (int i = 0; i < l.count; ++i)
+            expected += "\x93\xFA";
+        EXPECT_EQ(sjis.m_strFilename, l.accepted ? expected : std::string()) << l.count;
+        EXPECT_EQ(refused.text.isEmpty(), l.accepted) << l.count;
+    }
 }
 
 // The About box in dialog units of its font: 218 units wide, the OK button

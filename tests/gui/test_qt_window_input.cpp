@@ -180,21 +180,28 @@ TEST_F(QtWindowInput, TheMouseIsCapturedFromPressToReleaseEvenOutsideTheWindow) 
     EXPECT_EQ(LogOf("up").size(), 2u);
 }
 
-TEST_F(QtWindowInput, AWheelNotchScrollsThreeLines) {
-    auto wheel = [&](int delta) {
-        QWheelEvent e(QPointF(10, 10), Client()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+// The vertical turn reaches the view as it comes, parts of a notch too (the
+// view adds them up); a sideways notch takes three horizontal line steps.
+TEST_F(QtWindowInput, TheWheelTurnGoesToTheViewAndSidewaysNotchesScrollThreeSteps) {
+    auto wheel = [&](QPoint delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWheelEvent e(QPointF(10, 12), Client()->mapToGlobal(QPointF(10, 12)), QPoint(), delta,
+                      Qt::NoButton, mods, Qt::NoScrollPhase, false);
         QApplication::sendEvent(Client(), &e);
     };
-    wheel(-120);
-    EXPECT_EQ(LogOf("vscroll"), (std::vector<std::string>{"vscroll 1 0", "vscroll 1 0", "vscroll 1 0",
-                                                           "vscroll 8 0"}));
-    m_view.m_log.clear();
-    wheel(60);  // half a notch: nothing yet
+    wheel(QPoint(0, -120));
+    wheel(QPoint(0, 15), Qt::ControlModifier);
+    EXPECT_EQ(LogOf("wheel"), (std::vector<std::string>{"wheel -120 0 10 12", "wheel 15 8 10 12"}));
     EXPECT_TRUE(LogOf("vscroll").empty());
-    wheel(60);
-    EXPECT_EQ(LogOf("vscroll").size(), 4u);
-    EXPECT_EQ(LogOf("vscroll").front(), "vscroll 0 0");
+
+    wheel(QPoint(-120, 0));
+    EXPECT_EQ(LogOf("hscroll"), (std::vector<std::string>{"hscroll 1 0", "hscroll 1 0", "hscroll 1 0",
+                                                           "hscroll 8 0"}));
+    m_view.m_log.clear();
+    wheel(QPoint(60, 0));  // half a notch: nothing yet
+    EXPECT_TRUE(LogOf("hscroll").empty());
+    wheel(QPoint(60, 0));
+    EXPECT_EQ(LogOf("hscroll").size(), 4u);
+    EXPECT_EQ(LogOf("hscroll").front(), "hscroll 0 0");
 }
 
 TEST_F(QtWindowInput, ScrollBarActionsBecomeScrollCodesAndTheBarShowsWhatTheViewSets) {

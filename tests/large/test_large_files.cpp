@@ -285,4 +285,83 @@ TEST_F(LargeFile, TheCapacityLimitOpensAndOneByteMoreIsRefused) {
     std::printf("[ large ] 2^31-1 byte file opened, 2^31 byte file refused, in %.1f s\n", SecondsSince(t0));
 }
 
+// A generated text next to the limit: a block of 2^31 - 1 bytes that is
+// never written (the system gives its pages only when touched, so the test
+// needs little memory), the document's counters set to a text of zero bytes
+// a few bytes short of the limit. Every growth that would pass 2^31 - 1
+// bytes is refused quietly with nothing changed; growth up to the limit
+// still works.
+class AtTheLimit : public LargeFile {
+protected:
+    // The text holds dwLength zero bytes in a block of dwCapacity; the caret
+    // at the end. False when the block cannot be had.
+    bool MakeText(DWORD dwLength, DWORD dwCapacity) {
+        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, dwCapacity);
+        if (!h)
+            return false;
+        m_doc.m_hText = h;
+        m_doc.m_dwCapacity = dwCapacity;
+        m_doc.m_dwLength = dwLength;
+        m_doc.m_dwCaret = dwLength;
+        m_doc.m_dwCaretLine = 0;
+        m_doc.m_dwLineCount = 1;
+        return true;
+    }
+    void ExpectUnchanged(DWORD dwLength, DWORD dwCapacity, const char* what) {
+        EXPECT_EQ(m_doc.m_dwLength, dwLength) << what;
+        EXPECT_EQ(m_doc.m_dwCapacity, dwCapacity) << what;
+        EXPECT_EQ(m_doc.m_dwCaret, dwLength) << what;
+        EXPECT_EQ(m_doc.m_dwLineCount, 1u) << what;
+        EXPECT_FALSE(m_doc.IsModified()) << what;
+    }
+};
+
+TEST_F(AtTheLimit, NoEditGrowsTheTextPastTwoToTheThirtyOneMinusOne) {
+    constexpr DWORD LIMIT = TEXT_CAPACITY_LIMIT;
+    // Three bytes short of the limit, with a full block: typing four bytes,
+    // pasting four, making room for four are refused; the capacity stays
+    // under the limit, so the typing rule's own refusal does not apply.
+    const DWORD n = LIMIT - 3;
+    if (!MakeText(n, n))
+        GTEST_SKIP() << "no address space for a block of 2^31 - 3 bytes";
+    m_doc.InsertChars('x', 4);
+    ExpectUnchanged(n, n, "typing past the limit");
+    m_doc.InsertText("four");
+    ExpectUnchanged(n, n, "pasting past the limit");
+    m_doc.PasteRichText("{\\rtf1 four}");
+    ExpectUnchanged(n, n, "Rich Text past the limit");
+    EXPECT_FALSE(m_doc.MakeRoom(4));
+    EXPECT_FALSE(m_doc.AddCapacity(4));
+    EXPECT_EQ(m_doc.GrowBuffer(GlobalLock(m_doc.m_hText), 4), nullptr);
+    ExpectUnchanged(n, n, "room past the limit");
+    // Replacing a byte by four needs three more: exactly the limit.
+    EXPECT_TRUE(m_doc.MakeRoom(4, 1));
+    EXPECT_GE(m_doc.m_dwCapacity, LIMIT);
+
+    // Up to the limit itself, growth still works, by a 512-byte step.
+    MemTest::Reset();
+    m_doc.m_hText = GlobalReAlloc(m_doc.m_hText, n, GMEM_MOVEABLE);
+    m_doc.m_dwCapacity = n;
+    m_doc.InsertText("abc");
+    EXPECT_EQ(m_doc.m_dwLength, LIMIT);
+    EXPECT_EQ(m_doc.m_dwCapacity, n + 3);  // a paste grows by its bytes
+    EXPECT_EQ(m_doc.GetCharAt(LIMIT - 1), 'c');
+    m_doc.InsertChars('y', 1);
+    m_doc.InsertText("z");
+    EXPECT_EQ(m_doc.m_dwLength, LIMIT) << "the text holds no more than 2^31 - 1 bytes";
+
+    // Insert CR/LF at the limit: the LF to double has no byte left, so the
+    // walk stops there and the text keeps its length.
+    m_doc.DeleteTo(LIMIT - 1);
+    m_doc.InsertText("\n");  // LIMIT bytes, the last an LF, in the room there is
+    ASSERT_EQ(m_doc.m_dwLength, LIMIT);
+    ASSERT_EQ(m_doc.m_dwCapacity, LIMIT);
+    DWORD anchor = 0;
+    m_doc.InsertCrlfAll(anchor);
+    EXPECT_EQ(m_doc.m_dwLength, LIMIT);
+    EXPECT_EQ(m_doc.m_dwLineCount, 2u);
+    EXPECT_EQ(m_doc.m_dwCaret, LIMIT);
+    EXPECT_EQ(m_doc.GetCharAt(LIMIT - 1), '\n');
+}
+
 }  // namespace

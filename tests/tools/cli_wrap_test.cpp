@@ -242,7 +242,15 @@ TEST_F(CliWrapTest, Rtf2TextCases) {
         {"{\\rtf1 caf\\'e9}", "caf\xe9"},
         {"{\\rtf1 {\\pict 89504e47}done}", "done"},
         {"{\\rtf1 \\~x\\_y}", " x-y"},
-        {"{\\rtf1 one\r\ntwo}", "one\rtwo"},  // the converter's bytes, as Paste gets them
+        // What Paste inserts, as Save writes it: the source's CR dropped, LF as CR LF.
+        {"{\\rtf1 one\r\ntwo}", "onetwo"},
+        {"{\\rtf1 one\\par two\\par}", "one\r\ntwo\r\n"},
+        {"{\\rtf1 a\\'01b\\'0dc}", "abc"},
+        // A NUL from a hex escape ends what Paste inserts.
+        {"{\\rtf1 cut\\'00off}", "cut"},
+        {"{\\rtf1 open", "open"},
+        // \\u in Western: CP1252 has e acute and the euro sign, not a han.
+        {"{\\rtf1 caf\\u233?, \\u8364? \\u20013?}", "caf\xe9, \x80 ?"},
         {"Hello", ""},
         // A NUL ends the Rich Text, as on the clipboard.
         {std::string("{\\rtf1 a}\0{\\rtf1 b}", 19), "a"},

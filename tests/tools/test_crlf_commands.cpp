@@ -3,12 +3,18 @@
 // and the screen, which must equal a fresh paint afterwards.
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <random>
 #include <string>
 
 #include "framework/cmd_target.h"
 #include "framework/memory.h"
 #include "res/resource.h"
+#include "tools/peer_process.h"
 #include "view/view_fixture.h"
 
 namespace {
@@ -166,6 +172,77 @@ TEST(CrlfCommands, RandomTextsKeepTheScreenAndTheCounters) {
         std::string expected = text;
         std::erase(expected, '\r');
         ASSERT_EQ(hard, expected);
+    }
+}
+
+// A mail in each double-byte encoding, opened under Western and wrapped
+// there (one-byte cells, so many soft breaks fall between the two bytes of a
+// character), then switched to its encoding, hardened with Insert CR/LF and
+// saved: iconv must read every saved line in that encoding. Neither the
+// re-wrap nor the hard breaks may cut a character.
+std::string FromUtf8(const char* code, const std::string& utf8) {
+    iconv_t cd = iconv_open(code, "UTF-8");
+    EXPECT_NE(cd, iconv_t(-1)) << code;
+    std::string out(utf8.size() * 2 + 16, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    size_t nIn = utf8.size(), nOut = out.size();
+    char* o = out.data();
+    EXPECT_NE(iconv(cd, &in, &nIn, &o, &nOut), size_t(-1)) << code;
+    iconv_close(cd);
+    out.resize(out.size() - nOut);
+    return out;
+}
+
+bool DecodesIn(const char* code, const std::string& bytes) {
+    iconv_t cd = iconv_open("UTF-8", code);
+    std::string out(bytes.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(bytes.data());
+    size_t nIn = bytes.size(), nOut = out.size();
+    char* o = out.data();
+    bool ok = iconv(cd, &in, &nIn, &o, &nOut) != size_t(-1) && nIn == 0;
+    iconv_close(cd);
+    return ok;
+}
+
+TEST(CrlfCommands, AfterAnEncodingSwitchInsertCrLfAndSaveKeepEveryCharacterWhole) {
+    struct Mail {
+        UINT nCommand;
+        const char* code;
+        const char* utf8;
+    };
+    const Mail mails[] = {
+        {ID_ENC_BIG5, "BIG5-HKSCS", "我們明天下午三點在圖書館門口見面，請帶上你的筆記本和上週的報告。"},
+        {ID_ENC_GB, "GBK", "我们明天下午三点在图书馆门口见面，请带上你的笔记本和上周的报告。"},
+        {ID_ENC_SJIS, "CP932", "明日の午後三時に図書館の入り口で会いましょう。ノートと先週の報告書を持ってきてください。"},
+        {ID_ENC_KSC, "CP949", "내일 오후 세 시에 도서관 입구에서 만나요. 공책과 지난주 보고서를 가져오세요."},
+    };
+    for (const Mail& m : mails) {
+        std::string line = FromUtf8(m.code, m.utf8);
+        std::string text = "x" + line + "\n" + line + line + "\nok " + line + "\n";
+        CViewHarness h(Window(97, 1));
+        h.Load(text);
+        ASSERT_TRUE(h.m_doc.OnCmdMsg(m.nCommand, nullptr));
+        Command(h, ID_TOOLS_INSERT_CRLF);
+        std::string path = ::testing::TempDir() + "vellora-crlf-" + std::to_string(::getpid()) + m.code;
+        ASSERT_TRUE(h.m_doc.OnSaveDocument(path));
+        std::string saved = ReadFileBytes(path);
+        std::remove(path.c_str());
+        size_t nLines = 0;
+        for (size_t from = 0; from < saved.size();) {
+            size_t end = saved.find("\r\n", from);
+            ASSERT_NE(end, std::string::npos);
+            std::string one = saved.substr(from, end - from);
+            EXPECT_TRUE(DecodesIn(m.code, one)) << m.code << " line " << nLines;
+            ++nLines;
+            from = end + 2;
+        }
+        EXPECT_GT(nLines, 6u) << m.code << ": the window is narrow enough to break every mail line";
+        std::string joined = saved;
+        std::erase(joined, '\r');
+        std::erase(joined, '\n');
+        std::string plain = text;
+        std::erase(plain, '\n');
+        EXPECT_EQ(joined, plain) << m.code;
     }
 }
 }  // namespace

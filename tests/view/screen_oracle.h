@@ -5,7 +5,8 @@
 //
 // The standard steps are document edits (as typing, deleting and pasting
 // make them), caret moves and selections (as the mouse makes them), scroll
-// bar requests, size changes, Wrap Text toggles and focus changes. Other test
+// bar requests, size changes, Wrap Text toggles and focus changes; encoding
+// changes come on their own, for sessions whose model keeps one. Other test
 // files add their own kinds of step with AddStep and run the same oracle:
 //
 //   CScreenOracle oracle(seed);
@@ -136,6 +137,12 @@ public:
             h.Wnd().VScroll(code, pos);
             return "VScroll(" + std::to_string(code) + ", " + std::to_string(pos) + ")";
         });
+        AddStep("wheel", 5, [this](CViewHarness& h, std::mt19937&) {
+            static const short kTurns[] = {-120, 120, -240, 360, -15, 15, -40, 8};
+            short d = kTurns[Uniform(0, 7)];
+            h.Wnd().MouseWheel(d);
+            return "MouseWheel(" + std::to_string(d) + ")";
+        });
         AddStep("hscroll", 6, [this](CViewHarness& h, std::mt19937&) {
             UINT code = UINT(Uniform(0, 8));
             UINT pos = UINT(Uniform(0, h.m_view.m_nHScrollMax + 20));
@@ -169,6 +176,15 @@ public:
             LPARAM hint = Uniform(0, 1) ? HINT_REWRAP_ALL : HINT_REPAINT;
             h.m_doc.UpdateAllViews(nullptr, hint, nullptr);
             return "hint " + std::to_string(hint);
+        });
+    }
+
+    // The encoding commands: another pairing of the same bytes.
+    void AddEncodingSteps() {
+        AddStep("encoding", 3, [this](CViewHarness& h, std::mt19937&) {
+            SHORT n = SHORT(Uniform(0, ENC_COUNT - 1));
+            h.m_doc.SetEncoding(n);
+            return "encoding " + std::to_string(n);
         });
     }
 

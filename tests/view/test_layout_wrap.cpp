@@ -147,6 +147,8 @@ struct Outcome {
     std::string text;
     DWORD caret, caretLine, lineCount, anchor, pos;
     BOOL result;
+    // The block's capacity: the plain rule grows it by 512-byte steps.
+    DWORD capacity = 0;
     bool operator==(const Outcome&) const = default;
 };
 
@@ -155,13 +157,14 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
     for (char c : o.text)
         shown += c == '\r' ? std::string("<CR>") : c == '\n' ? std::string("<LF>") : std::string(1, c);
     return os << "result " << o.result << " caret " << o.caret << " line " << o.caretLine << " lines "
-              << o.lineCount << " anchor " << o.anchor << " pos " << o.pos << " text \"" << shown
+              << o.lineCount << " anchor " << o.anchor << " pos " << o.pos << " capacity "
+              << o.capacity << " text \"" << shown
               << "\"";
 }
 
 Outcome Capture(CViewHarness& h, BOOL result, DWORD pos) {
     return Outcome{h.Text(),      h.m_doc.m_dwCaret,   h.m_doc.m_dwCaretLine, h.m_doc.m_dwLineCount,
-                   h.m_view.m_dwAnchor, pos, result};
+                   h.m_view.m_dwAnchor, pos, result, h.m_doc.m_dwCapacity};
 }
 
 // Text with paragraphs of a chosen length scale, runs of spaces and, under
@@ -419,3 +422,39 @@ TEST(WrapAll, GrowsTheBlockForManyBreaksAndKeepsTheTail) {
     EXPECT_TRUE(h.InvariantsHold());
 }
 }  // namespace
+
+// The capacity a whole pass leaves is the one growing by 512-byte steps
+// gives: the old capacity plus the fewest steps that hold the text. Words
+// "abcd " at ten pixels a letter and five a space on a 100-pixel line give
+// two words a line, so n words make n / 2 - 1 soft breaks.
+TEST(WrapAll, GrowsTheBlockBy512ByteSteps) {
+    struct Row {
+        int words;
+        DWORD spare;     // capacity beyond the text before the pass
+        DWORD capacity;  // after it, worked by hand
+    };
+    const Row rows[] = {
+        {100, 0, 500 + 512},      // 49 breaks: one step
+        {100, 49, 549},           // they fit in the room there is
+        {100, 48, 548 + 512},     // one byte short: one step
+        {400, 0, 2000 + 512},     // 199 breaks
+        {2000, 0, 10000 + 1024},  // 999 breaks: two steps
+        {2000, 600, 10600 + 512}, // 399 more than the room: one step
+    };
+    for (const Row& r : rows) {
+        ViewOptions o;
+        o.cx = 100;
+        o.focus = false;
+        o.wrap = 1;
+        CViewHarness h(o);
+        std::string text;
+        for (int i = 0; i < r.words; ++i)
+            text += "abcd ";
+        h.SetRawText(text, 0, DWORD(text.size()) + r.spare);
+        CPreparedDC dc(&h.m_view);
+        EXPECT_TRUE(h.m_view.WrapAll(&dc, 100));
+        EXPECT_EQ(h.m_doc.m_dwLength, text.size() + DWORD(r.words / 2 - 1)) << r.words;
+        EXPECT_EQ(h.m_doc.m_dwCapacity, r.capacity) << r.words << " words, " << r.spare << " spare";
+        EXPECT_EQ(GlobalSize(h.m_doc.m_hText), r.capacity);
+    }
+}

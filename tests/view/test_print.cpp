@@ -3,7 +3,10 @@
 // the screen layout restored afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "framework/headless/test_printer.h"
 #include "framework/print.h"
@@ -198,5 +201,108 @@ TEST(Printing, TabStopsFollowThePrinterFont) {
     EXPECT_EQ(page.m_texts[1].m_bytes, "b");
     EXPECT_EQ(page.m_texts[1].m_x, 150 + 8 * 20);
     EXPECT_EQ(h.m_view.m_nTabWidth, 80);
+}
+
+// --- Print preview, page by page -------------------------------------------------
+
+bool SamePage(const CPrintedPage& a, const CPrintedPage& b) {
+    if (a.m_texts.size() != b.m_texts.size())
+        return false;
+    for (size_t i = 0; i < a.m_texts.size(); ++i)
+        if (a.m_texts[i].m_x != b.m_texts[i].m_x || a.m_texts[i].m_y != b.m_texts[i].m_y ||
+            a.m_texts[i].m_bytes != b.m_texts[i].m_bytes)
+            return false;
+    return true;
+}
+
+// The preview draws any page, in any order and as often as the user looks at
+// it, exactly as the print loop prints it: same lines, same places, same
+// number. A wrapped text whose soft breaks differ on paper shows it.
+TEST(PrintPreviewJob, EachPageShownIsThePrintedPageAndTheScreenComesBack) {
+    ViewOptions narrow;
+    narrow.cx = 90;
+    narrow.wrap = 1;
+    CViewHarness h(narrow);
+    std::string text;
+    for (int i = 0; i < 150; ++i)
+        text += "line " + std::to_string(i) + (i % 7 == 0 ? " and some words to wrap on paper\n" : "\n");
+    h.Load(text);
+    h.MoveCaretTo(DWORD(text.size() / 2));
+    const std::string screenText = h.Text();
+    CTestPrinter printed(300, 300, 600, 300 + 60 * 16);
+    Print(h, printed);
+    ASSERT_GE(printed.GetPages().size(), 3u);
+    ASSERT_EQ(h.Text(), screenText);
+
+    CTestPrinter shown(300, 300, 600, 300 + 60 * 16);
+    {
+        CPrintPreviewJob job(&h.m_view, &shown);
+        ASSERT_TRUE(job.Begin(1));
+        EXPECT_EQ(job.GetPageCount(), printed.GetPages().size());
+        const UINT order[] = {3, 1, 2, 3, 1};
+        for (UINT nPage : order) {
+            shown.StartPage();
+            EXPECT_TRUE(job.DrawPage(nPage));
+            shown.EndPage();
+        }
+        EXPECT_FALSE(job.DrawPage(0));
+        EXPECT_FALSE(job.DrawPage(job.GetPageCount() + 1));
+        ASSERT_EQ(shown.GetPages().size(), std::size(order));
+        for (size_t i = 0; i < std::size(order); ++i)
+            EXPECT_TRUE(SamePage(shown.GetPages()[i], printed.GetPages()[order[i] - 1]))
+                << "page " << order[i];
+        EXPECT_TRUE(shown.GetEvents().empty() ||
+                    std::find(shown.GetEvents().begin(), shown.GetEvents().end(), "StartDoc ") ==
+                        shown.GetEvents().end())
+            << "a preview starts no job";
+    }
+    // Ended with the preview: the screen layout is back.
+    EXPECT_EQ(h.Text(), screenText);
+    EXPECT_TRUE(h.ScreenMatchesFreshPaint());
+    EXPECT_TRUE(h.CaretMatches());
+}
+
+// A progress that asks for Cancel once page nCancelAt has begun.
+class CCancellingProgress : public IPrintProgress {
+public:
+    explicit CCancellingProgress(UINT nCancelAt) : m_nCancelAt(nCancelAt) {}
+    void Start(const std::string&, UINT nFirst, UINT nLast) override {
+        m_log.push_back("start " + std::to_string(nFirst) + " " + std::to_string(nLast));
+    }
+    void SetPage(UINT nPage) override {
+        m_nPage = nPage;
+        m_log.push_back("page " + std::to_string(nPage));
+    }
+    BOOL IsCancelled() override { return m_nPage >= m_nCancelAt; }
+    void Finish() override { m_log.push_back("finish"); }
+    std::vector<std::string> m_log;
+
+private:
+    UINT m_nCancelAt;
+    UINT m_nPage = 0;
+};
+
+TEST(Printing, CancelEndsTheJobAfterThePageBeingPrinted) {
+    CViewHarness h;
+    h.Load(Lines(300));
+    CTestPrinter printer = SixtyLinePrinter();
+    CCancellingProgress progress(2);
+    CPrintInfo info;
+    info.m_bPreview = TRUE;  // no print dialog
+    EXPECT_FALSE(AfxPrintDocument(&h.m_view, &printer, &info, &progress));
+    EXPECT_EQ(progress.m_log, (std::vector<std::string>{"start 1 5", "page 1", "page 2", "finish"}));
+    EXPECT_EQ(printer.GetEvents(), (std::vector<std::string>{"StartDoc ", "StartPage", "EndPage", "StartPage",
+                                                             "EndPage", "EndDoc"}));
+    ASSERT_EQ(printer.GetPages().size(), 2u);
+    EXPECT_EQ(printer.GetPages()[1].m_texts.back().m_bytes, "-2-");
+
+    // Not cancelled: every page, and the job printed to its end.
+    CTestPrinter all = SixtyLinePrinter();
+    CCancellingProgress never(99);
+    CPrintInfo info2;
+    info2.m_bPreview = TRUE;
+    EXPECT_TRUE(AfxPrintDocument(&h.m_view, &all, &info2, &never));
+    EXPECT_EQ(all.GetPages().size(), 5u);
+    EXPECT_EQ(never.m_log.size(), 7u);
 }
 }  // namespace

@@ -1,5 +1,5 @@
-// Random edits, caret moves, selections, scroll requests, size changes and
-// wrap changes against a view in the headless window: after every step the
+// Random edits, caret moves, selections, scroll requests, size changes, wrap
+// and encoding changes against a view in the headless window: after every step the
 // painted image must equal a fresh full paint of the same state.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@ namespace {
 void RunSeed(unsigned seed, int nSteps) {
     CScreenOracle oracle(seed);
     oracle.AddStandardSteps();
+    oracle.AddEncodingSteps();
     CViewHarness h(oracle.RandomOptions());
     oracle.LoadRandomText(h);
     ASSERT_TRUE(oracle.Run(h, nSteps));

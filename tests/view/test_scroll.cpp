@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "framework/wheel.h"
 
 #include "screen_oracle.h"
 #include "view_fixture.h"
@@ -269,6 +272,117 @@ TEST(ScrollCaretIntoView, ACaretScrolledOutSidewaysStaysShown) {
     h.Wnd().HScroll(SB_THUMBPOSITION, 150);
     EXPECT_TRUE(h.Wnd().GetCaret().IsVisible());
     EXPECT_EQ(h.Wnd().GetCaret().m_x, -150);
+    EXPECT_TRUE(h.CaretMatches());
+}
+
+// --- The mouse wheel ------------------------------------------------------
+
+// The wheel moves display lines, not scroll units: three a notch (or the
+// desktop's setting) whatever the scale; a fine wheel's parts of a notch add
+// up to lines; the scroll bar shows the unit the top line falls in, and a
+// scroll-bar request goes back to the units' lines.
+class WheelTest : public ::testing::Test {
+protected:
+    void TearDown() override { AfxSetWheelScrollLines(3); }
+};
+
+struct WheelCase {
+    const char* name;
+    int nLines;                 // display lines of the text
+    UINT nSetting;              // lines a notch
+    std::vector<short> deltas;  // the turns, in order (negative: towards the user)
+    DWORD dwTop;                // the top line afterwards
+};
+
+class WheelRows : public WheelTest, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(WheelRows, TheTopLineMovesByDisplayLinesAndTheScreenFollows) {
+    const WheelCase& c = GetParam();
+    AfxSetWheelScrollLines(c.nSetting);
+    CViewHarness h(Window(200, 30 * 16));
+    h.Load(Lines(c.nLines));
+    h.Paint();
+    for (short d : c.deltas) {
+        h.Wnd().MouseWheel(d);
+        ASSERT_TRUE(h.ScreenMatchesFreshPaint()) << "after " << d;
+    }
+    EXPECT_EQ(h.TopLine(), c.dwTop);
+    const DWORD s = DWORD(h.m_view.m_nVScrollScale);
+    EXPECT_EQ(DWORD(h.Wnd().GetScrollPos(SB_VERT)), c.dwTop / s);
+    EXPECT_TRUE(h.CaretMatches());
+}
+
+const WheelCase kWheelCases[] = {
+    // 100000 lines: four lines a scroll unit.
+    {"notchOnAScaledBar", 100000, 3, {-120}, 3},
+    {"threeNotchesScaled", 100000, 3, {-120, -120, -120}, 9},
+    {"notchBackUp", 100000, 3, {-120, -120, 120}, 3},
+    {"unscaled", 100, 3, {-120, -120}, 6},
+    {"desktopSetsFive", 100000, 5, {-120}, 5},
+    {"oneLineANotch", 100000, 1, {-120, -120}, 2},
+    {"pageANotch", 100000, WHEEL_PAGESCROLL, {-120}, 30},
+    // A fine wheel: eighths of a notch, then parts that leave a rest.
+    {"eighthsMakeANotch", 100000, 3, {-15, -15, -15, -15, -15, -15, -15, -15}, 3},
+    {"fortyIsALine", 100000, 3, {-40}, 1},
+    {"restWaits", 100000, 3, {-30, -30}, 1},
+    // Turning back drops the rest of the other way.
+    {"turnBackDropsTheRest", 100000, 3, {-30, -30, -30, 40}, 1},
+    {"atTheTopNothing", 100000, 3, {120}, 0},
+    // 40 lines in a window of 30: the bottom stops at line 10.
+    {"stopsAtTheBottom", 40, 3, {-120, -120, -120, -120}, 10},
+    {"settingZeroScrollsNothing", 100000, 0, {-120}, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Turns, WheelRows, ::testing::ValuesIn(kWheelCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WheelTest, TheWheelMovesPixelsAndScrollBarRequestsGoBackToTheUnits) {
+    CViewHarness h(Window(200, 30 * 16));
+    h.Load(Lines(100000));
+    h.Paint();
+    ASSERT_EQ(h.m_view.m_nVScrollScale, 4);
+    h.Wnd().ClearRecords();
+    h.Wnd().MouseWheel(-120);
+    // Three 16-pixel lines move up; only the strip below is painted.
+    ASSERT_EQ(h.Wnd().m_scrolls.size(), 1u);
+    EXPECT_EQ(h.Wnd().m_scrolls[0].m_dy, -48);
+    EXPECT_TRUE(h.ScreenMatchesFreshPaint());
+
+    // Line down on the bar: to the next unit's first line (4), not 3 + 4.
+    h.Wnd().ClearRecords();
+    h.Wnd().VScroll(SB_LINEDOWN);
+    EXPECT_EQ(h.TopLine(), 4u);
+    ASSERT_EQ(h.Wnd().m_scrolls.size(), 1u);
+    EXPECT_EQ(h.Wnd().m_scrolls[0].m_dy, -16);
+    EXPECT_TRUE(h.ScreenMatchesFreshPaint());
+
+    // The thumb let go at the unit the top line is in: that unit's first line.
+    h.Wnd().MouseWheel(-120);
+    ASSERT_EQ(h.TopLine(), 7u);
+    h.Wnd().VScroll(SB_THUMBPOSITION, 1);
+    EXPECT_EQ(h.TopLine(), 4u);
+    EXPECT_TRUE(h.ScreenMatchesFreshPaint());
+
+    // Typing far from the window brings the caret back as before.
+    h.Wnd().MouseWheel(-120);
+    h.m_doc.InsertChars('a', 1);
+    EXPECT_EQ(h.TopLine(), 0u);
+    EXPECT_TRUE(h.ScreenMatchesFreshPaint());
+    EXPECT_TRUE(h.CaretMatches());
+}
+
+TEST_F(WheelTest, AShorterTextPullsAWheelOffsetAtTheBottomBackInRange) {
+    CViewHarness h(Window(200, 30 * 16));
+    h.Load(Lines(100000));
+    h.Wnd().VScroll(SB_BOTTOM);
+    const DWORD dwBottom = h.TopLine();
+    h.Wnd().MouseWheel(120);
+    ASSERT_EQ(h.TopLine(), dwBottom - 3);
+    // The last lines go: the range shrinks below the top line.
+    h.MoveCaretTo(h.m_doc.m_dwLength);
+    h.m_doc.DeleteTo(h.m_doc.m_dwLength - 2 * 400);
+    EXPECT_LE(h.TopLine(), DWORD(h.m_view.m_nVScrollMax) * DWORD(h.m_view.m_nVScrollScale));
+    EXPECT_TRUE(h.ScreenMatchesFreshPaint());
     EXPECT_TRUE(h.CaretMatches());
 }
 }  // namespace

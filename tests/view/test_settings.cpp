@@ -203,7 +203,7 @@ TEST(SetFont, FontThatCannotBeMadeFallsBackToTheDefault) {
     EXPECT_EQ(ed.m_view.GetLineHeight(), 16);
 }
 
-TEST(SetFont, EncodingSwitchesAtOnceForCaretMovesButNotForTheLayout) {
+TEST(SetFont, EncodingSwitchesAtOnceForCaretMoves) {
     // Four high bytes: two characters in Big5, four in Western.
     Editor ed("\xA4\x40\xA4\x40", 300, 160, ENC_LATIN1);
     ed.m_platform.m_dialogs.QueueFont(Face("ZK Big5", -16));

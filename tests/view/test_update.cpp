@@ -92,7 +92,7 @@ TEST(OnUpdate, AnEditAboveTheWindowMovesTheWholeWindow) {
     h.Wnd().VScroll(SB_THUMBPOSITION, 10);
     h.Paint();
     h.Wnd().ClearRecords();
-    h.m_view.RefreshAfterEdit(2, 2);
+    h.m_view.RefreshAfterEdit(CVelloraView::EditRefresh::Deleted, 2);
     ASSERT_EQ(h.Wnd().m_scrolls.size(), 1u);
     EXPECT_EQ(h.Wnd().m_scrolls[0].m_rectScroll.top, (2 - 10 + 1) * 16);
     EXPECT_TRUE(h.Wnd().m_invalidations.empty()) << "the caret's line is not in the window";

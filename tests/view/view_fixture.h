@@ -77,7 +77,7 @@ public:
 
     // Geometry.
     int LineHeight() { return m_view.GetLineHeight(); }
-    DWORD TopLine() { return DWORD(Wnd().GetScrollPos(SB_VERT)) * DWORD(m_view.m_nVScrollScale); }
+    DWORD TopLine() { return m_view.GetTopLine(); }
     int ClientWidth() { return Wnd().GetImage().Width(); }
     // The byte drawn in the text cell at (x, y) of the client image (-1: none).
     int GlyphAt(int x, int y) const;

@@ -5,29 +5,9 @@
 #include "framework/dc.h"
 #include "framework/key_state.h"
 
-CHeadlessWindow::CHeadlessWindow(CView* pView, int cx, int cy) : m_pView(pView) {
-    m_cs.cx = std::max(cx, 0);
-    m_cs.cy = std::max(cy, 0);
-    m_cs.style = WS_CHILD | WS_VISIBLE;
-    if (!m_pView || !m_pView->PreCreateWindow(m_cs))
-        return;
-    m_bCreated = TRUE;
-    m_image = CPixelImage(std::max(m_cs.cx, 0), std::max(m_cs.cy, 0), m_background);
-    m_invalid = CPixelMask(m_image.Width(), m_image.Height());
-    m_bars[0].m_bShown = (m_cs.style & WS_HSCROLL) != 0;
-    m_bars[1].m_bShown = (m_cs.style & WS_VSCROLL) != 0;
-    m_pView->AttachHost(this);
-    // A new window is painted in full.
-    AddInvalid(ClientRect(), TRUE);
-}
+CHeadlessWindow::CHeadlessWindow(CView* pView, int cx, int cy) { AttachView(pView, cx, cy); }
 
-CHeadlessWindow::~CHeadlessWindow() {
-    if (m_bCreated && m_pView->GetHost() == this) {
-        if (CWnd::GetCapture() == m_pView)
-            CWnd::ReleaseCapture();
-        m_pView->AttachHost(nullptr);
-    }
-}
+CHeadlessWindow::~CHeadlessWindow() { ReleaseView(); }
 
 void CHeadlessWindow::ClearRecords() {
     m_invalidations.clear();
@@ -36,41 +16,24 @@ void CHeadlessWindow::ClearRecords() {
 }
 
 void CHeadlessWindow::Create() {
-    m_pView->OnSize(SIZE_RESTORED, m_image.Width(), m_image.Height());
-    m_pView->OnInitialUpdate();
+    GetView()->OnSize(SIZE_RESTORED, m_image.Width(), m_image.Height());
+    GetView()->OnInitialUpdate();
 }
 
-void CHeadlessWindow::Resize(int cx, int cy) {
-    cx = std::max(cx, 0);
-    cy = std::max(cy, 0);
-    int oldCx = m_image.Width(), oldCy = m_image.Height();
-    m_image.Resize(cx, cy, m_background);
-    m_invalid.Resize(cx, cy);
-    bool redrawAll = ((m_cs.classStyle & CS_HREDRAW) && cx != oldCx) ||
-                     ((m_cs.classStyle & CS_VREDRAW) && cy != oldCy);
-    if (redrawAll) {
-        AddInvalid(ClientRect(), TRUE);
-    } else {
-        if (cx > oldCx)
-            AddInvalid(CRect(oldCx, 0, cx, cy), TRUE);
-        if (cy > oldCy)
-            AddInvalid(CRect(0, oldCy, cx, cy), TRUE);
-    }
-    m_pView->OnSize(SIZE_RESTORED, cx, cy);
-}
+void CHeadlessWindow::Resize(int cx, int cy) { SetClientSize(cx, cy); }
 
 void CHeadlessWindow::SetFocus() {
     if (m_bFocus)
         return;
     m_bFocus = true;
-    m_pView->OnSetFocus();
+    GetView()->OnSetFocus();
 }
 
 void CHeadlessWindow::KillFocus() {
     if (!m_bFocus)
         return;
     m_bFocus = false;
-    m_pView->OnKillFocus();
+    GetView()->OnKillFocus();
 }
 
 namespace {
@@ -105,14 +68,14 @@ private:
 
 void CHeadlessWindow::KeyDown(UINT nVirtKey, UINT nRepCnt, bool bShift, bool bCtrl) {
     KeysDown keys(bShift, bCtrl, static_cast<int>(nVirtKey));
-    m_pView->OnKeyDown(nVirtKey, nRepCnt, 0);
+    GetView()->OnKeyDown(nVirtKey, nRepCnt, 0);
 }
 
-void CHeadlessWindow::Char(UINT nChar, UINT nRepCnt) { m_pView->OnChar(nChar, nRepCnt, 0); }
+void CHeadlessWindow::Char(UINT nChar, UINT nRepCnt) { GetView()->OnChar(nChar, nRepCnt, 0); }
 
 CWnd* CHeadlessWindow::MouseTarget() const {
     CWnd* pCapture = CWnd::GetCapture();
-    return pCapture ? pCapture : m_pView;
+    return pCapture ? pCapture : GetView();
 }
 
 void CHeadlessWindow::DeliverMouse(int x, int y, UINT nFlags, void (CWnd::*handler)(UINT, CPoint)) {
@@ -132,13 +95,17 @@ void CHeadlessWindow::LButtonUp(int x, int y, UINT nFlags) {
     DeliverMouse(x, y, nFlags, &CWnd::OnLButtonUp);
 }
 
-void CHeadlessWindow::HScroll(UINT nSBCode, UINT nPos) { m_pView->OnHScroll(nSBCode, nPos); }
-void CHeadlessWindow::VScroll(UINT nSBCode, UINT nPos) { m_pView->OnVScroll(nSBCode, nPos); }
+void CHeadlessWindow::MouseWheel(short zDelta, int x, int y, UINT nFlags) {
+    KeysDown keys((nFlags & MK_SHIFT) != 0, (nFlags & MK_CONTROL) != 0);
+    GetView()->OnMouseWheel(nFlags, zDelta, CPoint(x, y));
+}
+
+void CHeadlessWindow::HScroll(UINT nSBCode, UINT nPos) { GetView()->OnHScroll(nSBCode, nPos); }
+void CHeadlessWindow::VScroll(UINT nSBCode, UINT nPos) { GetView()->OnVScroll(nSBCode, nPos); }
 
 BOOL CHeadlessWindow::Paint() {
-    if (m_invalid.IsEmpty())
+    if (!PaintInvalid())
         return FALSE;
-    m_pView->OnPaint();
     ++m_nPaints;
     return TRUE;
 }
@@ -153,185 +120,52 @@ int CHeadlessWindow::PaintAll(int nMax) {
 CPixelImage CHeadlessWindow::PaintFresh() {
     CPixelImage image(m_image.Width(), m_image.Height(), m_background);
     CImageDevice device(&image, m_defaultFont, m_caps);
-    CDC dc;
-    dc.SetDevices(&device);
-    m_pView->OnPrepareDC(&dc, nullptr);
-    m_pView->OnDraw(&dc);
-    dc.SetDevices(nullptr);
+    DrawFresh(&device);
     return image;
 }
 
-void CHeadlessWindow::Validate() {
-    m_invalid.Clear();
-    m_bErase = false;
-}
-
-void CHeadlessWindow::AddInvalid(const RECT& rc, BOOL bErase) {
-    CRect r;
-    if (!r.IntersectRect(rc, ClientRect()))
-        return;
-    m_invalid.Add(r);
-    if (bErase)
-        m_bErase = true;
-}
-
-void CHeadlessWindow::GetClientRect(RECT* prc) { *prc = ClientRect(); }
-
 void CHeadlessWindow::InvalidateRect(const RECT* prc, BOOL bErase) {
     m_invalidations.push_back(CInvalidation{prc == nullptr, prc ? CRect(*prc) : ClientRect(), bErase});
-    AddInvalid(prc ? *prc : ClientRect(), bErase);
+    CWindowModel::InvalidateRect(prc, bErase);
 }
 
 void CHeadlessWindow::ScrollWindow(int dx, int dy, const RECT* prcScroll, const RECT* prcClip) {
     CRect client = ClientRect();
     m_scrolls.push_back(CScrollCall{dx, dy, prcScroll != nullptr, prcScroll ? CRect(*prcScroll) : client,
                                     prcClip != nullptr, prcClip ? CRect(*prcClip) : client});
-    CRect scroll, clip, source;
-    scroll.IntersectRect(prcScroll ? *prcScroll : client, client);
-    clip.IntersectRect(prcClip ? *prcClip : client, client);
-    source.IntersectRect(scroll, clip);
-    if (source.IsRectEmpty())
-        return;
-
-    // Every pixel of the clip whose source lies in the scrolled area takes
-    // that pixel and its validity; pixels of the scrolled area that receive
-    // nothing are uncovered and become invalid.
-    CPixelImage image = m_image;
-    CPixelMask invalid = m_invalid;
-    bool uncovered = false;
-    for (int y = clip.top; y < clip.bottom; ++y)
-        for (int x = clip.left; x < clip.right; ++x) {
-            int sx = x - dx, sy = y - dy;
-            if (source.PtInRect(POINT{sx, sy})) {
-                image.Set(x, y, m_image.At(sx, sy));
-                invalid.Set(x, y, m_invalid.Get(sx, sy));
-            } else if (scroll.PtInRect(POINT{x, y})) {
-                invalid.Set(x, y, true);
-                uncovered = true;
-            }
-        }
-    m_image = std::move(image);
-    m_invalid = std::move(invalid);
-    if (uncovered)
-        m_bErase = true;
-    // The caret moves with the pixels under it.
-    if (m_caret.m_bCreated && source.PtInRect(POINT{m_caret.m_x, m_caret.m_y})) {
-        m_caret.m_x += dx;
-        m_caret.m_y += dy;
-    }
+    CWindowModel::ScrollWindow(dx, dy, prcScroll, prcClip);
 }
 
-CScrollBarState* CHeadlessWindow::Bar(int nBar) {
-    if (nBar == SB_HORZ)
-        return &m_bars[0];
-    if (nBar == SB_VERT)
-        return &m_bars[1];
-    return nullptr;
+void CHeadlessWindow::MovePixels(const CRect& dest, int dx, int dy) {
+    // Rows and columns in the order that reads every source pixel before it
+    // is written over.
+    int x0 = dest.left, x1 = dest.right, xStep = 1;
+    int y0 = dest.top, y1 = dest.bottom, yStep = 1;
+    if (dx > 0)
+        x0 = dest.right - 1, x1 = dest.left - 1, xStep = -1;
+    if (dy > 0)
+        y0 = dest.bottom - 1, y1 = dest.top - 1, yStep = -1;
+    for (int y = y0; y != y1; y += yStep)
+        for (int x = x0; x != x1; x += xStep)
+            m_image.Set(x, y, m_image.At(x - dx, y - dy));
 }
 
-int CHeadlessWindow::GetScrollPos(int nBar) {
-    CScrollBarState* bar = Bar(nBar);
-    return bar ? bar->m_nPos : 0;
+void CHeadlessWindow::ErasePixels(const CRegion& region) {
+    for (const CRect& r : region.Rects())
+        m_image.Fill(r, m_background);
 }
 
-int CHeadlessWindow::SetScrollPos(int nBar, int nPos, BOOL) {
-    CScrollBarState* bar = Bar(nBar);
-    if (!bar)
-        return 0;
-    int old = bar->m_nPos;
-    bar->m_nPos = std::clamp(nPos, bar->m_nMin, std::max(bar->m_nMin, bar->m_nMax));
-    return old;
-}
+void CHeadlessWindow::ResizePixels(int cx, int cy) { m_image.Resize(cx, cy, m_background); }
 
-void CHeadlessWindow::GetScrollRange(int nBar, int* pMin, int* pMax) {
-    CScrollBarState* bar = Bar(nBar);
-    *pMin = bar ? bar->m_nMin : 0;
-    *pMax = bar ? bar->m_nMax : 0;
-}
-
-void CHeadlessWindow::SetScrollRange(int nBar, int nMin, int nMax, BOOL) {
-    CScrollBarState* bar = Bar(nBar);
-    if (!bar)
-        return;
-    bar->m_nMin = nMin;
-    bar->m_nMax = nMax;
-    bar->m_nPos = std::clamp(bar->m_nPos, nMin, std::max(nMin, nMax));
-    // An empty range hides a standard bar; a range again brings back a bar
-    // hidden that way.
-    bool& hiddenByRange = m_barHiddenByRange[bar == &m_bars[0] ? 0 : 1];
-    if (nMin == nMax) {
-        if (bar->m_bShown)
-            hiddenByRange = true;
-        bar->m_bShown = false;
-    } else if (hiddenByRange) {
-        hiddenByRange = false;
-        bar->m_bShown = true;
-    }
-}
-
-void CHeadlessWindow::ShowScrollBar(int nBar, BOOL bShow) {
-    for (int i = 0; i < 2; ++i)
-        if (nBar == SB_BOTH || nBar == (i == 0 ? SB_HORZ : SB_VERT)) {
-            m_bars[i].m_bShown = bShow != FALSE;
-            m_barHiddenByRange[i] = false;
-        }
-}
-
-void CHeadlessWindow::CreateCaret(int nWidth, int nHeight) {
-    ++m_caret.m_nCreates;
-    m_caret.m_bCreated = true;
-    m_caret.m_nWidth = nWidth;
-    m_caret.m_nHeight = nHeight;
-    m_caret.m_x = 0;
-    m_caret.m_y = 0;
-    m_caret.m_nHideLevel = 1;
-}
-
-void CHeadlessWindow::DestroyCaret() {
-    ++m_caret.m_nDestroys;
-    m_caret.m_bCreated = false;
-    m_caret.m_nHideLevel = 0;
-}
-
-void CHeadlessWindow::SetCaretPos(int x, int y) {
-    ++m_caret.m_nSetPos;
-    if (!m_caret.m_bCreated)
-        return;
-    m_caret.m_x = x;
-    m_caret.m_y = y;
-}
-
-void CHeadlessWindow::ShowCaret() {
-    ++m_caret.m_nShows;
-    if (m_caret.m_bCreated && m_caret.m_nHideLevel > 0)
-        --m_caret.m_nHideLevel;
-}
-
-void CHeadlessWindow::HideCaret() {
-    ++m_caret.m_nHides;
-    if (m_caret.m_bCreated)
-        ++m_caret.m_nHideLevel;
-}
-
-void CHeadlessWindow::SetCapture() { m_bCapture = true; }
-void CHeadlessWindow::ReleaseCapture() { m_bCapture = false; }
-
-std::unique_ptr<IDevice> CHeadlessWindow::GetClientDevice() {
+std::unique_ptr<IDevice> CHeadlessWindow::MakeClientDevice() {
     return std::make_unique<CImageDevice>(&m_image, m_defaultFont, m_caps);
 }
 
-std::unique_ptr<IDevice> CHeadlessWindow::BeginPaint() {
-    if (m_bErase)
-        for (int y = 0; y < m_image.Height(); ++y)
-            for (int x = 0; x < m_image.Width(); ++x)
-                if (m_invalid.Get(x, y))
-                    m_image.Set(x, y, m_background);
-    m_paintRegion = m_invalid;
-    m_invalid.Clear();
-    m_bErase = false;
+std::unique_ptr<IDevice> CHeadlessWindow::MakePaintDevice(const CRegion& region) {
+    m_paintMask = CPixelMask(m_image.Width(), m_image.Height());
+    for (const CRect& r : region.Rects())
+        m_paintMask.Add(r);
     auto device = std::make_unique<CImageDevice>(&m_image, m_defaultFont, m_caps);
-    device->SetClip(CPixelClip{ClientRect(), &m_paintRegion});
+    device->SetClip(CPixelClip{ClientRect(), &m_paintMask});
     return device;
 }
-
-void CHeadlessWindow::EndPaint() {}

@@ -1,6 +1,6 @@
-// A window with no screen: it holds a view, keeps the client area as a
-// pixel image with an invalid region, records what the view asks of the
-// window system, and delivers messages to the view as the tests script them.
+// A window with no screen: the window model (framework/window_model.h) over
+// a pixel image. It records what the view asks of the window system and
+// delivers messages to the view as the tests script them.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -11,32 +11,8 @@
 #include "framework/headless/image.h"
 #include "framework/headless/image_device.h"
 #include "framework/view.h"
-#include "framework/window_host.h"
+#include "framework/window_model.h"
 #include "framework/wnd.h"
-
-struct CCaretState {
-    bool m_bCreated = false;
-    int m_nWidth = 0;
-    int m_nHeight = 0;
-    int m_x = 0;
-    int m_y = 0;
-    // Shown when created and every HideCaret has been matched by ShowCaret.
-    int m_nHideLevel = 0;
-    bool IsVisible() const { return m_bCreated && m_nHideLevel == 0; }
-    // Calls made, successful or not.
-    int m_nCreates = 0;
-    int m_nDestroys = 0;
-    int m_nShows = 0;
-    int m_nHides = 0;
-    int m_nSetPos = 0;
-};
-
-struct CScrollBarState {
-    int m_nMin = 0;
-    int m_nMax = 100;
-    int m_nPos = 0;
-    bool m_bShown = false;
-};
 
 struct CInvalidation {
     bool m_bWhole;  // nullptr rectangle: the whole client area
@@ -53,7 +29,7 @@ struct CScrollCall {
     CRect m_rectClip;
 };
 
-class CHeadlessWindow : public IWindowHost {
+class CHeadlessWindow : public CWindowModel {
 public:
     // Runs the view's PreCreateWindow and, when it agrees, attaches the
     // window to the view with a client area of cx x cy. No message is sent.
@@ -61,10 +37,6 @@ public:
     ~CHeadlessWindow() override;
     CHeadlessWindow(const CHeadlessWindow&) = delete;
     CHeadlessWindow& operator=(const CHeadlessWindow&) = delete;
-
-    CView* GetView() const { return m_pView; }
-    BOOL IsCreated() const { return m_bCreated; }
-    const CREATESTRUCT& GetCreateStruct() const { return m_cs; }
 
     // Messages, delivered at once to the view (mouse messages to the window
     // holding the capture, if any).
@@ -85,6 +57,7 @@ public:
     void LButtonDown(int x, int y, UINT nFlags = MK_LBUTTON);
     void MouseMove(int x, int y, UINT nFlags = 0);
     void LButtonUp(int x, int y, UINT nFlags = 0);
+    void MouseWheel(short zDelta, int x = 0, int y = 0, UINT nFlags = 0);
     void HScroll(UINT nSBCode, UINT nPos = 0);
     void VScroll(UINT nSBCode, UINT nPos = 0);
     // One WM_PAINT when something is invalid; TRUE when it painted.
@@ -97,19 +70,9 @@ public:
     // own side effects of painting (scroll ranges) happen as in any paint.
     CPixelImage PaintFresh();
 
-    // The client image and the invalid region.
+    // The client image.
     const CPixelImage& GetImage() const { return m_image; }
     CPixelImage& GetImage() { return m_image; }
-    const CPixelMask& GetInvalidRegion() const { return m_invalid; }
-    bool IsInvalid(int x, int y) const { return m_invalid.Get(x, y); }
-    bool HasInvalid() const { return !m_invalid.IsEmpty(); }
-    bool IsErasePending() const { return m_bErase; }
-    // Makes everything valid without painting.
-    void Validate();
-
-    const CCaretState& GetCaret() const { return m_caret; }
-    const CScrollBarState& GetScrollBar(int nBar) const { return m_bars[nBar == SB_VERT ? 1 : 0]; }
-    bool HasCapture() const { return m_bCapture; }
 
     // Records of the view's calls, oldest first.
     std::vector<CInvalidation> m_invalidations;
@@ -123,44 +86,24 @@ public:
     std::uint32_t m_background = HEADLESS_WINDOW_BACKGROUND;
     CDeviceCaps m_caps;
 
-    // IWindowHost
-    void GetClientRect(RECT* prc) override;
+    // IWindowHost, recorded before the model's own.
     void InvalidateRect(const RECT* prc, BOOL bErase) override;
     void ScrollWindow(int dx, int dy, const RECT* prcScroll, const RECT* prcClip) override;
-    int GetScrollPos(int nBar) override;
-    int SetScrollPos(int nBar, int nPos, BOOL bRedraw) override;
-    void GetScrollRange(int nBar, int* pMin, int* pMax) override;
-    void SetScrollRange(int nBar, int nMin, int nMax, BOOL bRedraw) override;
-    void ShowScrollBar(int nBar, BOOL bShow) override;
-    void CreateCaret(int nWidth, int nHeight) override;
-    void DestroyCaret() override;
-    void SetCaretPos(int x, int y) override;
-    void ShowCaret() override;
-    void HideCaret() override;
-    void SetCapture() override;
-    void ReleaseCapture() override;
-    std::unique_ptr<IDevice> GetClientDevice() override;
-    std::unique_ptr<IDevice> BeginPaint() override;
-    void EndPaint() override;
+
+protected:
+    // The model's pixels.
+    void MovePixels(const CRect& dest, int dx, int dy) override;
+    void ErasePixels(const CRegion& region) override;
+    void ResizePixels(int cx, int cy) override;
+    std::unique_ptr<IDevice> MakeClientDevice() override;
+    std::unique_ptr<IDevice> MakePaintDevice(const CRegion& region) override;
 
 private:
-    CRect ClientRect() const { return CRect(0, 0, m_image.Width(), m_image.Height()); }
-    void AddInvalid(const RECT& rc, BOOL bErase);
-    CScrollBarState* Bar(int nBar);
     // The window that gets mouse messages: the capture holder, else the view.
     CWnd* MouseTarget() const;
     void DeliverMouse(int x, int y, UINT nFlags, void (CWnd::*handler)(UINT, CPoint));
 
-    CView* m_pView;
-    BOOL m_bCreated = FALSE;
-    CREATESTRUCT m_cs{};
     CPixelImage m_image;
-    CPixelMask m_invalid;
-    bool m_bErase = false;
     bool m_bFocus = false;
-    bool m_bCapture = false;
-    CPixelMask m_paintRegion;
-    CCaretState m_caret;
-    CScrollBarState m_bars[2];
-    bool m_barHiddenByRange[2] = {false, false};
+    CPixelMask m_paintMask;  // the region of the paint under way
 };

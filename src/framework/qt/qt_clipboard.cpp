@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <cstring>
 
+#include "framework/dbcs.h"
 #include "framework/dc.h"
 #include "framework/text_decoder.h"
 #include "framework/qt/qt_view_window.h"
@@ -28,6 +29,48 @@ QByteArray BlockBytes(HGLOBAL hMem) {
     QByteArray bytes(reinterpret_cast<const char*>(p), qsizetype(GlobalSize(hMem)));
     GlobalUnlock(hMem);
     return bytes;
+}
+
+// The block's bytes before its NUL (all of them when there is none), in one
+// copy.
+QByteArray TextBytes(HGLOBAL hMem) {
+    const BYTE* p = GlobalLock(hMem);
+    if (!p)
+        return QByteArray();
+    const DWORD dwSize = GlobalSize(hMem);
+    const void* nul = std::memchr(p, 0, dwSize);
+    const qsizetype n = nul ? static_cast<const BYTE*>(nul) - p : qsizetype(dwSize);
+    QByteArray bytes(reinterpret_cast<const char*>(p), n);
+    GlobalUnlock(hMem);
+    return bytes;
+}
+
+// The text/plain form of clipboard text: decoded for display from the
+// encoding, straight into UTF-8, with CR LF as LF. One pass measures, one
+// writes into a buffer of exactly that size, so a large copy holds no
+// wider intermediate form.
+QByteArray PlainUtf8(const QByteArray& text, int nEncoding) {
+    CTextDecoder& decoder = GetTextDecoder(nEncoding);
+    const BYTE* p = reinterpret_cast<const BYTE*>(text.constData());
+    const DWORD n = DWORD(text.size());
+    auto forEachCodePoint = [&](auto&& put) {
+        for (DWORD i = 0; i < n;) {
+            if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') {
+                ++i;
+                continue;
+            }
+            const int len = DbcsUnitLength(nEncoding, p, i, n);
+            for (char32_t c : decoder.DecodeUnit(p + i, len))
+                put(c);
+            i += DWORD(len);
+        }
+    };
+    qsizetype size = 0;
+    forEachCodePoint([&](char32_t c) { size += qsizetype(Utf8Length(c)); });
+    QByteArray utf8(size, Qt::Uninitialized);
+    char* out = utf8.data();
+    forEachCodePoint([&](char32_t c) { out = PutUtf8(c, out); });
+    return utf8;
 }
 
 // A block of the bytes with a NUL after them (the clipboard's texts end with one).
@@ -59,7 +102,8 @@ CQtClipboard::~CQtClipboard() {
 
 void CQtClipboard::FreeBlocks(std::map<UINT, HGLOBAL>& blocks) {
     for (auto& [format, hMem] : blocks)
-        GlobalFree(hMem);
+        if (hMem)
+            GlobalFree(hMem);
     blocks.clear();
 }
 
@@ -101,16 +145,15 @@ BOOL CQtClipboard::Close() {
         auto* pData = new QMimeData;
         int nEncoding = OwnerEncoding();
         for (auto& [format, hMem] : m_set) {
-            QByteArray bytes = BlockBytes(hMem);
             if (format == CF_TEXT) {
-                pData->setData(QString::fromLatin1(QT_MIME_VELLORA_BYTES), bytes);
-                QByteArray text = UpToNul(bytes);
-                std::u32string cps = GetTextDecoder(nEncoding).Decode(
-                    reinterpret_cast<const BYTE*>(text.constData()), DWORD(text.size()));
-                QString plain = QString::fromStdU32String(cps);
-                plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-                pData->setText(plain);
+                // The raw bytes once, the block let go at once, then the one
+                // UTF-8 form: a copy holds no more than these at a time.
+                QByteArray text = TextBytes(hMem);
+                hMem = GlobalFree(hMem);
+                pData->setData(QStringLiteral("text/plain"), PlainUtf8(text, nEncoding));
+                pData->setData(QString::fromLatin1(QT_MIME_VELLORA_BYTES), text);
             } else if (QStringList types = MimeTypesOf(format); !types.isEmpty()) {
+                QByteArray bytes = BlockBytes(hMem);
                 pData->setData(types.first(), IsRichText(format) ? UpToNul(bytes) : bytes);
             }
         }
@@ -153,11 +196,10 @@ QByteArray CQtClipboard::ReadFormat(const QMimeData* pData, UINT nFormat) const 
             return UpToNul(pData->data(QString::fromLatin1(QT_MIME_VELLORA_BYTES)));
         if (!pData->hasText())
             return QByteArray();
-        QString text = pData->text();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        // Line ends stay as they come: InsertText makes CR LF a break and
+        // drops a lone CR, as for any other text.
         const int nEncoding = OwnerEncoding();
-        const std::u32string cps = text.toStdU32String();
+        const std::u32string cps = pData->text().toStdU32String();
         std::string bytes = GetTextDecoder(nEncoding).Encode(cps);
         if (auto* pWnd = m_pOwner ? dynamic_cast<CQtViewWindow*>(m_pOwner->GetHost()) : nullptr)
             pWnd->NoteUnwritable(cps, nEncoding);

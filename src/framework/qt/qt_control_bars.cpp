@@ -10,8 +10,8 @@
 #include "framework/frame_wnd.h"
 #include "framework/qt/qt_main_window.h"
 #include "framework/qt/qt_resources.h"
-#include "res/resource.h"
-#include "res/toolbar.h"
+#include "framework/afx_ids.h"
+#include "framework/resources.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr int PANE_MARGIN = 6;
 
 // The tool tip of a button: the resource's, else the first line of its prompt.
 QString ToolTipOf(UINT nID) {
-    for (const TOOLBARBUTTON& b : GetToolbarButtons())
+    for (const TOOLBARBUTTON& b : AfxGetResources().toolbar)
         if (b.nID == nID && b.pszTip)
             return QString::fromUtf8(b.pszTip);
     std::string prompt = AfxLoadString(nID);
@@ -45,10 +45,10 @@ BOOL CQtMainWindow::CreateToolBar(UINT nIDBar, DWORD dwStyle) {
 
 BOOL CQtMainWindow::LoadToolBarBitmap(UINT nIDBar, UINT nIDBitmap) {
     auto it = m_toolBars.find(nIDBar);
-    if (it == m_toolBars.end() || nIDBitmap != IDR_MAINFRAME)
+    if (it == m_toolBars.end() || nIDBitmap == 0 || nIDBitmap != AfxGetResources().nIDMainFrame)
         return FALSE;
     std::vector<QIcon> images;
-    for (int i = 0; i < TOOLBAR_IMAGE_COUNT; ++i) {
+    for (int i = 0; i < int(AfxGetResources().toolbarImages.size()); ++i) {
         QIcon icon = QtToolbarImage(nIDBitmap, i);
         if (icon.isNull())
             return FALSE;
@@ -67,7 +67,7 @@ BOOL CQtMainWindow::SetToolBarButtons(UINT nIDBar, std::span<const UINT> buttons
     bar.positions.clear();
     size_t nImage = 0;
     for (UINT nID : buttons) {
-        if (nID == ID_SEPARATOR) {
+        if (nID == afx::ID_SEPARATOR) {
             bar.positions.push_back(bar.pBar->addSeparator());
             continue;
         }

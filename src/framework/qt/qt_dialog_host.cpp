@@ -8,7 +8,7 @@
 #include "framework/dialog.h"
 #include "framework/qt/qt_modal.h"
 #include "framework/qt/qt_template_dialog.h"
-#include "res/dialogs.h"
+#include "framework/resources.h"
 
 CQtDialogHost::CQtDialogHost(QPrinter* pPrinter) : m_pPrinter(pPrinter) {}
 
@@ -18,7 +18,7 @@ CQtTemplateDialog* CQtDialogHost::FindDialog(CDialog* pDlg) const {
 }
 
 int CQtDialogHost::RunModalDialog(CDialog* pDlg) {
-    const DIALOGTEMPLATE* pTemplate = pDlg ? GetDialogTemplate(pDlg->GetTemplateID()) : nullptr;
+    const DIALOGTEMPLATE* pTemplate = pDlg ? AfxFindDialogTemplate(pDlg->GetTemplateID()) : nullptr;
     if (!pTemplate)
         return -1;  // the dialog cannot be made
     CQtTemplateDialog dialog(*pTemplate, pDlg, QtDialogOwner());

@@ -10,9 +10,24 @@ std::shared_ptr<CQtFont> ScreenDefaultFont() {
     return font;
 }
 
+QRect LogicalRect(const QImage& image) {
+    const qreal dpr = image.devicePixelRatio();
+    return QRect(0, 0, qRound(image.width() / dpr), qRound(image.height() / dpr));
+}
+
+QRect DeviceRect(const QImage& image, const QRect& r) {
+    // Both edges rounded: rectangles that touch in logical pixels touch in
+    // device pixels too, and none shares a pixel with its neighbour.
+    const qreal dpr = image.devicePixelRatio();
+    const int x0 = qRound(r.left() * dpr), y0 = qRound(r.top() * dpr);
+    const int x1 = qRound((r.left() + r.width()) * dpr), y1 = qRound((r.top() + r.height()) * dpr);
+    return QRect(x0, y0, x1 - x0, y1 - y0) & image.rect();
+}
+
 void InvertImageRegion(QImage& image, const QRegion& region) {
-    QRegion inside = region & image.rect();
-    for (const QRect& r : inside) {
+    QRegion inside = region & LogicalRect(image);
+    for (const QRect& logical : inside) {
+        const QRect r = DeviceRect(image, logical);
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
             for (int x = r.left(); x <= r.right(); ++x)
@@ -34,7 +49,7 @@ int RegionClipBox(const QRegion& region, RECT* prc) {
 CQtImageDevice::CQtImageDevice(QImage* pImage, const QRegion& clip,
                                std::shared_ptr<CQtFont> defaultFont)
     : m_pImage(pImage),
-      m_clip(pImage ? clip & pImage->rect() : QRegion()),
+      m_clip(pImage ? clip & LogicalRect(*pImage) : QRegion()),
       m_defaultFont(std::move(defaultFont)),
       m_font(m_defaultFont) {}
 
@@ -42,8 +57,8 @@ int CQtImageDevice::GetDeviceCaps(int nIndex) const {
     switch (nIndex) {
     case LOGPIXELSX:
     case LOGPIXELSY: return QT_SCREEN_DPI;
-    case HORZRES: return m_pImage ? m_pImage->width() : 0;
-    case VERTRES: return m_pImage ? m_pImage->height() : 0;
+    case HORZRES: return m_pImage ? LogicalRect(*m_pImage).width() : 0;
+    case VERTRES: return m_pImage ? LogicalRect(*m_pImage).height() : 0;
     default: return 0;
     }
 }

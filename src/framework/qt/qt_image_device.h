@@ -1,5 +1,6 @@
 // A device that draws into a window's client image: the screen side of the
-// client and paint contexts.
+// client and paint contexts. Coordinates are logical pixels; an image with a
+// device pixel ratio above 1 gets the text drawn at its own resolution.
 #pragma once
 #include <QImage>
 #include <QRegion>
@@ -46,7 +47,12 @@ private:
 
 // The default screen font (made on first use, kept for the program's life).
 std::shared_ptr<CQtFont> ScreenDefaultFont();
-// Inverts the colour bits of every pixel of the region (clipped to the image).
+// An image with a device pixel ratio is drawn in logical pixels: its whole
+// area in them, and the device pixels of a logical rectangle.
+QRect LogicalRect(const QImage& image);
+QRect DeviceRect(const QImage& image, const QRect& r);
+// Inverts the colour bits of every device pixel of the region, given in
+// logical pixels (clipped to the image).
 void InvertImageRegion(QImage& image, const QRegion& region);
 // The region type and bounding box, as GetClipBox reports them.
 int RegionClipBox(const QRegion& region, RECT* prc);

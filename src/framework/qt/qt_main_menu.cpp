@@ -10,9 +10,8 @@
 #include "framework/frame_wnd.h"
 #include "framework/qt/qt_main_window.h"
 #include "framework/qt/qt_resources.h"
-#include "res/accelerators.h"
-#include "res/menu.h"
-#include "res/resource.h"
+#include "framework/afx_ids.h"
+#include "framework/resources.h"
 
 namespace {
 
@@ -52,21 +51,22 @@ UINT CommandOf(const QAction* pAction) {
 }  // namespace
 
 BOOL CQtMainWindow::Load(UINT nIDResource) {
-    if (nIDResource != IDR_MAINFRAME)
+    const AFX_RESOURCES& res = AfxGetResources();
+    if (nIDResource == 0 || nIDResource != res.nIDMainFrame)
         return FALSE;
 
     QIcon icon = QtResourceIcon(nIDResource);
     setWindowIcon(icon);
     QApplication::setWindowIcon(icon);
 
-    for (const MENUENTRY& popup : GetMainMenu()) {
+    for (const MENUENTRY& popup : res.menu) {
         if (popup.kind != MENU_POPUP)
             continue;
         QMenu* pMenu = menuBar()->addMenu(QString::fromUtf8(popup.pszText));
         AddMenuItems(pMenu, popup.items);
     }
 
-    for (const ACCELENTRY& a : GetAccelerators()) {
+    for (const ACCELENTRY& a : res.accelerators) {
         QKeySequence seq = SequenceOf(a);
         if (seq.isEmpty())
             continue;
@@ -94,7 +94,7 @@ void CQtMainWindow::AddMenuItems(QMenu* pMenu, std::span<const MENUENTRY> items)
             UINT nID = item.nID;
             connect(pAction, &QAction::triggered, this, [this, nID] { RunCommand(nID); });
             m_menuActions.emplace(item.nID, pAction);
-            if (item.nID == ID_FILE_MRU_FILE1)
+            if (item.nID == afx::ID_FILE_MRU_FILE1)
                 m_pRecentPlaceholder = pAction;
             break;
         }

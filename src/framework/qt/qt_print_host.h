@@ -1,7 +1,8 @@
 // Printing on the Qt backend: the program's printer (the system's printers
-// or a PDF file), the print job run through the framework's print loop, and
-// print preview in QPrintPreviewDialog, whose one- or two-page view is the
-// application's "PreviewPages" setting.
+// or a PDF file), the print job run through the framework's print loop with
+// a progress window and Cancel, and print preview, which draws only the
+// pages in view and whose one- or two-page view is the application's
+// "PreviewPages" setting.
 #pragma once
 #include <QPrinter>
 #include <memory>
@@ -10,7 +11,7 @@
 #include "framework/types.h"
 
 class CView;
-class QPrintPreviewDialog;
+class CQtPrintPreview;
 
 class CQtPrintHost {
 public:
@@ -24,16 +25,18 @@ public:
     // A printer context on that printer.
     std::unique_ptr<CDC> CreatePrinterDC();
     // File > Print: the print loop with the view (which shows the print
-    // dialog first); TRUE when the job printed to its end.
+    // dialog first) and the progress window; TRUE when the job printed to
+    // its end.
     BOOL PrintView(CView* pView);
-    // File > Print Preview: the pages drawn by the same loop, shown until
-    // the user closes the preview. The page count starts from and goes back
+    // File > Print Preview: the pages of the same loop, each drawn when it
+    // comes into view, until the user closes the preview (Print... there
+    // prints once it has closed). The page count starts from and goes back
     // to the application's setting (0, one page, until the user chooses).
     void PreviewView(CView* pView);
     // The open preview while it runs (for tests), else nullptr.
-    QPrintPreviewDialog* GetPreviewDialog() const { return m_pPreview; }
+    CQtPrintPreview* GetPreviewDialog() const { return m_pPreview; }
 
 private:
     QPrinter m_printer;
-    QPrintPreviewDialog* m_pPreview = nullptr;
+    CQtPrintPreview* m_pPreview = nullptr;
 };

@@ -41,18 +41,18 @@ int CQtPrinterDevice::GetCharAdvance(int nEncoding, const BYTE* pch, int nLength
 
 void CQtPrinterDevice::DrawText(int nEncoding, int x, int y, const BYTE* text,
                                 const TextUnit* units, int nUnits, int cxRun) {
-    if (!m_painter.isActive() || !m_bInPage)
+    if (!Painter().isActive() || !m_bInPage)
         return;
-    PaintTextRun(m_painter, Font(), nEncoding, x, y, text, units, nUnits, cxRun);
+    PaintTextRun(Painter(), Font(), nEncoding, x, y, text, units, nUnits, cxRun);
 }
 
 void CQtPrinterDevice::InvertRect(const RECT& rc) {
-    if (!m_painter.isActive() || !m_bInPage)
+    if (!Painter().isActive() || !m_bInPage)
         return;
-    m_painter.save();
-    m_painter.setCompositionMode(QPainter::CompositionMode_Difference);
-    m_painter.fillRect(ToQRect(rc), Qt::white);
-    m_painter.restore();
+    Painter().save();
+    Painter().setCompositionMode(QPainter::CompositionMode_Difference);
+    Painter().fillRect(ToQRect(rc), Qt::white);
+    Painter().restore();
 }
 
 int CQtPrinterDevice::GetClipBox(RECT* prc) const {
@@ -101,6 +101,16 @@ int CQtPrinterDevice::AbortDoc() {
     m_pPrinter->abort();
     m_painter.end();
     return 1;
+}
+
+void CQtPrinterDevice::BeginPreviewPage(QPainter* pPainter) {
+    m_pPreviewPainter = pPainter;
+    m_bInPage = pPainter != nullptr;
+}
+
+void CQtPrinterDevice::EndPreviewPage() {
+    m_pPreviewPainter = nullptr;
+    m_bInPage = false;
 }
 
 CQtPrinterDC::CQtPrinterDC(QPrinter* pPrinter) : m_device(pPrinter) {

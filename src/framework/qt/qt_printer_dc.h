@@ -32,7 +32,15 @@ public:
     int EndDoc() override;
     int AbortDoc() override;
 
+    // Print preview: until EndPreviewPage, drawing goes to the painter (set
+    // up by the caller with the page's scale), measuring stays on the
+    // printer.
+    void BeginPreviewPage(QPainter* pPainter);
+    void EndPreviewPage();
+
 private:
+    QPainter& Painter() { return m_pPreviewPainter ? *m_pPreviewPainter : m_painter; }
+
     // The printer's default font, made for its resolution (which the print
     // dialog may change after the context was made).
     const std::shared_ptr<CQtFont>& DefaultFont() const;
@@ -40,6 +48,7 @@ private:
 
     QPrinter* m_pPrinter;
     QPainter m_painter;
+    QPainter* m_pPreviewPainter = nullptr;
     bool m_bInPage = false;
     int m_nPages = 0;
     mutable std::shared_ptr<CQtFont> m_defaultFont;
@@ -51,6 +60,7 @@ class CQtPrinterDC : public CDC {
 public:
     explicit CQtPrinterDC(QPrinter* pPrinter);
     ~CQtPrinterDC() override;
+    CQtPrinterDevice& GetDevice() { return m_device; }
 
 private:
     CQtPrinterDevice m_device;

@@ -1,28 +1,33 @@
 #include "framework/qt/qt_resources.h"
 
-#include "res/icon.h"
-#include "res/resource.h"
-#include "res/toolbar.h"
+#include "framework/resources.h"
 
 namespace {
-constexpr int TOOLBAR_PICTURE_SIZES[] = {16, 24, 32, 48};
+
+// The picture "kind/name" in every size drawn for it, from the program's
+// compiled-in images.
+QIcon IconOfSizes(const char* pszKind, const char* pszName, std::span<const int> sizes) {
+    QIcon icon;
+    for (int px : sizes)
+        icon.addFile(QStringLiteral(":/images/%1/%2-%3.png")
+                         .arg(QLatin1String(pszKind), QLatin1String(pszName))
+                         .arg(px));
+    return icon;
 }
 
+}  // namespace
+
 QIcon QtResourceIcon(UINT nID) {
-    QIcon icon;
-    if (nID != IDR_MAINFRAME)
-        return icon;
-    for (int px : ICON_PNG_SIZES)
-        icon.addFile(QStringLiteral(":/images/icon/%1-%2.png").arg(QLatin1String(ICON_NAME)).arg(px));
-    return icon;
+    const AFX_RESOURCES& res = AfxGetResources();
+    if (nID == 0 || nID != res.nIDMainFrame || !res.pszIconName)
+        return QIcon();
+    return IconOfSizes("icon", res.pszIconName, res.iconSizes);
 }
 
 QIcon QtToolbarImage(UINT nIDBitmap, int nIndex) {
-    QIcon icon;
-    auto names = GetToolbarImageNames();
-    if (nIDBitmap != IDR_MAINFRAME || nIndex < 0 || size_t(nIndex) >= names.size())
-        return icon;
-    for (int px : TOOLBAR_PICTURE_SIZES)
-        icon.addFile(QStringLiteral(":/images/toolbar/%1-%2.png").arg(QLatin1String(names[size_t(nIndex)])).arg(px));
-    return icon;
+    const AFX_RESOURCES& res = AfxGetResources();
+    auto names = res.toolbarImages;
+    if (nIDBitmap == 0 || nIDBitmap != res.nIDMainFrame || nIndex < 0 || size_t(nIndex) >= names.size())
+        return QIcon();
+    return IconOfSizes("toolbar", names[size_t(nIndex)], res.toolbarImageSizes);
 }

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "res/dialogs.h"
+#include "framework/resources.h"
 
 class CDialog;
 

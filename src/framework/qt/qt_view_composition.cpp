@@ -87,12 +87,12 @@ CQtViewWindow::CompositionLayout CQtViewWindow::LayoutComposition() const {
     CompositionLayout l;
     // The view's own font, as its paint selects it.
     std::shared_ptr<CQtFont> font = ScreenDefaultFont();
-    if (m_bCreated) {
+    if (IsCreated()) {
         QImage scratch(1, 1, QImage::Format_RGB32);
         CQtImageDevice device(&scratch, QRegion(), font);
         CDC dc;
         dc.SetDevices(&device);
-        m_pView->OnPrepareDC(&dc, nullptr);
+        GetView()->OnPrepareDC(&dc, nullptr);
         dc.SetDevices(nullptr);
         if (device.GetSelectedFont())
             font = device.GetSelectedFont();
@@ -100,9 +100,10 @@ CQtViewWindow::CompositionLayout CQtViewWindow::LayoutComposition() const {
     l.font = font->GetQFont();
     l.nAscent = font->GetMetrics().tmAscent;
     // The caret is as high as the view's lines.
-    int cy = m_bCaretCreated && m_caret.height() > 0 ? m_caret.height() : font->GetMetrics().tmHeight;
-    QPoint at = m_bCaretCreated ? m_caret.topLeft() : QPoint(0, 0);
-    const int cxClient = ClientRect().width();
+    QRect caret = GetCaretRect();
+    int cy = GetCaret().m_bCreated && caret.height() > 0 ? caret.height() : font->GetMetrics().tmHeight;
+    QPoint at = GetCaret().m_bCreated ? caret.topLeft() : QPoint(0, 0);
+    const int cxClient = ClientRect().Width();
     l.band = QRect(0, at.y(), cxClient, cy);
     l.xCaret = at.x();
 

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <QWheelEvent>
 #include <QtMath>
 
@@ -18,6 +19,7 @@
 #include "framework/qt/qt_view_window.h"
 #include "framework/text_decoder.h"
 #include "framework/unwritable_text.h"
+#include "framework/wheel.h"
 
 namespace {
 
@@ -25,9 +27,9 @@ constexpr UINT CHAR_BACKSPACE = 8;
 constexpr UINT CHAR_TAB = 9;
 constexpr UINT CHAR_RETURN = 13;
 constexpr UINT CHAR_ESCAPE = 27;
-// A wheel notch is 15 degrees, in eighths of a degree; it scrolls three lines.
-constexpr int WHEEL_NOTCH = 120;
-constexpr int WHEEL_LINES = 3;
+// A sideways notch (15 degrees, in eighths of a degree) takes three of the
+// horizontal bar's line steps.
+constexpr int HWHEEL_LINES = 3;
 // How long the status bar tells of a character the encoding lacks.
 constexpr int NOTICE_MS = 4000;
 
@@ -70,7 +72,7 @@ CPoint ClientPoint(const QMouseEvent* e) {
 // byte first; line breaks as Enter and tabs as Tab; other control
 // characters are dropped.
 void CQtViewWindow::SendText(const QString& text) {
-    if (!m_bCreated || text.isEmpty())
+    if (!IsCreated() || text.isEmpty())
         return;
     int nEncoding = GetViewEncoding();
     std::u32string run;
@@ -81,14 +83,14 @@ void CQtViewWindow::SendText(const QString& text) {
         NoteUnwritable(run, nEncoding);
         run.clear();
         for (char b : bytes)
-            m_pView->OnChar(UINT(BYTE(b)), 1, 0);
+            GetView()->OnChar(UINT(BYTE(b)), 1, 0);
     };
     std::u32string cps = text.toStdU32String();
     for (size_t i = 0; i < cps.size(); ++i) {
         char32_t c = cps[i];
         if (c == U'\t' || c == U'\r' || c == U'\n') {
             flush();
-            m_pView->OnChar(c == U'\t' ? CHAR_TAB : CHAR_RETURN, 1, 0);
+            GetView()->OnChar(c == U'\t' ? CHAR_TAB : CHAR_RETURN, 1, 0);
             if (c == U'\r' && i + 1 < cps.size() && cps[i + 1] == U'\n')
                 ++i;
         } else if (c >= 0x20 && c != 0x7F) {
@@ -110,7 +112,7 @@ void CQtViewWindow::NoteUnwritable(const std::u32string& text, int nEncoding) {
 
 void CQtViewWindow::KeyPress(QKeyEvent* e) {
     e->accept();
-    if (!m_bCreated)
+    if (!IsCreated())
         return;
     SetModifierKeyState(e->modifiers());
     UINT nRepeat = UINT(std::max(1, e->count()));
@@ -124,13 +126,13 @@ void CQtViewWindow::KeyPress(QKeyEvent* e) {
     }
     if (vk) {
         AfxSetKeyState(int(vk), TRUE);
-        m_pView->OnKeyDown(vk, nRepeat, 0);
+        GetView()->OnKeyDown(vk, nRepeat, 0);
     }
     // The character the key types: Ctrl combinations type none.
     if (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return;
     if (UINT ch = ControlCharOfKey(e->key())) {
-        m_pView->OnChar(ch, nRepeat, 0);
+        GetView()->OnChar(ch, nRepeat, 0);
         return;
     }
     QString text = e->text();
@@ -159,12 +161,14 @@ void CQtViewWindow::InputMethod(QInputMethodEvent* e) {
 QVariant CQtViewWindow::InputMethodQuery(Qt::InputMethodQuery query) const {
     switch (query) {
     case Qt::ImEnabled: return true;
-    case Qt::ImCursorRectangle:
+    case Qt::ImCursorRectangle: {
         if (IsComposing())
             return CompositionCursorRect();
-        return m_bCaretCreated ? QRect(m_caret.topLeft(), QSize(std::max(1, m_caret.width()),
-                                                                std::max(1, m_caret.height())))
-                               : QRect(0, 0, 1, ScreenDefaultFont()->GetMetrics().tmHeight);
+        QRect caret = GetCaretRect();
+        return GetCaret().m_bCreated
+                   ? QRect(caret.topLeft(), QSize(std::max(1, caret.width()), std::max(1, caret.height())))
+                   : QRect(0, 0, 1, ScreenDefaultFont()->GetMetrics().tmHeight);
+    }
     case Qt::ImFont: return ScreenDefaultFont()->GetQFont();
     case Qt::ImCursorPosition:
     case Qt::ImAnchorPosition: return 0;
@@ -177,76 +181,75 @@ QVariant CQtViewWindow::InputMethodQuery(Qt::InputMethodQuery query) const {
 
 void CQtViewWindow::MousePress(QMouseEvent* e) {
     e->accept();
-    if (!m_bCreated || e->button() != Qt::LeftButton)
+    if (!IsCreated() || e->button() != Qt::LeftButton)
         return;
     SetModifierKeyState(e->modifiers());
     AfxSetKeyState(VK_LBUTTON, TRUE);
-    CWnd* pTarget = CWnd::GetCapture() ? CWnd::GetCapture() : m_pView;
+    CWnd* pTarget = CWnd::GetCapture() ? CWnd::GetCapture() : GetView();
     pTarget->OnLButtonDown(MouseFlags(e), ClientPoint(e));
 }
 
 void CQtViewWindow::MouseMove(QMouseEvent* e) {
     e->accept();
-    if (!m_bCreated)
+    if (!IsCreated())
         return;
     SetModifierKeyState(e->modifiers());
-    CWnd* pTarget = CWnd::GetCapture() ? CWnd::GetCapture() : m_pView;
+    CWnd* pTarget = CWnd::GetCapture() ? CWnd::GetCapture() : GetView();
     pTarget->OnMouseMove(MouseFlags(e), ClientPoint(e));
 }
 
 void CQtViewWindow::MouseRelease(QMouseEvent* e) {
     e->accept();
-    if (!m_bCreated || e->button() != Qt::LeftButton)
+    if (!IsCreated() || e->button() != Qt::LeftButton)
         return;
     SetModifierKeyState(e->modifiers());
     AfxSetKeyState(VK_LBUTTON, FALSE);
-    CWnd* pTarget = CWnd::GetCapture() ? CWnd::GetCapture() : m_pView;
+    CWnd* pTarget = CWnd::GetCapture() ? CWnd::GetCapture() : GetView();
     pTarget->OnLButtonUp(MouseFlags(e), ClientPoint(e));
 }
 
 void CQtViewWindow::Wheel(QWheelEvent* e) {
     e->accept();
-    if (!m_bCreated)
+    if (!IsCreated())
         return;
     SetModifierKeyState(e->modifiers());
-    const int deltas[2] = {e->angleDelta().x(), e->angleDelta().y()};
-    for (int i = 0; i < 2; ++i) {
-        int& rest = m_nWheelRemainder[i];
-        rest += deltas[i];
-        int notches = rest / WHEEL_NOTCH;
-        rest -= notches * WHEEL_NOTCH;
-        if (notches == 0)
-            continue;
-        // Turning away from the user scrolls towards the start.
-        UINT code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
-        for (int n = 0; n < std::abs(notches) * WHEEL_LINES; ++n) {
-            if (i == 0)
-                m_pView->OnHScroll(code, 0);
-            else
-                m_pView->OnVScroll(code, 0);
-        }
-        if (i == 0)
-            m_pView->OnHScroll(SB_ENDSCROLL, 0);
-        else
-            m_pView->OnVScroll(SB_ENDSCROLL, 0);
+    // The desktop's lines per notch, read at each turn: it may change while
+    // the program runs.
+    AfxSetWheelScrollLines(UINT(std::max(QGuiApplication::styleHints()->wheelScrollLines(), 0)));
+    // The vertical turn goes to the view as it comes (fine wheels send parts
+    // of a notch); the view scrolls display lines.
+    const int dy = e->angleDelta().y();
+    if (dy != 0) {
+        QPoint pt = e->position().toPoint();
+        UINT flags = (e->modifiers() & Qt::ShiftModifier ? MK_SHIFT : 0) |
+                     (e->modifiers() & Qt::ControlModifier ? MK_CONTROL : 0);
+        GetView()->OnMouseWheel(flags, short(std::clamp(dy, -32768, 32767)), CPoint(pt.x(), pt.y()));
     }
+    // Sideways: the horizontal bar's line steps, three a notch.
+    m_nHWheelRest += e->angleDelta().x();
+    int notches = m_nHWheelRest / WHEEL_DELTA;
+    m_nHWheelRest -= notches * WHEEL_DELTA;
+    if (notches == 0)
+        return;
+    UINT code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;
+    for (int n = 0; n < std::abs(notches) * HWHEEL_LINES; ++n)
+        GetView()->OnHScroll(code, 0);
+    GetView()->OnHScroll(SB_ENDSCROLL, 0);
 }
 
 void CQtViewWindow::FocusIn(Qt::FocusReason) {
-    if (!m_bCreated || m_bFocus)
+    if (!IsCreated() || m_bFocus)
         return;
     m_bFocus = true;
-    m_pView->OnSetFocus();
+    GetView()->OnSetFocus();
 }
 
 void CQtViewWindow::FocusOut(Qt::FocusReason reason) {
     // A menu that opens keeps the keyboard's target: the caret stays.
-    if (!m_bCreated || !m_bFocus || reason == Qt::PopupFocusReason)
+    if (!IsCreated() || !m_bFocus || reason == Qt::PopupFocusReason)
         return;
     m_bFocus = false;
-    m_pView->OnKillFocus();
+    GetView()->OnKillFocus();
     AfxResetKeyState();
 }
 
-void CQtViewWindow::SetCapture() { m_bCapture = true; }
-void CQtViewWindow::ReleaseCapture() { m_bCapture = false; }

@@ -1,6 +1,7 @@
-// The view window's two standard scroll bars. The bars only show the state
-// the view sets; every user action on them becomes a scroll code for the
-// view's OnHScroll or OnVScroll, and the bar is then set back from the state.
+// The view window's two standard scroll bar widgets. The bars only show the
+// state the view sets in the window model; every user action on them becomes
+// a scroll code for the view's OnHScroll or OnVScroll, and the bar is then
+// set back from the model.
 #include <QGridLayout>
 #include <QScrollBar>
 #include <algorithm>
@@ -55,109 +56,52 @@ QScrollBar* CQtViewWindow::GetScrollBarWidget(int nBar) const {
     return nBar == SB_HORZ ? m_pBars[0] : nBar == SB_VERT ? m_pBars[1] : nullptr;
 }
 
-CQtViewWindow::ScrollBarState* CQtViewWindow::Bar(int nBar) {
-    if (nBar == SB_HORZ)
-        return &m_bars[0];
-    if (nBar == SB_VERT)
-        return &m_bars[1];
-    return nullptr;
-}
-
-void CQtViewWindow::SyncBar(int nBar) {
-    ScrollBarState* state = Bar(nBar);
+void CQtViewWindow::ScrollBarChanged(int nBar) {
+    const CScrollBarState& state = GetScrollBar(nBar);
     QScrollBar* bar = GetScrollBarWidget(nBar);
-    if (!state || !bar)
+    if (!bar)
         return;
     m_bSyncing = true;
-    int nMax = std::max(state->nMin, state->nMax);
-    bar->setRange(state->nMin, nMax);
-    bar->setPageStep(std::max(1, (nMax - state->nMin) / 10));
-    bar->setValue(state->nPos);
-    bar->setSliderPosition(state->nPos);
-    bar->setVisible(state->bShown);
+    int nMax = std::max(state.m_nMin, state.m_nMax);
+    bar->setRange(state.m_nMin, nMax);
+    bar->setPageStep(std::max(1, (nMax - state.m_nMin) / 10));
+    bar->setValue(state.m_nPos);
+    bar->setSliderPosition(state.m_nPos);
+    bar->setVisible(state.m_bShown);
     m_bSyncing = false;
 }
 
 void CQtViewWindow::OnBarAction(int nBar, int action) {
-    if (m_bSyncing || !m_bCreated)
+    if (m_bSyncing || !IsCreated())
         return;
     QScrollBar* bar = GetScrollBarWidget(nBar);
     int code = ScrollCode(action);
     if (code >= 0) {
         UINT nPos = UINT(std::max(0, bar->sliderPosition()));
         if (nBar == SB_HORZ)
-            m_pView->OnHScroll(UINT(code), nPos);
+            GetView()->OnHScroll(UINT(code), nPos);
         else
-            m_pView->OnVScroll(UINT(code), nPos);
+            GetView()->OnVScroll(UINT(code), nPos);
         if (code != int(SB_THUMBPOSITION)) {
             if (nBar == SB_HORZ)
-                m_pView->OnHScroll(SB_ENDSCROLL, 0);
+                GetView()->OnHScroll(SB_ENDSCROLL, 0);
             else
-                m_pView->OnVScroll(SB_ENDSCROLL, 0);
+                GetView()->OnVScroll(SB_ENDSCROLL, 0);
         }
     }
     // The slider applies its own idea of the new position when this returns;
     // make that the position the view has set.
     m_bSyncing = true;
-    bar->setSliderPosition(Bar(nBar)->nPos);
+    bar->setSliderPosition(GetScrollBar(nBar).m_nPos);
     m_bSyncing = false;
 }
 
 void CQtViewWindow::OnBarMoved(int nBar, int nPos) {
-    if (m_bSyncing || !m_bCreated)
+    if (m_bSyncing || !IsCreated())
         return;
     if (nBar == SB_HORZ)
-        m_pView->OnHScroll(SB_THUMBTRACK, UINT(std::max(0, nPos)));
+        GetView()->OnHScroll(SB_THUMBTRACK, UINT(std::max(0, nPos)));
     else
-        m_pView->OnVScroll(SB_THUMBTRACK, UINT(std::max(0, nPos)));
+        GetView()->OnVScroll(SB_THUMBTRACK, UINT(std::max(0, nPos)));
 }
 
-int CQtViewWindow::GetScrollPos(int nBar) {
-    ScrollBarState* bar = Bar(nBar);
-    return bar ? bar->nPos : 0;
-}
-
-int CQtViewWindow::SetScrollPos(int nBar, int nPos, BOOL) {
-    ScrollBarState* bar = Bar(nBar);
-    if (!bar)
-        return 0;
-    int old = bar->nPos;
-    bar->nPos = std::clamp(nPos, bar->nMin, std::max(bar->nMin, bar->nMax));
-    SyncBar(nBar);
-    return old;
-}
-
-void CQtViewWindow::GetScrollRange(int nBar, int* pMin, int* pMax) {
-    ScrollBarState* bar = Bar(nBar);
-    *pMin = bar ? bar->nMin : 0;
-    *pMax = bar ? bar->nMax : 0;
-}
-
-void CQtViewWindow::SetScrollRange(int nBar, int nMin, int nMax, BOOL) {
-    ScrollBarState* bar = Bar(nBar);
-    if (!bar)
-        return;
-    bar->nMin = nMin;
-    bar->nMax = nMax;
-    bar->nPos = std::clamp(bar->nPos, nMin, std::max(nMin, nMax));
-    // An empty range hides a standard bar; a range again brings back a bar
-    // hidden that way.
-    if (nMin == nMax) {
-        if (bar->bShown)
-            bar->bHiddenByRange = true;
-        bar->bShown = false;
-    } else if (bar->bHiddenByRange) {
-        bar->bHiddenByRange = false;
-        bar->bShown = true;
-    }
-    SyncBar(nBar);
-}
-
-void CQtViewWindow::ShowScrollBar(int nBar, BOOL bShow) {
-    for (int b : {SB_HORZ, SB_VERT})
-        if (nBar == SB_BOTH || nBar == b) {
-            Bar(b)->bShown = bShow != FALSE;
-            Bar(b)->bHiddenByRange = false;
-            SyncBar(b);
-        }
-}

@@ -1,6 +1,7 @@
-// The view window's client image: size changes, invalidation, painting and
-// window scrolling. The client-area widget's event handlers are here too;
-// they pass every event on to the window.
+// The view window's client image: the pixels the window model moves, erases
+// and draws into, size changes, and the paint event that shows the image.
+// The client-area widget's event handlers are here too; they pass every
+// event on to the window.
 #include "framework/qt/qt_view_window.h"
 
 #include <QFocusEvent>
@@ -14,6 +15,7 @@
 #include "framework/frame_wnd.h"
 #include "framework/qt/qt_client_area.h"
 #include "framework/qt/qt_image_device.h"
+#include "framework/qt/qt_rect.h"
 
 CQtViewWindow::CClientArea::CClientArea(CQtViewWindow* pWindow)
     : QWidget(pWindow), m_pWindow(pWindow) {
@@ -59,27 +61,12 @@ void CQtViewWindow::CClientArea::focusOutEvent(QFocusEvent* e) {
 }
 bool CQtViewWindow::CClientArea::focusNextPrevChild(bool) { return false; }
 
-CQtViewWindow::CQtViewWindow(CView* pView, QWidget* pParent) : QWidget(pParent), m_pView(pView) {
+CQtViewWindow::CQtViewWindow(CView* pView, QWidget* pParent) : QWidget(pParent) {
     m_pClient = new CClientArea(this);
     setFocusProxy(m_pClient);
     CreateScrollBars();
-    m_image = QImage(m_pClient->size(), QImage::Format_RGB32);
+    m_image = NewClientImage(m_pClient->size(), m_pClient->devicePixelRatioF());
     m_image.fill(GetBackground());
-
-    m_cs.style = WS_CHILD | WS_VISIBLE;
-    m_cs.cx = m_image.width();
-    m_cs.cy = m_image.height();
-    if (!m_pView || !m_pView->PreCreateWindow(m_cs))
-        return;
-    m_bCreated = true;
-    m_bars[0].bShown = (m_cs.style & WS_HSCROLL) != 0;
-    m_bars[1].bShown = (m_cs.style & WS_VSCROLL) != 0;
-    SyncBar(SB_HORZ);
-    SyncBar(SB_VERT);
-    m_pView->AttachHost(this);
-    // A new window is painted in full.
-    AddInvalid(ClientRect(), true);
-
     m_blink.setTimerType(Qt::CoarseTimer);
     connect(&m_blink, &QTimer::timeout, this, [this] { BlinkCaret(); });
     // The notice goes unless something else has taken the message pane.
@@ -90,18 +77,16 @@ CQtViewWindow::CQtViewWindow(CView* pView, QWidget* pParent) : QWidget(pParent),
             pFrame->OnMenuSelect(0);
         m_strNotice.clear();
     });
+
+    const QRect client = LogicalRect(m_image);
+    SetClientSize(client.width(), client.height());
+    AttachView(pView, client.width(), client.height());
 }
 
 CQtViewWindow::~CQtViewWindow() { DetachView(); }
 
 void CQtViewWindow::DetachView() {
-    if (m_bCreated && m_pView && m_pView->GetHost() == this) {
-        if (CWnd::GetCapture() == m_pView)
-            CWnd::ReleaseCapture();
-        m_pView->AttachHost(nullptr);
-    }
-    m_bCreated = false;
-    m_pView = nullptr;
+    ReleaseView();
     m_blink.stop();
 }
 
@@ -119,22 +104,16 @@ QWidget* CQtViewWindow::GetClientWidget() const { return m_pClient; }
 QColor CQtViewWindow::GetBackground() const { return m_pClient->palette().color(QPalette::Base); }
 
 int CQtViewWindow::GetViewEncoding() const {
-    if (!m_bCreated)
+    if (!IsCreated())
         return 0;
-    CClientDC dc(m_pView);
-    m_pView->OnPrepareDC(&dc, nullptr);
+    CClientDC dc(GetView());
+    GetView()->OnPrepareDC(&dc, nullptr);
     return dc.GetEncoding();
 }
 
-void CQtViewWindow::AddInvalid(const QRegion& region, bool bErase) {
-    QRegion r = region & ClientRect();
-    if (r.isEmpty())
-        return;
-    m_invalid |= r;
-    if (bErase)
-        m_bErase = true;
-    m_pClient->update(r);
-}
+void CQtViewWindow::InvalidAdded(const CRegion& region) { m_pClient->update(ToQRegion(region)); }
+
+void CQtViewWindow::PixelsChanged(const CRegion& region) { ShowChanged(ToQRegion(region)); }
 
 // What drawing changed must reach the screen; inside a paint event the
 // event's own region is drawn at its end.
@@ -145,14 +124,31 @@ void CQtViewWindow::ShowChanged(const QRegion& region) {
         m_pClient->update(region);
 }
 
+QImage CQtViewWindow::NewClientImage(const QSize& size, qreal dpr) {
+    QImage image(QSize(qRound(size.width() * dpr), qRound(size.height() * dpr)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    return image;
+}
+
 void CQtViewWindow::ClientResized(const QSize& size, bool bForce) {
-    int oldCx = m_image.width(), oldCy = m_image.height();
-    if (size == m_image.size()) {
-        if (bForce && m_bCreated)
-            m_pView->OnSize(SIZE_RESTORED, oldCx, oldCy);
-        return;
+    // Another pixel ratio (the window went to another screen) keeps no
+    // pixel: a new image, all of it to be painted.
+    const qreal dpr = m_pClient->devicePixelRatioF();
+    if (dpr != m_image.devicePixelRatio()) {
+        m_image = NewClientImage(LogicalRect(m_image).size(), dpr);
+        m_image.fill(GetBackground());
+        InvalidateRect(nullptr, TRUE);
     }
-    QImage image(size, QImage::Format_RGB32);
+    // The view hears of a size only when it changes, or when asked.
+    if (size == LogicalRect(m_image).size() && !bForce)
+        return;
+    SetClientSize(size.width(), size.height());
+}
+
+void CQtViewWindow::ResizePixels(int cx, int cy) {
+    if (QSize(cx, cy) == LogicalRect(m_image).size())
+        return;
+    QImage image = NewClientImage(QSize(cx, cy), m_image.devicePixelRatio());
     image.fill(GetBackground());
     if (!m_image.isNull()) {
         QPainter p(&image);
@@ -160,38 +156,11 @@ void CQtViewWindow::ClientResized(const QSize& size, bool bForce) {
         p.drawImage(0, 0, m_image);
     }
     m_image = std::move(image);
-    m_invalid &= ClientRect();
-    if (!m_bCreated)
-        return;
-    int cx = size.width(), cy = size.height();
-    m_cs.cx = cx;
-    m_cs.cy = cy;
-    bool redrawAll = ((m_cs.classStyle & CS_HREDRAW) && cx != oldCx) ||
-                     ((m_cs.classStyle & CS_VREDRAW) && cy != oldCy);
-    if (redrawAll) {
-        AddInvalid(ClientRect(), true);
-    } else {
-        if (cx > oldCx)
-            AddInvalid(QRect(oldCx, 0, cx - oldCx, cy), true);
-        if (cy > oldCy)
-            AddInvalid(QRect(0, oldCy, cx, cy - oldCy), true);
-    }
-    m_pView->OnSize(SIZE_RESTORED, cx, cy);
-}
-
-void CQtViewWindow::Validate() {
-    m_invalid = QRegion();
-    m_bErase = false;
-}
-
-bool CQtViewWindow::PaintInvalid() {
-    if (!m_bCreated || m_invalid.isEmpty())
-        return false;
-    m_pView->OnPaint();
-    return true;
 }
 
 void CQtViewWindow::ClientPaintEvent(const QRegion& region) {
+    if (m_pClient->devicePixelRatioF() != m_image.devicePixelRatio())
+        ClientResized(m_pClient->size());
     m_bInPaintEvent = true;
     m_shownInPaint = QRegion();
     PaintInvalid();
@@ -199,7 +168,7 @@ void CQtViewWindow::ClientPaintEvent(const QRegion& region) {
     QPainter painter(m_pClient);
     painter.setClipRegion(region);
     painter.drawImage(0, 0, m_image);
-    QRegion outside = QRegion(m_pClient->rect()) - ClientRect();
+    QRegion outside = QRegion(m_pClient->rect()) - LogicalRect(m_image);
     for (const QRect& r : outside)
         painter.fillRect(r, GetBackground());
     PaintComposition(painter);
@@ -212,79 +181,36 @@ void CQtViewWindow::ClientPaintEvent(const QRegion& region) {
 }
 
 QImage CQtViewWindow::PaintFresh() {
-    QImage image(m_image.size(), QImage::Format_RGB32);
+    QImage image = NewClientImage(LogicalRect(m_image).size(), m_image.devicePixelRatio());
     image.fill(GetBackground());
-    if (!m_bCreated)
-        return image;
-    CQtImageDevice device(&image, image.rect(), ScreenDefaultFont());
-    CDC dc;
-    dc.SetDevices(&device);
-    m_pView->OnPrepareDC(&dc, nullptr);
-    m_pView->OnDraw(&dc);
-    dc.SetDevices(nullptr);
+    CQtImageDevice device(&image, LogicalRect(image), ScreenDefaultFont());
+    DrawFresh(&device);
     return image;
 }
 
-void CQtViewWindow::GetClientRect(RECT* prc) {
-    *prc = RECT{0, 0, m_image.width(), m_image.height()};
+void CQtViewWindow::MovePixels(const CRect& dest, int dx, int dy) {
+    QRect to = ToQRect(dest);
+    QImage moved = m_image.copy(DeviceRect(m_image, to.translated(-dx, -dy)));
+    moved.setDevicePixelRatio(m_image.devicePixelRatio());
+    QPainter p(&m_image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(to.topLeft(), moved);
 }
 
-void CQtViewWindow::InvalidateRect(const RECT* prc, BOOL bErase) {
-    AddInvalid(prc ? QRegion(ToQRect(*prc)) : QRegion(ClientRect()), bErase != FALSE);
+void CQtViewWindow::ErasePixels(const CRegion& region) {
+    QPainter p(&m_image);
+    p.setClipRegion(ToQRegion(region));
+    p.fillRect(LogicalRect(m_image), GetBackground());
 }
 
-void CQtViewWindow::ScrollWindow(int dx, int dy, const RECT* prcScroll, const RECT* prcClip) {
-    QRect client = ClientRect();
-    QRect scroll = (prcScroll ? ToQRect(*prcScroll) : client) & client;
-    QRect clip = (prcClip ? ToQRect(*prcClip) : client) & client;
-    QRect source = scroll & clip;
-    if (source.isEmpty())
-        return;
-
-    // Every pixel of the clip whose source lies in the scrolled area takes
-    // that pixel and its validity; pixels of the scrolled area that receive
-    // nothing are uncovered and become invalid.
-    QRect dest = source.translated(dx, dy) & clip;
-    if (!dest.isEmpty()) {
-        QImage moved = m_image.copy(dest.translated(-dx, -dy));
-        QPainter p(&m_image);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(dest.topLeft(), moved);
-    }
-    QRegion carried = (m_invalid & dest.translated(-dx, -dy)).translated(dx, dy);
-    QRegion uncovered = QRegion(source) - dest;
-    m_invalid = (m_invalid - dest) | carried | uncovered;
-    if (!uncovered.isEmpty())
-        m_bErase = true;
-
-    // The caret moves with the pixels under it.
-    if (m_bCaretCreated && source.contains(m_caret.topLeft())) {
-        m_pClient->update(m_caret);
-        m_caret.translate(dx, dy);
-        CaretChanged();
-    }
-    ShowChanged(QRegion(source) | dest);
-}
-
-std::unique_ptr<IDevice> CQtViewWindow::GetClientDevice() {
-    auto device = std::make_unique<CQtImageDevice>(&m_image, ClientRect(), ScreenDefaultFont());
+std::unique_ptr<IDevice> CQtViewWindow::MakeClientDevice() {
+    auto device = std::make_unique<CQtImageDevice>(&m_image, LogicalRect(m_image), ScreenDefaultFont());
     device->SetChangeHandler([this](const QRegion& r) { ShowChanged(r); });
     return device;
 }
 
-std::unique_ptr<IDevice> CQtViewWindow::BeginPaint() {
-    if (m_bErase && !m_invalid.isEmpty()) {
-        QPainter p(&m_image);
-        p.setClipRegion(m_invalid);
-        p.fillRect(ClientRect(), GetBackground());
-    }
-    QRegion region = m_invalid;
-    m_invalid = QRegion();
-    m_bErase = false;
-    ShowChanged(region);
-    auto device = std::make_unique<CQtImageDevice>(&m_image, region, ScreenDefaultFont());
+std::unique_ptr<IDevice> CQtViewWindow::MakePaintDevice(const CRegion& region) {
+    auto device = std::make_unique<CQtImageDevice>(&m_image, ToQRegion(region), ScreenDefaultFont());
     device->SetChangeHandler([this](const QRegion& r) { ShowChanged(r); });
     return device;
 }
-
-void CQtViewWindow::EndPaint() {}

@@ -1,13 +1,12 @@
-// The window of a view on the Qt backend: a client area that keeps its
-// pixels in an image, two standard scroll bars, a blinking caret, and the
-// input messages the view handles.
+// The window of a view on the Qt backend: the window model
+// (framework/window_model.h) over a client image, shown in a widget with two
+// standard scroll bars, a blinking caret, and the input messages the view
+// handles.
 //
-// The image persists between paints: drawing through a client context
-// changes it at once, InvalidateRect adds to the invalid region,
-// ScrollWindow moves pixels and region together, and a paint erases the
-// invalid region to the window background, runs the view's OnPaint clipped
-// to it and empties it. The widget shows the image and draws the caret (and
-// the input method's composition) over it.
+// The model keeps the invalid region, the caret and the scroll bars; this
+// window supplies the image's pixels, shows the image in its widget and
+// draws the caret (and the input method's composition) over it, and sets
+// the bar widgets from the model's state.
 //
 // The view decides every scroll position: a scroll-bar action becomes the
 // view's scroll code, and the bar shows what the view then sets. Dragging
@@ -24,7 +23,7 @@
 #include <vector>
 
 #include "framework/view.h"
-#include "framework/window_host.h"
+#include "framework/window_model.h"
 #include "framework/wnd.h"
 
 class QScrollBar;
@@ -34,7 +33,7 @@ class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
 
-class CQtViewWindow : public QWidget, public IWindowHost {
+class CQtViewWindow : public QWidget, public CWindowModel {
     Q_OBJECT
 public:
     // Runs the view's PreCreateWindow and, when it agrees, attaches this
@@ -43,25 +42,18 @@ public:
     explicit CQtViewWindow(CView* pView, QWidget* pParent = nullptr);
     ~CQtViewWindow() override;
 
-    CView* GetView() const { return m_pView; }
     // The view is going: the window lets it go and shows nothing more of it.
     void DetachView();
     // Sends the view its size (OnSize) now, as the window's creation does.
     void SendSize();
-    bool IsCreated() const { return m_bCreated; }
     // The widget that holds the client area (and the keyboard focus).
     QWidget* GetClientWidget() const;
     QScrollBar* GetScrollBarWidget(int nBar) const;
 
-    // The client image and the invalid region.
+    // The client image, in device pixels with the window's device pixel
+    // ratio; the view and every rectangle of the model count logical pixels.
     const QImage& GetImage() const { return m_image; }
     QImage& GetImage() { return m_image; }
-    const QRegion& GetInvalidRegion() const { return m_invalid; }
-    bool IsErasePending() const { return m_bErase; }
-    // Makes everything valid without painting.
-    void Validate();
-    // Runs the view's paint now when something is invalid; TRUE when it did.
-    bool PaintInvalid();
     // A fresh full paint of the current state into a new image filled with
     // the window background: OnPrepareDC and OnDraw, nothing clipped.
     QImage PaintFresh();
@@ -80,54 +72,35 @@ public:
     // seconds.
     void NoteUnwritable(const std::u32string& text, int nEncoding);
 
-    // IWindowHost
-    void GetClientRect(RECT* prc) override;
-    void InvalidateRect(const RECT* prc, BOOL bErase) override;
-    void ScrollWindow(int dx, int dy, const RECT* prcScroll, const RECT* prcClip) override;
-    int GetScrollPos(int nBar) override;
-    int SetScrollPos(int nBar, int nPos, BOOL bRedraw) override;
-    void GetScrollRange(int nBar, int* pMin, int* pMax) override;
-    void SetScrollRange(int nBar, int nMin, int nMax, BOOL bRedraw) override;
-    void ShowScrollBar(int nBar, BOOL bShow) override;
-    void CreateCaret(int nWidth, int nHeight) override;
-    void DestroyCaret() override;
-    void SetCaretPos(int x, int y) override;
-    void ShowCaret() override;
-    void HideCaret() override;
-    void SetCapture() override;
-    void ReleaseCapture() override;
-    std::unique_ptr<IDevice> GetClientDevice() override;
-    std::unique_ptr<IDevice> BeginPaint() override;
-    void EndPaint() override;
+protected:
+    // The model's pixels and what changed of them.
+    void MovePixels(const CRect& dest, int dx, int dy) override;
+    void ErasePixels(const CRegion& region) override;
+    void ResizePixels(int cx, int cy) override;
+    std::unique_ptr<IDevice> MakeClientDevice() override;
+    std::unique_ptr<IDevice> MakePaintDevice(const CRegion& region) override;
+    void InvalidAdded(const CRegion& region) override;
+    void PixelsChanged(const CRegion& region) override;
+    void ScrollBarChanged(int nBar) override;
+    void CaretChanged(const CRect& rcOld) override;
 
 private:
     class CClientArea;
     friend class CClientArea;
 
-    struct ScrollBarState {
-        int nMin = 0;
-        int nMax = 100;
-        int nPos = 0;
-        bool bShown = false;
-        bool bHiddenByRange = false;
-    };
-
     // qt_view_window.cpp
-    QRect ClientRect() const { return m_image.rect(); }
-    void AddInvalid(const QRegion& region, bool bErase);
+    // A client image of the logical size at the pixel ratio.
+    static QImage NewClientImage(const QSize& size, qreal dpr);
     void ClientResized(const QSize& size, bool bForce = false);
     void ClientPaintEvent(const QRegion& region);
     void ShowChanged(const QRegion& region);
 
     // qt_view_scrollbars.cpp
     void CreateScrollBars();
-    ScrollBarState* Bar(int nBar);
-    void SyncBar(int nBar);
     void OnBarAction(int nBar, int action);
     void OnBarMoved(int nBar, int nPos);
 
     // qt_view_caret.cpp
-    void CaretChanged();
     void BlinkCaret();
     void PaintCaret(QPainter& painter);
 
@@ -153,31 +126,20 @@ private:
     QRect CompositionCursorRect() const;
     void PaintComposition(QPainter& painter);
 
-    CView* m_pView;
-    bool m_bCreated = false;
-    CREATESTRUCT m_cs{};
     CClientArea* m_pClient = nullptr;
     QScrollBar* m_pBars[2] = {nullptr, nullptr};
-    ScrollBarState m_bars[2];
-    bool m_bSyncing = false;  // the bars are being set from the state
+    bool m_bSyncing = false;  // the bars are being set from the model
 
     QImage m_image;
-    QRegion m_invalid;
-    bool m_bErase = false;
     bool m_bInPaintEvent = false;
     QRegion m_shownInPaint;  // changed while a paint event runs
 
-    // The caret: hidden when created, shown when every HideCaret has been
-    // matched by a ShowCaret; it blinks while shown.
-    bool m_bCaretCreated = false;
-    QRect m_caret;
-    int m_nCaretHideLevel = 0;
+    // The caret blinks while the model shows it.
     bool m_bCaretBlinkOn = true;
     QTimer m_blink;
 
-    bool m_bCapture = false;
     bool m_bFocus = false;
-    int m_nWheelRemainder[2] = {0, 0};  // eighths of a degree not yet turned into steps
+    int m_nHWheelRest = 0;  // sideways eighths of a degree not yet turned into steps
 
     // The input method's text being composed, drawn into the caret's line
     // until it is committed; the document does not change meanwhile.

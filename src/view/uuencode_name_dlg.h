@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "framework/dbcs.h"
 #include "framework/dialog.h"
 
 // Longest name the dialog accepts.
@@ -13,8 +14,13 @@ public:
     // The parent is the main window.
     CUuencodeNameDlg();
 
-    // The name: shown in IDC_FILENAME when the dialog opens, read back on OK.
+    // The name, in the bytes of the document encoding m_nNameEncoding: shown
+    // decoded in IDC_FILENAME when the dialog opens; on OK what the control
+    // holds goes back in as typed text does (a character the encoding lacks
+    // as '?'), refused with the framework's prompt beyond 255 characters of
+    // the encoding.
     std::string m_strFilename;
+    int m_nNameEncoding = ENC_LATIN1;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

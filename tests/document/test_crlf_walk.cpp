@@ -11,7 +11,6 @@
 
 #include "document/vellora_doc.h"
 #include "framework/memory.h"
-#include "tools/crlf_walk.h"
 
 namespace {
 // Puts raw bytes into the document (no filtering, no hints) with the caret
@@ -194,7 +193,7 @@ TEST_F(CrlfWalkTest, CasesOfTheRule) {
         CVelloraDoc doc;
         SetText(doc, c.before, c.caret);
         DWORD anchor = c.anchor;
-        InsertCrlfWalk(&doc, anchor);
+        doc.InsertCrlfAll(anchor);
         EXPECT_EQ(TextOf(doc), c.inserted);
         EXPECT_EQ(doc.m_dwCaret, c.caretAfterInsert);
         EXPECT_EQ(anchor, c.anchorAfterInsert);
@@ -202,7 +201,7 @@ TEST_F(CrlfWalkTest, CasesOfTheRule) {
 
         SetText(doc, c.before, c.caret);
         anchor = c.anchor;
-        DeleteCrlfWalk(&doc, anchor);
+        doc.DeleteCrlfAll(anchor);
         EXPECT_EQ(TextOf(doc), c.deleted);
         EXPECT_EQ(doc.m_dwCaret, c.caretAfterDelete);
         EXPECT_EQ(anchor, c.anchorAfterDelete);
@@ -214,12 +213,12 @@ TEST_F(CrlfWalkTest, InsertTwiceGivesTwoEmptyLinesAndDeleteUndoesInsert) {
     CVelloraDoc doc;
     SetText(doc, "first para\nline two\n\nsecond\n", 12);
     DWORD anchor = 0;
-    InsertCrlfWalk(&doc, anchor);
+    doc.InsertCrlfAll(anchor);
     EXPECT_EQ(TextOf(doc), "first para\n\nline two\n\n\nsecond\n\n");
-    InsertCrlfWalk(&doc, anchor);
+    doc.InsertCrlfAll(anchor);
     EXPECT_EQ(TextOf(doc), "first para\n\n\nline two\n\n\n\nsecond\n\n\n");
-    DeleteCrlfWalk(&doc, anchor);
-    DeleteCrlfWalk(&doc, anchor);
+    doc.DeleteCrlfAll(anchor);
+    doc.DeleteCrlfAll(anchor);
     EXPECT_EQ(TextOf(doc), "first para\nline two\n\nsecond\n");
     EXPECT_EQ(doc.m_dwCaret, 12u);
     EXPECT_EQ(anchor, 0u);
@@ -229,8 +228,8 @@ TEST_F(CrlfWalkTest, InsertTwiceGivesTwoEmptyLinesAndDeleteUndoesInsert) {
 TEST_F(CrlfWalkTest, NoBlockIsLeftAlone) {
     CVelloraDoc doc;
     DWORD anchor = 7;
-    InsertCrlfWalk(&doc, anchor);
-    DeleteCrlfWalk(&doc, anchor);
+    doc.InsertCrlfAll(anchor);
+    doc.DeleteCrlfAll(anchor);
     EXPECT_EQ(doc.m_hText, nullptr);
     EXPECT_EQ(doc.m_dwLength, 0u);
     EXPECT_EQ(doc.m_dwLineCount, 1u);
@@ -297,7 +296,7 @@ TEST_F(CrlfWalkTest, InsertMatchesTheByteByByteWalkEvenWhenGrowthFails) {
 
             MemTest::Reset();
             MemTest::FailNth(failAt);
-            InsertCrlfWalk(&fast, fastAnchor);
+            fast.InsertCrlfAll(fastAnchor);
             const State got = StateOf(fast, fastAnchor);
             MemTest::Reset();
 
@@ -325,7 +324,7 @@ TEST_F(CrlfWalkTest, InsertMatchesTheByteByByteWalkWhenEveryGrowthFails) {
         const State expected = StateOf(literal, literalAnchor);
         MemTest::Reset();
         MemTest::FailAll(true);
-        InsertCrlfWalk(&fast, fastAnchor);
+        fast.InsertCrlfAll(fastAnchor);
         const State got = StateOf(fast, fastAnchor);
         MemTest::Reset();
         ASSERT_EQ(got, expected) << "round " << round;
@@ -344,7 +343,7 @@ TEST_F(CrlfWalkTest, DeleteMatchesTheByteByByteWalk) {
         LiteralDeleteWalk(literal, literalAnchor);
         const State expected = StateOf(literal, literalAnchor);
         MemTest::Reset();
-        DeleteCrlfWalk(&fast, fastAnchor);
+        fast.DeleteCrlfAll(fastAnchor);
         const State got = StateOf(fast, fastAnchor);
         ASSERT_EQ(got, expected) << "round " << round;
         EXPECT_EQ(got.attempts, 0) << "deleting needs no memory";
@@ -366,8 +365,8 @@ TEST_F(CrlfWalkTest, DeleteUndoesInsertOnTextsWithoutSoftBreaks) {
         SetText(doc, text, caret);
         DWORD anchor = std::min<DWORD>(s.anchor, DWORD(text.size()));
         const DWORD anchorBefore = anchor;
-        InsertCrlfWalk(&doc, anchor);
-        DeleteCrlfWalk(&doc, anchor);
+        doc.InsertCrlfAll(anchor);
+        doc.DeleteCrlfAll(anchor);
         ASSERT_EQ(TextOf(doc), text) << "round " << round;
         EXPECT_EQ(doc.m_dwCaret, caret);
         EXPECT_EQ(anchor, anchorBefore);

@@ -10,48 +10,43 @@
 #include "view/vellora_view.h"
 
 namespace {
-// Decodes the whole text; nullptr when it holds no "begin" line or memory
-// is short. lpszName holds UUDECODE_NAME_SIZE bytes.
-HGLOBAL DecodeText(CVelloraDoc* pDoc, LPSTR lpszName, DWORD* pdwCount) {
-    HGLOBAL hDecoded =
-        UudecodeToBlock(GlobalLock(pDoc->m_hText), pDoc->m_dwLength, lpszName, pdwCount);
-    GlobalUnlock(pDoc->m_hText);
-    return hDecoded;
+// Decodes the whole text; no block when there is no text, no "begin" line
+// or not memory enough. lpszName holds UUDECODE_NAME_SIZE bytes.
+CGlobalBlock DecodeText(CVelloraDoc* pDoc, LPSTR lpszName, DWORD* pdwCount) {
+    if (!pDoc->m_hText)
+        return CGlobalBlock();
+    CGlobalLock text(pDoc->m_hText);
+    return CGlobalBlock(UudecodeToBlock(text.get(), pDoc->m_dwLength, lpszName, pdwCount));
 }
 
 }  // namespace
 
 void CVelloraView::OnUudecodeDocument() {
     CVelloraDoc* pDoc = GetDocument();
-    if (!pDoc->m_hText)
-        return;
     char name[UUDECODE_NAME_SIZE];
     DWORD dwCount = 0;
-    HGLOBAL hDecoded = DecodeText(pDoc, name, &dwCount);
-    if (!hDecoded)
+    CGlobalBlock decoded = DecodeText(pDoc, name, &dwCount);
+    if (!decoded)
         return;
     // The decoded text replaces the encoded one only when memory for it can
     // be had: the encoded text may be unsaved.
-    if (!pDoc->ReplaceText(hDecoded, dwCount)) {
-        GlobalFree(hDecoded);
+    if (!pDoc->ReplaceText(decoded.get(), dwCount))
         return;
-    }
-    // The title is what Save As offers for a document never saved: without
-    // its folders, so the block cannot choose where it is saved.
+    // The decoded text is not the encoded file's: Save must ask for a name,
+    // and Save As offers the decoded one beside the encoded file, without the
+    // block's folders, so the block cannot choose where it is saved.
     char safe[UUDECODE_NAME_SIZE];
     SafeFileName(name, safe, sizeof safe);
+    pDoc->ClearPathName();
     pDoc->SetTitle(safe);
-    GlobalFree(hDecoded);
 }
 
 void CVelloraView::OnUudecodeToFile() {
     CVelloraDoc* pDoc = GetDocument();
-    if (!pDoc->m_hText)
-        return;
     char name[UUDECODE_NAME_SIZE];
     DWORD dwCount = 0;
-    HGLOBAL hDecoded = DecodeText(pDoc, name, &dwCount);
-    if (!hDecoded)
+    CGlobalBlock decoded = DecodeText(pDoc, name, &dwCount);
+    if (!decoded)
         return;
 
     char safe[UUDECODE_NAME_SIZE];
@@ -60,7 +55,6 @@ void CVelloraView::OnUudecodeToFile() {
     if (DoPromptFileName(path, LoadResString(AFX_IDS_SAVEFILE),
                          OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, FALSE)) {
         // The bytes exactly as decoded; a failure is reported by the writer.
-        pDoc->WriteFileBlock(path, hDecoded, dwCount, FALSE);
+        pDoc->WriteFileBlock(path, decoded.get(), dwCount, FALSE);
     }
-    GlobalFree(hDecoded);
 }

@@ -1,4 +1,4 @@
-#include "tools/client_wrap.h"
+#include "view/client_wrap.h"
 
 #include "framework/dc.h"
 #include "view/vellora_view.h"

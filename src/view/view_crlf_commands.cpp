@@ -1,7 +1,7 @@
 // Insert CR/LF and Delete CR/LF: the soft breaks of the wrap layout turned
 // into hard breaks for sending, and back. Both work on the whole text, not
 // on the selection, and refresh the view themselves (no document hint).
-#include "tools/client_wrap.h"
+#include "view/client_wrap.h"
 #include "view/vellora_view.h"
 
 void CVelloraView::OnInsertCrlf() {

@@ -7,11 +7,11 @@
 #include "framework/common_dialogs.h"
 #include "res/resource.h"
 #include "res/strings.h"
-#include "tools/client_wrap.h"
+#include "view/client_wrap.h"
 #include "tools/file_title.h"
 #include "tools/uuencode_buffer.h"
 #include "tools/uuencode_input.h"
-#include "tools/uuencode_name_dlg.h"
+#include "view/uuencode_name_dlg.h"
 #include "view/vellora_view.h"
 
 namespace {
@@ -40,9 +40,10 @@ void CVelloraView::OnUuencodeDocument() {
         return;
 
     DWORD dwSize = 0;
-    HGLOBAL hInput = UuencodeTextInput(GlobalLock(pDoc->m_hText) + dwStart, dwEnd - dwStart, &dwSize);
+    CGlobalBlock input(
+        UuencodeTextInput(GlobalLock(pDoc->m_hText) + dwStart, dwEnd - dwStart, &dwSize));
     GlobalUnlock(pDoc->m_hText);
-    if (!hInput)
+    if (!input)
         return;
 
     // A document with a file behind it is encoded under that file's name; a
@@ -51,20 +52,17 @@ void CVelloraView::OnUuencodeDocument() {
     if (pDoc->GetPathName().empty()) {
         CUuencodeNameDlg dlg;
         dlg.m_strFilename = name;
-        if (dlg.DoModal() != IDOK) {
-            GlobalFree(hInput);
+        dlg.m_nNameEncoding = pDoc->m_nEncoding;
+        if (dlg.DoModal() != IDOK)
             return;
-        }
         name = dlg.m_strFilename;
     }
 
     DWORD dwLength = 0;
-    HGLOBAL hEncoded = EncodeBlock(hInput, dwSize, BeginLineName(name), &dwLength);
-    GlobalFree(hInput);
-    if (!hEncoded)
-        return;
-    InsertBlockAtCaret(hEncoded, dwLength);
-    GlobalFree(hEncoded);
+    CGlobalBlock encoded(EncodeBlock(input.get(), dwSize, BeginLineName(name), &dwLength));
+    input.Reset();
+    if (encoded)
+        InsertBlockAtCaret(encoded.get(), dwLength);
 }
 
 void CVelloraView::OnUuencodeFromFile() {
@@ -77,16 +75,14 @@ void CVelloraView::OnUuencodeFromFile() {
 
     CVelloraDoc* pDoc = GetDocument();
     DWORD dwSize = 0;
-    HGLOBAL hFile = pDoc->ReadFileBlock(path, dwSize);
-    if (!hFile)
+    CGlobalBlock file(pDoc->ReadFileBlock(path, dwSize));
+    if (!file)
         return;  // reported by ReadFileBlock
     DWORD dwLength = 0;
-    HGLOBAL hEncoded = EncodeBlock(hFile, dwSize, name, &dwLength);
-    GlobalFree(hFile);
-    if (!hEncoded)
-        return;
-    InsertBlockAtCaret(hEncoded, dwLength);
-    GlobalFree(hEncoded);
+    CGlobalBlock encoded(EncodeBlock(file.get(), dwSize, name, &dwLength));
+    file.Reset();
+    if (encoded)
+        InsertBlockAtCaret(encoded.get(), dwLength);
 }
 
 void CVelloraView::InsertBlockAtCaret(HGLOBAL hBlock, DWORD dwLength) {

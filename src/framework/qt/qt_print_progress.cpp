@@ -1,0 +1,60 @@
+#include "framework/qt/qt_print_progress.h"
+
+#include <QCoreApplication>
+
+#include "framework/qt/qt_modal.h"
+#include "framework/print_info.h"
+
+namespace {
+QProgressDialog* g_pActive = nullptr;
+}
+
+CQtPrintProgress::CQtPrintProgress(QWidget* pOwner) : m_pOwner(pOwner) {}
+
+CQtPrintProgress::~CQtPrintProgress() { Finish(); }
+
+QProgressDialog* CQtPrintProgress::GetActive() { return g_pActive; }
+
+void CQtPrintProgress::Start(const std::string& docName, UINT nFirst, UINT nLast) {
+    m_strDoc = QString::fromStdString(docName);
+    m_nFirst = nFirst;
+    m_nLast = nLast;
+    m_pDialog = std::make_unique<QProgressDialog>(m_pOwner);
+    m_pDialog->setWindowTitle(QStringLiteral("Printing"));
+    m_pDialog->setWindowModality(Qt::ApplicationModal);
+    m_pDialog->setCancelButtonText(QStringLiteral("Cancel"));
+    m_pDialog->setAutoClose(false);
+    m_pDialog->setAutoReset(false);
+    m_pDialog->setMinimumDuration(0);
+    // A count the view did not know shows as a busy bar.
+    bool bKnown = nLast != PRINT_PAGE_UNKNOWN && nLast >= nFirst;
+    m_pDialog->setRange(0, bKnown ? int(nLast - nFirst + 1) : 0);
+    ApplyDialogColors(m_pDialog.get());
+    g_pActive = m_pDialog.get();
+    m_pDialog->show();
+    QCoreApplication::processEvents();
+}
+
+void CQtPrintProgress::SetPage(UINT nPage) {
+    if (!m_pDialog)
+        return;
+    m_pDialog->setLabelText(QStringLiteral("Printing %1\nPage %2").arg(m_strDoc).arg(nPage));
+    if (m_pDialog->maximum() > 0)
+        m_pDialog->setValue(int(nPage - m_nFirst));
+    QCoreApplication::processEvents();
+}
+
+BOOL CQtPrintProgress::IsCancelled() {
+    if (!m_pDialog)
+        return FALSE;
+    QCoreApplication::processEvents();
+    return m_pDialog->wasCanceled() ? TRUE : FALSE;
+}
+
+void CQtPrintProgress::Finish() {
+    if (!m_pDialog)
+        return;
+    g_pActive = nullptr;
+    m_pDialog->hide();
+    m_pDialog.reset();
+}

@@ -1,0 +1,6 @@
+// All of the program's resources in the one record the framework reads
+// them from; the application installs it when it starts.
+#pragma once
+#include "framework/resources.h"
+
+const AFX_RESOURCES& TheResources();
