@@ -26,13 +26,10 @@ constexpr std::size_t WRITE_PIECE = std::size_t(1) << 20;
 }  // namespace
 
 CRecoveryJournal::CRecoveryJournal(CVelloraDoc* pDoc, std::string strFolder)
-    : m_pDoc(pDoc), m_strFolder(std::move(strFolder)), m_strId(NewRecoveryId()) {
-    m_nTimer = AfxGetTimerHost()->SetTimer(TICK_MS, [this] { Tick(); });
-}
+    : m_pDoc(pDoc), m_strFolder(std::move(strFolder)), m_strId(NewRecoveryId()) {}
 
 CRecoveryJournal::~CRecoveryJournal() {
-    if (m_nTimer)
-        AfxGetTimerHost()->KillTimer(m_nTimer);
+    StopTimer();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bStop = true;
@@ -56,7 +53,20 @@ void CRecoveryJournal::StopTracking() {
     m_nPendingBytes = 0;
 }
 
+void CRecoveryJournal::StartTimer() {
+    if (!m_nTimer)
+        m_nTimer = AfxGetTimerHost()->SetTimer(TICK_MS, [this] { Tick(); });
+}
+
+void CRecoveryJournal::StopTimer() {
+    if (m_nTimer)
+        AfxGetTimerHost()->KillTimer(m_nTimer);
+    m_nTimer = 0;
+}
+
 void CRecoveryJournal::OnTextChange(const TextChange& change) {
+    // An editor with nothing unsaved does not wake up.
+    StartTimer();
     if (!m_bTracking)
         return;  // the next tick copies the text
     if (change.kind == TextChangeKind::Reset || m_pending.size() >= MAX_PENDING_CHANGES ||
@@ -96,6 +106,7 @@ void CRecoveryJournal::Tick() {
             Discard();
         else
             StopTracking();
+        StopTimer();
         return;
     }
     if (bLost)
@@ -188,6 +199,7 @@ BOOL CRecoveryJournal::Adopt(const std::string& strId) {
     m_strId = strId;
     // Its file is there: a Discard removes it even before the next write.
     m_bSent = true;
+    StartTimer();
     return TRUE;
 }
 

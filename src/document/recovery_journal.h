@@ -39,7 +39,7 @@ public:
     static constexpr UINT TICK_MS = 1000;
 
     // Keeps the document's recovery file in strFolder (made and checked by
-    // PrepareRecoveryFolder), under a new id; starts the timer.
+    // PrepareRecoveryFolder), under a new id.
     CRecoveryJournal(CVelloraDoc* pDoc, std::string strFolder);
     // Stops the timer and the writer; the file stays (Discard removes it).
     ~CRecoveryJournal() override;
@@ -84,6 +84,10 @@ private:
         std::int64_t tWritten = 0;
     };
 
+    // The timer runs from the first change of the text until a tick finds
+    // the document unmodified.
+    void StartTimer();
+    void StopTimer();
     void StopTracking();
     void Post(Job&& job);
     void RunWriter();

@@ -140,7 +140,10 @@ TEST_F(RecoveryTest, FileFollowsEveryEditWithinOneTick) {
 
 TEST_F(RecoveryTest, NothingIsWrittenBeforeATickNorWhileUnmodified) {
     Start();
+    // An editor with nothing unsaved has no timer to wake it.
+    EXPECT_EQ(m_platform.m_timers.GetCount(), 0);
     Type("draft");
+    EXPECT_EQ(m_platform.m_timers.GetCount(), 1);
     EXPECT_TRUE(Files().empty());
     m_platform.m_timers.Advance(CRecoveryJournal::TICK_MS - 1);
     Doc()->GetRecovery()->Flush();
@@ -153,6 +156,7 @@ TEST_F(RecoveryTest, NothingIsWrittenBeforeATickNorWhileUnmodified) {
     ASSERT_FALSE(Doc()->IsModified());
     Tick();
     EXPECT_TRUE(Files().empty());
+    EXPECT_EQ(m_platform.m_timers.GetCount(), 0);
     // A resize re-wraps an unmodified text: still nothing.
     Command(ID_OPTIONS_WRAP);
     Win()->Resize(120, 200);
