@@ -53,6 +53,16 @@ BOOL MakeFolders(const std::string& strFolder) {
     }
 }
 
+// Why an entry is not to be trusted as a file (S_IFREG) or folder
+// (S_IFDIR) of ours; nullptr when it is.
+const char* Untrusted(const struct stat& st, mode_t type) {
+    if ((st.st_mode & S_IFMT) != type)
+        return type == S_IFDIR ? "not a folder" : "not a regular file";
+    if (st.st_uid != ::geteuid())
+        return "owned by another user";
+    return nullptr;
+}
+
 }  // namespace
 
 DWORD RecoveryCrc32(const void* p, std::size_t n, DWORD crc) {
@@ -146,12 +156,8 @@ BOOL ReadRecoveryFile(const std::string& path, CRecoveredText& rec, std::string&
         why = std::strerror(errno);
         return FALSE;
     }
-    if (!S_ISREG(st.st_mode)) {
-        why = "not a regular file";
-        return FALSE;
-    }
-    if (st.st_uid != ::geteuid()) {
-        why = "owned by another user";
+    if (const char* untrusted = Untrusted(st, S_IFREG)) {
+        why = untrusted;
         return FALSE;
     }
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -210,12 +216,8 @@ BOOL PrepareRecoveryFolder(const std::string& strFolder, std::string& why) {
             return FALSE;
         }
     }
-    if (!S_ISDIR(st.st_mode)) {
-        why = "not a folder";
-        return FALSE;
-    }
-    if (st.st_uid != ::geteuid()) {
-        why = "owned by another user";
+    if (const char* untrusted = Untrusted(st, S_IFDIR)) {
+        why = untrusted;
         return FALSE;
     }
     return TRUE;

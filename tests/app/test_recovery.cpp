@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -313,6 +314,11 @@ TEST_F(RecoveryTest, UntrustedFilesAreIgnoredWithANotice) {
         {"symbolic link", [&](const std::string& p) { fs::create_symlink(outside, p); }, "not a regular file"},
         {"FIFO", [&](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
         {"folder", [&](const std::string& p) { fs::create_directory(p); }, "not a regular file"},
+        // /dev/null's numbers: a device that is never opened.
+        {"device", [&](const std::string& p) {
+             if (::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+                 fs::create_symlink("/dev/null", p);  // no right to make devices here
+         }, "not a regular file"},
         {"another user's", [&](const std::string& p) {
              WriteBytes(p, good);
              if (bRoot) {
