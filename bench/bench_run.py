@@ -299,6 +299,7 @@ class Runner:
             ("WrapParagraph/one_paragraph", "WrapParagraph over one paragraph of the whole size", "mail"),
             ("InsertCrlf", "Insert CR/LF walk over wrapped text", "mail"),
             ("DeleteCrlf", "Delete CR/LF walk", "mail"),
+            ("ReplaceAll/million", "Replace All, a match every 64 bytes (a million in 64 MiB)", "mail"),
             ("RecoveryTick/copy", "Recovery tick on the GUI thread: the text copied whole", "mail"),
             ("RecoveryTick/keystroke", "Recovery tick on the GUI thread after a keystroke", "mail"),
         ]

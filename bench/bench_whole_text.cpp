@@ -1,10 +1,11 @@
 // The whole-text passes, each at a quarter, a half and all of its input, so
 // that the growth of the time with the size shows whether the pass is linear:
 // the wrap layout over the whole text (wrap on, wrap off, and a re-wrap to a
-// new width), one paragraph of the whole size laid out at once, and the
-// Insert and Delete CR/LF walks; and the GUI thread's part of keeping the
-// recovery file: the tick that copies the whole text for the writer (the
-// first one after the text becomes modified) and the tick after a keystroke.
+// new width), one paragraph of the whole size laid out at once, the
+// Insert and Delete CR/LF walks, Replace All; and the GUI thread's part of
+// keeping the recovery file: the tick that copies the whole text for the
+// writer (the first one after the text becomes modified) and the tick after
+// a keystroke.
 //
 // They run on the headless backend: a fake font with fixed advances (10
 // pixels a letter, 5 a space, 20 a double-byte character) in a window 800
@@ -123,6 +124,24 @@ const std::vector<BYTE>& OneParagraph(const InputSize& size) {
     if (it == cache.end()) {
         std::vector<BYTE> text = Mail(size);
         std::replace(text.begin(), text.end(), BYTE('\n'), BYTE(' '));
+        it = cache.emplace(size.label, std::move(text)).first;
+    }
+    return it->second;
+}
+
+// A Big5 text as large as the mail with one match of "cat" in every 64
+// bytes: a million matches in 64 MiB, for Replace All.
+const std::vector<BYTE>& CatText(const InputSize& size) {
+    static std::map<std::string, std::vector<BYTE>> cache;
+    auto it = cache.find(size.label);
+    if (it == cache.end()) {
+        static constexpr char kLine[] = "Dear \xA4\xA4\xA4\xE5 reader, the cat sat on the mat all the long day, too.\n";
+        static_assert(sizeof kLine - 1 == 64);
+        const size_t n = Mail(size).size() / 64;
+        std::vector<BYTE> text;
+        text.reserve(n * 64);
+        for (size_t i = 0; i < n; ++i)
+            text.insert(text.end(), kLine, kLine + 64);
         it = cache.emplace(size.label, std::move(text)).first;
     }
     return it->second;
@@ -248,6 +267,14 @@ void RegisterAll() {
         WholeText(benchmark::RegisterBenchmark(("InsertCrlf/" + s).c_str(), [size](benchmark::State& st) {
             RunPass(st, [size]() -> const std::vector<BYTE>& { return WrappedMail(size); }, [](Harness& h) {
                 h.doc.InsertCrlfAll(h.view.m_dwAnchor);
+            });
+        }));
+        WholeText(benchmark::RegisterBenchmark(("ReplaceAll/million/" + s).c_str(), [size](benchmark::State& st) {
+            RunPass(st, [size]() -> const std::vector<BYTE>& { return CatText(size); }, [](Harness& h) {
+                h.view.m_bWrap = 0;
+                h.view.m_strFindWhat = "cat";
+                h.view.m_strReplaceWith = "tiger";
+                h.view.ReplaceAllMatches();
             });
         }));
         WholeText(benchmark::RegisterBenchmark(("UndoInsertCrlf/" + s).c_str(), [size](benchmark::State& st) {

@@ -2,7 +2,7 @@
 # Writes the reliability report (Markdown, on standard output) from the last
 # run: the results folder of scripts/reliability.sh and the JUnit file the
 # main build's ctest wrote (make test).
-#   sh scripts/reliability_report.sh [RESULTS] [MAIN_BUILD] > docs/RELIABILITY.md
+#   sh scripts/reliability_report.sh [RESULTS] [MAIN_BUILD] > REPORT.md
 set -eu
 cd "$(dirname "$0")/.."
 RESULTS=${1:-build-reliability}
@@ -73,7 +73,8 @@ p("# Reliability")
 p()
 p("What is tried against the promise that no byte the user wrote is lost or changed behind")
 p("their back, and what held in the last run. Written by `scripts/reliability_report.sh` from")
-p("the last `make test` (main build, then `scripts/reliability.sh`); run `make test` to renew it.")
+p("the last `make test` (main build, then `scripts/reliability.sh`); `make reliability-report`")
+p("renews this file.")
 p()
 ran = os.path.getmtime(tpath) if os.path.exists(tpath) else time.time()
 p("Last run: %s, %d processors." % (time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime(ran)), len(os.sched_getaffinity(0))))
@@ -131,6 +132,16 @@ p("| Unit tests, main build | every test of `ctest` (%s) | - | %s |" % (tally(ma
 p("| Unit tests under ASan + UBSan | the same tests built by gcc with `-fsanitize=address,undefined`, "
   "leaks checked, large files left out (%s) | build %s, run %s | %s |"
   % (tally(asan), when("asan-build"), when("asan-tests"), held(asan)))
+session_log = os.path.join(results, "editor-session.log")
+session_text = open(session_log, errors="replace").read() if os.path.exists(session_log) else ""
+session_runs = len(re.findall(r"^== ", session_text, re.M))
+session_rc = timings.get("editor-session", (0, None))[1]
+p("| The editor under ASan + UBSan | the real program (its `main`, the global application object, "
+  "the Qt backend) on Xvfb, %d runs from start to exit: typing, opening a Big5 file, the encoding "
+  "switch, Save As, printing to PDF, the preview, UUENCODE and UUDECODE, File > Exit and closing "
+  "the window, with unsaved text answered No; each must exit with status 0, no sanitizer report | %s | %s |"
+  % (session_runs, when("editor-session"),
+     "not run" if session_rc is None else "held" if session_rc == 0 else "**FAILED**"))
 fuzz_result = "not run" if not fuzz_rows else (
     "**FAILED**" if any("FAILED" in r[-1] for r in fuzz_rows) else
     "held" if all(r[-1] == "held" for r in fuzz_rows) else "not run")

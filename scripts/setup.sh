@@ -1,10 +1,15 @@
 #!/bin/sh
-# Installs the Debian packages the build, the tests and the benchmarks need.
+# Installs the Debian packages the build, the tests and the benchmarks need;
+# with the argument "run", only what building and running the editor needs.
 # Does nothing when everything is already there.
 set -e
-PKGS="cmake g++ make pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev \
-sharutils fonts-wqy-microhei python3 clang libclang-rt-14-dev unrtf xvfb xauth librsvg2-bin \
-poppler-utils libx11-dev pandoc xdotool"
+RUN_PKGS="cmake g++ make pkg-config qt6-base-dev libuchardet-dev fonts-wqy-microhei"
+# The tests drive the real editor on an X server of their own (xvfb, xauth,
+# xdotool, xclip).
+PKGS="$RUN_PKGS libgtest-dev libgmock-dev libbenchmark-dev \
+sharutils python3 clang libclang-rt-14-dev unrtf xvfb xauth xdotool xclip librsvg2-bin \
+poppler-utils libx11-dev pandoc"
+[ "${1:-}" = run ] && PKGS="$RUN_PKGS"
 missing=""
 for p in $PKGS; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "document/vellora_doc.h"
+#include "framework/dbcs.h"
 #include "framework/app.h"
 #include "res/resource.h"
 #include "res/status_bar.h"
@@ -16,6 +17,7 @@ constexpr DWORD LINE_INDICATOR_MAX = 99999999;
 
 CMainFrame::CMainFrame() {
     OnUpdateCommand(ID_INDICATOR_LINE, [this](CCmdUI* p) { OnUpdateLineIndicator(p); });
+    OnUpdateCommand(ID_INDICATOR_ENCODING, [this](CCmdUI* p) { OnUpdateEncodingIndicator(p); });
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
@@ -50,4 +52,13 @@ void CMainFrame::OnUpdateLineIndicator(CCmdUI* pCmdUI) {
     char szLine[16];
     std::snprintf(szLine, sizeof szLine, "%08ld", long(n));
     pCmdUI->SetText(szLine);
+}
+
+void CMainFrame::OnUpdateEncodingIndicator(CCmdUI* pCmdUI) {
+    auto* pDoc = dynamic_cast<CVelloraDoc*>(GetActiveDocument());
+    pCmdUI->Enable();
+    if (!pDoc)
+        return;
+    int nEncoding = pDoc->m_nEncoding >= 0 && pDoc->m_nEncoding < ENC_COUNT ? pDoc->m_nEncoding : ENC_LATIN1;
+    pCmdUI->SetText(AfxLoadString(IDS_ENCODING_NAME + UINT(nEncoding)).c_str());
 }

@@ -11,6 +11,9 @@ public:
     // The status bar's line pane: the caret's line number plus one in eight
     // digits, at most 99999999.
     void OnUpdateLineIndicator(CCmdUI* pCmdUI);
+    // The encoding pane: the document encoding's name ("Latin-1", "Big5",
+    // "GB", "Shift JIS", "KSC", "Proprietary").
+    void OnUpdateEncodingIndicator(CCmdUI* pCmdUI);
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;

@@ -1,11 +1,15 @@
 #include "app/vellora_app.h"
 
+#include <filesystem>
+
 #include "app/about_dlg.h"
 #include "app/main_frame.h"
 #include "app/recovery.h"
 #include "document/vellora_doc.h"
 #include "framework/afx_ids.h"
 #include "framework/doc_template.h"
+#include "framework/document.h"
+#include "framework/frame_wnd.h"
 #include "framework/resources.h"
 #include "res/resource.h"
 #include "res/resources.h"
@@ -47,8 +51,30 @@ BOOL CVelloraApp::InitInstance() {
     AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CVelloraDoc),
                                           RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CVelloraView)));
     OnFileNew();
+    if (!m_strStartupFile.empty())
+        OpenStartupFile();
     RecoverUnsavedTexts(this);
     return TRUE;
+}
+
+void CVelloraApp::OpenStartupFile() {
+    std::error_code ec;
+    std::filesystem::path path = std::filesystem::absolute(m_strStartupFile, ec);
+    if (ec)
+        path = m_strStartupFile;
+    path = path.lexically_normal();
+    // The untitled document is there already; a file that fails to open
+    // leaves it. A dangling link is a name that exists: opening it is reported.
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) {
+        if (CFrameWnd* pFrame = m_pMainWnd) {
+            if (CDocument* pDoc = pFrame->GetActiveDocument()) {
+                pDoc->SetPathName(path.string());
+                pFrame->OnUpdateFrameTitle();
+            }
+        }
+        return;
+    }
+    OpenDocumentFile(path.string().c_str());
 }
 
 void CVelloraApp::OnAppAbout() {

@@ -19,3 +19,4 @@ extern const CliCommand kUudecodeCommand;
 extern const CliCommand kRtf2TextCommand;
 extern const CliCommand kWrapCommand;
 extern const CliCommand kUnwrapCommand;
+extern const CliCommand kDetectCommand;

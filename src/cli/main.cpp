@@ -14,6 +14,7 @@ const CliCommand* const kCommands[] = {
     &kRtf2TextCommand,
     &kWrapCommand,
     &kUnwrapCommand,
+    &kDetectCommand,
 };
 
 void PrintUsage(std::FILE* to) {
@@ -34,14 +35,17 @@ int main(int argc, char** argv) {
         PrintUsage(stdout);
         return CLI_OK;
     }
-    // The editor's file routines report through the app host: one line on
-    // standard error, never a message box.
-    static CCliAppHost host;
-    AfxSetHost(&host);
     for (const CliCommand* command : kCommands) {
         if (std::strcmp(name, command->name) == 0) {
             CliSetCommand(command->name);
-            return command->run(argc - 2, argv + 2);
+            // The editor's file routines report through the app host: one
+            // line on standard error, never a message box. The host is let
+            // go before it is destroyed with this frame.
+            CCliAppHost host;
+            AfxSetHost(&host);
+            int status = command->run(argc - 2, argv + 2);
+            AfxSetHost(nullptr);
+            return status;
         }
     }
     CliUsageError("unknown command '%s'", name);

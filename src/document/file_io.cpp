@@ -5,10 +5,12 @@
 
 #include "document/hints.h"
 #include "document/vellora_doc.h"
+#include "framework/app.h"
 #include "framework/app_host.h"
 #include "framework/exception.h"
 #include "framework/file.h"
 #include "framework/save_file.h"
+#include "res/resource.h"
 
 namespace {
 constexpr UINT READ_PIECE = 512;
@@ -44,6 +46,8 @@ BOOL CVelloraDoc::OnOpenDocument(const std::string& path) {
     // When memory runs out the open fails and the user's text stays, rather
     // than leaving an empty document under the file's name that a Save would
     // write over it.
+    const SHORT nOldEncoding = m_nEncoding;
+    DetectOnOpen(block.get(), dwLength);
     // A file opened begins a new history.
     m_undo.Suspend(true);
     BOOL bLoaded = ReplaceText(block.get(), dwLength);
@@ -52,8 +56,13 @@ BOOL CVelloraDoc::OnOpenDocument(const std::string& path) {
         m_undo.Clear();
         DiscardRecovery();
     }
-    if (!bLoaded)
+    if (!bLoaded) {
+        m_nEncoding = nOldEncoding;
         ReportSaveLoadException(path, nullptr, FALSE, kFailedToOpen);
+    } else {
+        m_strStampPath = path;
+        m_diskStamp = CFileStamp::Of(path);
+    }
     return bLoaded;
 }
 
@@ -202,9 +211,21 @@ void CVelloraDoc::AdoptText(HGLOBAL hText, DWORD dwKept, DWORD dwLines, DWORD dw
 }
 
 BOOL CVelloraDoc::OnSaveDocument(const std::string& path) {
+    if (m_diskStamp.bKnown && path == m_strStampPath) {
+        CFileStamp now = CFileStamp::Of(path);
+        if (now.bKnown && !(now == m_diskStamp)) {
+            std::string prompt = AfxLoadString(IDP_FILE_CHANGED);
+            if (std::string::size_type at = prompt.find("%1"); at != std::string::npos)
+                prompt.replace(at, 2, path);
+            if (AfxMessageBox(prompt, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+                return FALSE;
+        }
+    }
     BOOL bOk = WriteFileBlock(path, m_hText, m_dwLength, TRUE);
     if (bOk) {
         SetModifiedFlag(FALSE);
+        m_strStampPath = path;
+        m_diskStamp = CFileStamp::Of(path);
         m_undo.MarkSaved();
         DiscardRecovery();
     }

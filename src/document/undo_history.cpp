@@ -511,7 +511,7 @@ bool CUndoHistory::ApplyByEdits(const Step& step, bool bForward) {
 // CR/LF tools): each change lies behind the ones before it. The new saved
 // form is written straight into the block the text is replaced by.
 bool CUndoHistory::ApplyByRebuild(const Step& step, bool bForward) {
-    HGLOBAL hBlock = nullptr;
+    CGlobalBlock block;
     std::size_t nNew = 0;
     {
         CTextView text(m_pDoc);
@@ -524,10 +524,11 @@ bool CUndoHistory::ApplyByRebuild(const Step& step, bool bForward) {
         if (size < 0 || size > (long long)(TEXT_CAPACITY_LIMIT))
             return false;
         nNew = std::size_t(size);
-        hBlock = GlobalAlloc(GMEM_MOVEABLE, DWORD(nNew));
-        if (!hBlock)
+        block.Reset(GlobalAlloc(GMEM_MOVEABLE, DWORD(nNew)));
+        CGlobalLock lock(block.get());
+        BYTE* out = lock.get();
+        if (!out)
             return false;
-        BYTE* out = GlobalLock(hBlock);
         // The saved form of the text as it is, read past its soft breaks: r
         // in the text, s in the saved form.
         DWORD r = 0;
@@ -572,9 +573,6 @@ bool CUndoHistory::ApplyByRebuild(const Step& step, bool bForward) {
             }
         }
         take(std::size_t(-1), true);
-        GlobalUnlock(hBlock);
     }
-    const BOOL bDone = m_pDoc->ReplaceText(hBlock, DWORD(nNew));
-    GlobalFree(hBlock);
-    return bDone != FALSE;
+    return m_pDoc->ReplaceText(block.get(), DWORD(nNew)) != FALSE;
 }

@@ -55,8 +55,8 @@ public:
     void OnEndChanges() override;
     // A whole-text pass (the CR/LF tools): its changes come while the text is
     // in motion; the history compares the saved form before and after.
-    void OnBeginPass();
-    void OnEndPass();
+    void OnBeginPass() override;
+    void OnEndPass() override;
 
     bool CanUndo() const { return m_nDone > 0; }
     bool CanRedo() const { return m_nDone < m_steps.size(); }

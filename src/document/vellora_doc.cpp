@@ -18,6 +18,7 @@ CVelloraDoc::CVelloraDoc()
       m_dwLineCount(1),
       m_nEncoding(ENC_LATIN1) {
     RegisterEncodingCommands();
+    RegisterDetectCommands();
     AddTextObserver(&m_undo);
     // The history's memory, in MiB, from the settings.
     if (CWinApp* pApp = AfxGetApp()) {
@@ -72,6 +73,10 @@ BOOL CVelloraDoc::LoadRecoveredText(const CRecoveredText& rec, const std::string
     } else {
         SetPathName(rec.strPath);
     }
+    // Save warns of changes to the file made from now on; what the file was
+    // when the text was first opened is not known.
+    m_strStampPath = rec.strPath;
+    m_diskStamp = rec.strPath.empty() ? CFileStamp() : CFileStamp::Of(rec.strPath);
     SetModifiedFlag(TRUE);
     if (m_pRecovery)
         m_pRecovery->Adopt(strId);
@@ -83,6 +88,8 @@ BOOL CVelloraDoc::OnNewDocument() {
         return FALSE;
     const DWORD dwOldLength = m_dwLength;
     FreeText();
+    m_strStampPath.clear();
+    m_diskStamp = CFileStamp();
     if (HasTextObservers())
         ReportChange({TextChangeKind::Reset, 0, nullptr, dwOldLength, nullptr, 0});
     UpdateAllViews(nullptr, HINT_RESET, nullptr);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "document/file_stamp.h"
 #include "document/text_change.h"
 #include "document/undo_history.h"
 #include "framework/document.h"
@@ -45,7 +46,10 @@ public:
     // untouched) when the file cannot be read.
     BOOL OnOpenDocument(const std::string& path) override;
     // Save: writes the text with CR LF line ends; clears the modified flag on
-    // success.
+    // success. When path is the file opened or last saved and another
+    // program has changed it since, asks first ("%1 has been changed by
+    // another program since it was opened. Save over it anyway?"); No saves
+    // nothing and returns FALSE, the text kept.
     BOOL OnSaveDocument(const std::string& path) override;
 
     // Editing at the caret; each sets the modified flag and sends its hints.
@@ -149,6 +153,16 @@ public:
     void OnUpdateEncKsc(CCmdUI* pCmdUI);
     void OnUpdateEncProprietary(CCmdUI* pCmdUI);
 
+    // Detect (ID_ENC_DETECT): guesses the text's encoding and switches to
+    // it through its encoding command; plain ASCII changes nothing. Detect
+    // on Open (ID_ENC_DETECT_ON_OPEN) toggles the setting, kept in the
+    // application's settings file; with it on, File Open picks the encoding
+    // of the file before its text is laid out (detect_commands.cpp).
+    void OnEncDetect();
+    void OnEncDetectOnOpen();
+    void OnUpdateEncDetectOnOpen(CCmdUI* pCmdUI);
+    static BOOL IsDetectOnOpen();
+
     // File blocks, also for the text tools. ReadFileBlock returns a new block
     // with the whole file, unchanged, and its length (the caller frees it),
     // or nullptr after reporting the failure. The overload opens the given
@@ -186,6 +200,10 @@ public:
     // kept as the document's own. FALSE, nothing changed, without memory.
     BOOL LoadRecoveredText(const CRecoveredText& rec, const std::string& strId);
 
+    // The file as it was when opened or last saved (file_stamp.h).
+    std::string m_strStampPath;
+    CFileStamp m_diskStamp;
+
     HGLOBAL m_hText;
     DWORD m_dwCapacity;
     DWORD m_dwLength;
@@ -211,6 +229,9 @@ private:
     // dwNeeded bytes; 0 when it does not fit in 32 bits.
     DWORD SteppedCapacity(std::uint64_t dwNeeded) const;
     void RegisterEncodingCommands();
+    void RegisterDetectCommands();
+    // With Detect on Open set: the encoding of the file's bytes.
+    void DetectOnOpen(HGLOBAL hBlock, DWORD dwLength);
 
     // The recovery file, if any, goes (saved, replaced, closed).
     void DiscardRecovery();

@@ -14,8 +14,9 @@
 
 namespace {
 
-CWinApp* g_pApp = nullptr;
-AFX_STRING_SOURCE g_pfnStrings = nullptr;
+// Plain pointers, set before main: nothing to destroy at exit.
+constinit CWinApp* g_pApp = nullptr;
+constinit AFX_STRING_SOURCE g_pfnStrings = nullptr;
 
 // The framework's own texts for its standard strings, used when the
 // application's table has none.
@@ -63,10 +64,9 @@ CWinApp::CWinApp(LPCSTR lpszAppName) : m_pszAppNameGiven(lpszAppName), m_pPrevAp
 }
 
 CWinApp::~CWinApp() {
-    // The frames and documents go before the application they belong to.
+    // The frames and documents go before the application they belong to
+    // (AfxWinMain has let them go already, while the platform was there).
     m_templates.clear();
-    if (m_bNamed)
-        AfxSetAppName(m_strPrevAppName);
     if (g_pApp == this)
         g_pApp = m_pPrevApp;
 }
@@ -75,10 +75,6 @@ BOOL CWinApp::InitApplication(IAppPlatform* pPlatform) {
     m_pPlatform = pPlatform;
     m_nCmdShow = pPlatform ? pPlatform->GetCmdShow() : SW_SHOWNORMAL;
     m_strAppName = m_pszAppNameGiven ? m_pszAppNameGiven : AfxLoadString(afx::AFX_IDS_APP_TITLE);
-    if (!m_bNamed)
-        m_strPrevAppName = AfxGetAppName();
-    m_bNamed = true;
-    AfxSetAppName(m_strAppName);
     m_profile = CProfile(GetProfilePath());
     return TRUE;
 }
@@ -238,6 +234,10 @@ int AfxWinMain(CWinApp& app, IAppPlatform& platform) {
     // Whatever is still open closes while the platform that shows it exists.
     app.CloseAllDocuments();
     int nExit = app.ExitInstance();
+    // The templates with their frames and documents go now too: a global
+    // application object is destroyed only after main, when the platform's
+    // windows and fonts are long gone.
+    app.m_templates.clear();
     app.m_pPlatform = nullptr;
     return nResult != 0 ? nResult : nExit;
 }

@@ -121,14 +121,14 @@ private:
     void UpdateRecentFileMenu();
 
     LPCSTR m_pszAppNameGiven;
-    std::string m_strAppName;
-    std::string m_strPrevAppName;  // put back when the application goes
-    bool m_bNamed = false;
+    std::string m_strAppName;  // empty until InitApplication
     IAppPlatform* m_pPlatform = nullptr;
     CWinApp* m_pPrevApp;
     COLORREF m_clrDialogBk = RGB(255, 255, 255);
     COLORREF m_clrDialogText = RGB(0, 0, 0);
-    CProfile m_profile;
+    // Its path is found by InitApplication: a global application object
+    // reads neither the environment nor the password database before main.
+    CProfile m_profile{std::string()};
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     std::vector<std::string> m_recentMenuShown;

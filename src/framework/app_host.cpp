@@ -1,5 +1,7 @@
 #include "framework/app_host.h"
 
+#include "framework/app.h"
+
 namespace {
 class QuietHost : public IAppHost {
 public:
@@ -8,21 +10,46 @@ public:
     void EndWaitCursor() override {}
 };
 
+// Nothing here has a destructor that another one could outlive: the quiet
+// host holds no state, and the name lives in the application object.
 QuietHost g_quietHost;
-IAppHost* g_host = &g_quietHost;
-std::string g_appName = "Vellora Windows Application";
+constinit IAppHost* g_host = &g_quietHost;
+constexpr const char* kDefaultAppName = "Vellora Windows Application";
 }  // namespace
 
 IAppHost* AfxGetHost() { return g_host; }
 void AfxSetHost(IAppHost* host) { g_host = host ? host : &g_quietHost; }
 
-const std::string& AfxGetAppName() { return g_appName; }
-void AfxSetAppName(const std::string& name) { g_appName = name; }
+std::string AfxGetAppName() {
+    CWinApp* pApp = AfxGetApp();
+    if (pApp && !pApp->GetAppName().empty())
+        return pApp->GetAppName();
+    return kDefaultAppName;
+}
 
 int AfxMessageBox(const std::string& text, UINT type) {
-    return AfxGetHost()->MessageBox(text, g_appName, type);
+    return AfxGetHost()->MessageBox(text, AfxGetAppName(), type);
+}
+
+std::string AfxMessagePath(const std::string& path, size_t nMaxLen) {
+    const std::string dots = "...";
+    if (path.size() <= nMaxLen)
+        return path;
+    if (nMaxLen <= dots.size())
+        return dots;
+    size_t keep = nMaxLen - dots.size();
+    size_t head = keep / 2;
+    size_t tail = path.size() - (keep - head);
+    // Neither cut falls inside a UTF-8 character: its continuation bytes
+    // (10xxxxxx) go with it.
+    auto continuation = [&](size_t i) { return (static_cast<unsigned char>(path[i]) & 0xC0) == 0x80; };
+    while (head > 0 && continuation(head))
+        head--;
+    while (tail < path.size() && continuation(tail))
+        tail++;
+    return path.substr(0, head) + dots + path.substr(tail);
 }
 
 int AfxMessageBoxButtons(const std::string& text, UINT type, const std::vector<std::string>& buttons) {
-    return AfxGetHost()->MessageBoxButtons(text, g_appName, type, buttons);
+    return AfxGetHost()->MessageBoxButtons(text, AfxGetAppName(), type, buttons);
 }

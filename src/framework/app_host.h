@@ -43,10 +43,17 @@ public:
 IAppHost* AfxGetHost();
 void AfxSetHost(IAppHost* host);
 
-// The application name, the caption of every message box.
-const std::string& AfxGetAppName();
-void AfxSetAppName(const std::string& name);
+// The application name, the caption of every message box: the current
+// application's once it has started (CWinApp::InitApplication), otherwise
+// "Vellora Windows Application".
+std::string AfxGetAppName();
 
 // A message box with the application name as caption.
 int AfxMessageBox(const std::string& text, UINT type = MB_OK);
 int AfxMessageBoxButtons(const std::string& text, UINT type, const std::vector<std::string>& buttons);
+
+// A path as a message shows it: one longer than nMaxLen bytes keeps its
+// start and its end (the file name) and loses its middle to "...", so that
+// no box has to lay out a path of any length. UTF-8 characters stay whole.
+constexpr size_t MESSAGE_PATH_MAX = 120;
+std::string AfxMessagePath(const std::string& path, size_t nMaxLen = MESSAGE_PATH_MAX);

@@ -16,6 +16,7 @@ public:
 
 ClosedClipboard g_closed;
 IClipboard* g_clipboard = &g_closed;
+IClipboard* g_selection = &g_closed;
 
 constexpr UINT kFirstRegistered = 0xC000;
 std::vector<std::string> g_names;  // index i holds format kFirstRegistered + i
@@ -33,6 +34,9 @@ bool SameName(const std::string& a, const std::string& b) {
 
 IClipboard* AfxGetClipboard() { return g_clipboard; }
 void AfxSetClipboard(IClipboard* pClipboard) { g_clipboard = pClipboard ? pClipboard : &g_closed; }
+
+IClipboard* AfxGetPrimarySelection() { return g_selection; }
+void AfxSetPrimarySelection(IClipboard* pSelection) { g_selection = pSelection ? pSelection : &g_closed; }
 
 UINT RegisterClipboardFormat(LPCSTR lpszFormat) {
     if (!lpszFormat || !*lpszFormat)

@@ -40,6 +40,13 @@ public:
 IClipboard* AfxGetClipboard();
 void AfxSetClipboard(IClipboard* pClipboard);
 
+// The X primary selection, a second store of the same kind: what is
+// selected is offered there, and the middle button pastes from it. Never
+// null; where the platform has none the default store cannot be opened, so
+// offering and pasting do nothing.
+IClipboard* AfxGetPrimarySelection();
+void AfxSetPrimarySelection(IClipboard* pSelection);
+
 // A format identifier (0xC000 and up) for the name; the same for every call
 // with that name (letter case ignored). 0 for an empty name.
 UINT RegisterClipboardFormat(LPCSTR lpszFormat);

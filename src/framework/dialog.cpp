@@ -99,6 +99,12 @@ std::string CDialog::GetDlgItemText(int nID) const {
 
 void CDialog::GotoDlgCtrl(int nID) { AfxGetDialogHost()->GotoDlgCtrl(this, nID); }
 
+void CDialog::CheckDlgButton(int nID, UINT nCheck) { AfxGetDialogHost()->CheckDlgButton(this, nID, nCheck); }
+
+UINT CDialog::IsDlgButtonChecked(int nID) const {
+    return AfxGetDialogHost()->IsDlgButtonChecked(const_cast<CDialog*>(this), nID);
+}
+
 BOOL CDialog::OnInitDialog() {
     UpdateData(FALSE);
     return TRUE;
@@ -150,6 +156,15 @@ void DDX_Text(CDataExchange* pDX, int nIDC, std::string& value) {
         value = pDX->m_pDlgWnd->GetDlgItemText(nIDC);
     } else {
         pDX->m_pDlgWnd->SetDlgItemText(nIDC, value);
+    }
+}
+
+void DDX_Check(CDataExchange* pDX, int nIDC, BOOL& value) {
+    if (pDX->m_bSaveAndValidate) {
+        pDX->Keep(value);
+        value = pDX->m_pDlgWnd->IsDlgButtonChecked(nIDC) ? TRUE : FALSE;
+    } else {
+        pDX->m_pDlgWnd->CheckDlgButton(nIDC, value ? 1 : 0);
     }
 }
 

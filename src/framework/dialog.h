@@ -31,6 +31,8 @@ public:
     void SetDlgItemText(int nID, const std::string& text);
     std::string GetDlgItemText(int nID) const;
     void GotoDlgCtrl(int nID);
+    void CheckDlgButton(int nID, UINT nCheck);
+    UINT IsDlgButtonChecked(int nID) const;
 
     // Called by the dialog host. OnInitDialog fills the controls; OnOK saves
     // and validates and ends the dialog with IDOK when everything passed;
@@ -81,6 +83,9 @@ void DDX_Text(CDataExchange* pDX, int nIDC, SHORT& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, int& value);
 // A text in an edit control, byte for byte.
 void DDX_Text(CDataExchange* pDX, int nIDC, std::string& value);
+
+// A check box: checked is TRUE.
+void DDX_Check(CDataExchange* pDX, int nIDC, BOOL& value);
 
 // On save: outside [minVal, maxVal] prompts "Please enter an integer between
 // %1 and %2." with the bounds filled in.

@@ -14,14 +14,19 @@ public:
     virtual ~IDialogHost() = default;
 
     // Shows pDlg (its template pDlg->GetTemplateID()) modally: calls its
-    // OnInitDialog, then OnOK or OnCancel as the user presses the buttons,
-    // until the dialog calls EndDialog. Returns that result.
+    // OnInitDialog, then OnOK or OnCancel as the user presses the buttons
+    // (any other push button: pDlg->OnCmdMsg(id, nullptr)), until the
+    // dialog calls EndDialog. Returns that result.
     virtual int RunModalDialog(CDialog* pDlg) = 0;
     virtual void EndDialog(CDialog* pDlg, int nResult) = 0;
     virtual void SetDlgItemText(CDialog* pDlg, int nIDC, const std::string& text) = 0;
     virtual std::string GetDlgItemText(CDialog* pDlg, int nIDC) = 0;
     // Gives the control the focus (its text selected).
     virtual void GotoDlgCtrl(CDialog* pDlg, int nIDC) = 0;
+    // A check box's state: 1 checked, 0 not. A host without check boxes
+    // keeps none.
+    virtual void CheckDlgButton(CDialog* /*pDlg*/, int /*nIDC*/, UINT /*nCheck*/) {}
+    virtual UINT IsDlgButtonChecked(CDialog* /*pDlg*/, int /*nIDC*/) { return 0; }
 
     // The font dialog: TRUE and *pcf->lpLogFont filled on OK.
     virtual BOOL ChooseFont(CHOOSEFONT* pcf) = 0;

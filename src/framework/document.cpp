@@ -75,7 +75,8 @@ BOOL CDocument::OnSaveDocument(const std::string&) {
 }
 
 namespace {
-std::string ReplacePath(std::string text, const std::string& path) {
+std::string ReplacePath(std::string text, const std::string& fullPath) {
+    const std::string path = AfxMessagePath(fullPath);
     std::string::size_type at = 0;
     while ((at = text.find("%1", at)) != std::string::npos) {
         text.replace(at, 2, path);

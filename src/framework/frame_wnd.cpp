@@ -177,6 +177,13 @@ void CFrameWnd::OnClose() {
     pTemplate->CloseAllDocuments();
 }
 
+void CFrameWnd::OnDropFiles(const std::vector<std::string>& files) {
+    if (files.empty())
+        return;
+    if (CWinApp* pApp = AfxGetApp())
+        pApp->OpenDocumentFile(files.front().c_str());
+}
+
 void CFrameWnd::OnIdleUpdateCmdUI() {
     if (!m_pFrameHost)
         return;

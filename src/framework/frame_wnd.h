@@ -65,6 +65,10 @@ public:
     // closes the documents and this frame; the program ends with its main
     // frame. Nothing happens when the user cancels.
     virtual void OnClose();
+    // Files dropped on the window: the first is opened as File Open opens
+    // it, after the prompt to save a modified document (one document at a
+    // time, so the others are left).
+    virtual void OnDropFiles(const std::vector<std::string>& files);
 
     // The update handler of the command pCmdUI->m_nID, routed as commands
     // are. TRUE when one ran; a command without one stays enabled.

@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "framework/save_file.h"
 
@@ -33,14 +35,63 @@ bool SameName(const std::string& a, const std::string& b) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string Trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b]))
-        b++;
-    while (e > b && IsBlank(s[e - 1]))
-        e--;
-    return s.substr(b, e - b);
+std::string_view TrimView(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
 }
+
+// The name as SameName compares it.
+std::string FoldCase(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + ('a' - 'A'));
+    return s;
+}
+
+// No settings file of this program comes near this size; a larger one is
+// not read at all.
+constexpr size_t MAX_SETTINGS_SIZE = size_t(1) << 20;
+
+// The whole settings file when it is a regular file of at most
+// MAX_SETTINGS_SIZE bytes holding text (no NUL, which no setting can hold).
+// Anything else (missing, a folder, a FIFO, a device such as /dev/zero, too
+// large, binary) gives FALSE at once: opening does not wait for a FIFO's
+// writer, and no more than the limit is ever read.
+bool ReadSettingsFile(const std::string& path, std::string& data) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+              size_t(st.st_size) <= MAX_SETTINGS_SIZE;
+    data.clear();
+    if (ok) {
+        // One byte past the limit tells a file that grew since fstat.
+        data.resize(MAX_SETTINGS_SIZE + 1);
+        size_t got = 0;
+        while (got < data.size()) {
+            ssize_t n = read(fd, &data[got], data.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            got += size_t(n);
+        }
+        data.resize(got);
+        ok = ok && got <= MAX_SETTINGS_SIZE && data.find('\0') == std::string::npos;
+    }
+    close(fd);
+    if (!ok)
+        data.clear();
+    return ok;
+}
+
+std::string Trim(const std::string& s) { return std::string(TrimView(s)); }
 
 bool HasLineBreak(const std::string& s) { return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
 
@@ -137,44 +188,48 @@ const CProfile::Section* CProfile::FindSection(const std::string& strSection) co
 void CProfile::Load() {
     m_sections.clear();
     m_bModified = FALSE;
-    std::ifstream in(m_strPath, std::ios::binary);
-    if (!in)
+    std::string data;
+    if (!ReadSettingsFile(m_strPath, data))
         return;
-    std::string line;
-    Section* current = nullptr;
-    bool first = true;
-    while (std::getline(in, line)) {
-        if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
-            line.erase(0, 3);
-        first = false;
+    // Names are looked up through these indexes while reading, so that a file
+    // of many entries reads in time linear in its size.
+    std::unordered_map<std::string, size_t> sectionIndex;
+    std::vector<std::unordered_set<std::string>> keysSeen;
+    size_t current = SIZE_MAX;
+    std::string_view rest(data);
+    if (rest.substr(0, 3) == "\xEF\xBB\xBF")
+        rest.remove_prefix(3);
+    while (!rest.empty()) {
+        size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::string t = Trim(line);
+            line.remove_suffix(1);
+        std::string_view t = TrimView(line);
         if (t.empty() || t[0] == ';')
             continue;
         if (t[0] == '[') {
             size_t close = t.find(']');
-            if (close == std::string::npos)
+            if (close == std::string_view::npos)
                 continue;
-            std::string name = Trim(t.substr(1, close - 1));
-            current = FindSection(name);
-            if (!current) {
+            std::string name(TrimView(t.substr(1, close - 1)));
+            auto [it, added] = sectionIndex.emplace(FoldCase(name), m_sections.size());
+            if (added) {
                 m_sections.push_back({name, {}});
-                current = &m_sections.back();
+                keysSeen.emplace_back();
             }
+            current = it->second;
             continue;
         }
         size_t eq = t.find('=');
-        if (!current || eq == std::string::npos)
+        if (current == SIZE_MAX || eq == std::string_view::npos)
             continue;
-        std::string key = Trim(t.substr(0, eq));
+        std::string key(TrimView(t.substr(0, eq)));
         if (key.empty())
             continue;
-        bool known = false;
-        for (const Entry& e : current->entries)
-            known = known || SameName(e.key, key);
-        if (!known)  // the first of two equal keys counts
-            current->entries.push_back({key, UnquoteValue(Trim(t.substr(eq + 1)))});
+        if (keysSeen[current].insert(FoldCase(key)).second)  // the first of two equal keys counts
+            m_sections[current].entries.push_back(
+                {key, UnquoteValue(std::string(TrimView(t.substr(eq + 1))))});
     }
 }
 
@@ -290,10 +345,9 @@ void CProfile::DeleteProfileEntry(const std::string& strSection, const std::stri
 CRecentFileList::CRecentFileList(int nSize, std::string strSection, std::string strEntryPrefix)
     : m_nSize(nSize), m_strSection(std::move(strSection)), m_strEntryPrefix(std::move(strEntryPrefix)) {}
 
-const std::string& CRecentFileList::operator[](int nIndex) const {
-    static const std::string empty;
+std::string CRecentFileList::operator[](int nIndex) const {
     if (nIndex < 0 || nIndex >= GetCount())
-        return empty;
+        return std::string();
     return m_names[size_t(nIndex)];
 }
 
@@ -325,7 +379,8 @@ void CRecentFileList::ReadList(const CProfile& profile) {
     m_names.clear();
     for (int i = 0; i < m_nSize; i++) {
         std::string name = profile.GetProfileString(m_strSection, m_strEntryPrefix + std::to_string(i + 1));
-        bool known = name.empty();
+        // No file has a name of PATH_MAX bytes or more: such an entry is junk.
+        bool known = name.empty() || name.size() >= PATH_MAX;
         for (const std::string& n : m_names)
             known = known || n == name;
         if (!known)  // gaps and repeats in a hand-edited file are dropped

@@ -17,8 +17,10 @@ public:
 
     const std::string& GetPath() const { return m_strPath; }
 
-    // Reads the file, replacing what is held. A missing or unreadable file
-    // gives no settings.
+    // Reads the file, replacing what is held, in time linear in its size. A
+    // file that is missing, unreadable, not a regular file (a FIFO, a
+    // device), larger than 1 MiB or not text (it holds a NUL) gives no
+    // settings, at once.
     void Load();
 
     // Writes the settings if they changed since Load or the last Save, by the
@@ -76,7 +78,7 @@ public:
     // Names held; they fill the list from the front.
     int GetCount() const { return int(m_names.size()); }
     // The name at nIndex, empty past the names held.
-    const std::string& operator[](int nIndex) const;
+    std::string operator[](int nIndex) const;
 
     // Puts the name first: a name already in the list moves to the front,
     // otherwise the last name drops off a full list. A relative name is made

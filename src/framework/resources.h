@@ -41,6 +41,7 @@ constexpr BYTE ACCF_ALT = 0x10;
 // entry may use. Letters are their capital's code.
 constexpr UINT ACCK_INSERT = 0x2D;
 constexpr UINT ACCK_DELETE = 0x2E;
+constexpr UINT ACCK_F3 = 0x72;
 constexpr UINT ACCK_F6 = 0x75;
 
 struct ACCELENTRY {
@@ -69,6 +70,7 @@ enum DLGCTL_KIND {
     DLGCTL_EDIT,           // single-line edit control
     DLGCTL_PUSHBUTTON,
     DLGCTL_DEFPUSHBUTTON,  // the default button: Enter presses it
+    DLGCTL_CHECKBOX,       // a check box with its text to the right
 };
 
 // Control styles.

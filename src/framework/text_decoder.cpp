@@ -277,10 +277,13 @@ std::u32string CodePointsFromUtf8(std::string_view text) {
 }
 
 CTextDecoder& GetTextDecoder(int nEncoding) {
-    static std::unique_ptr<CTextDecoder> decoders[ENC_COUNT];
+    // Made on first use and never destroyed, so that no destructor that runs
+    // at exit (of a global object, in any order) can find one gone. They
+    // stay reachable through this table until the process ends.
+    static constinit CTextDecoder* decoders[ENC_COUNT] = {};
     if (nEncoding < 0 || nEncoding >= ENC_COUNT)
         nEncoding = ENC_LATIN1;
     if (!decoders[nEncoding])
-        decoders[nEncoding] = std::make_unique<CTextDecoder>(nEncoding);
+        decoders[nEncoding] = new CTextDecoder(nEncoding);
     return *decoders[nEncoding];
 }

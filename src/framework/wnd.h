@@ -77,6 +77,8 @@ public:
     virtual void OnLButtonDown(UINT nFlags, CPoint point);
     virtual void OnLButtonUp(UINT nFlags, CPoint point);
     virtual void OnMouseMove(UINT nFlags, CPoint point);
+    // The middle button went down (X: paste the primary selection there).
+    virtual void OnMButtonDown(UINT nFlags, CPoint point);
     // The vertical wheel turned by zDelta (WHEEL_DELTA a notch, positive away
     // from the user); TRUE when the window scrolled for it.
     virtual BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point);

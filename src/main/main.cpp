@@ -1,14 +1,19 @@
-// The editor: the one application object run on the Qt backend. The command
-// line is not examined.
+// The editor: the one application object run on the Qt backend, opening the
+// file named on the command line (app/command_line.h).
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/vellora_app.h"
 #include "framework/qt/qt_platform.h"
 
 namespace {
 
-bool HasDisplay() {
+bool HasDisplay(const CCommandLine& cl) {
+    if (!cl.m_qtArgs.empty())
+        return true;  // --platform or --display named one
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         const char* value = std::getenv(name);
         if (value && *value)
@@ -20,11 +25,39 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!HasDisplay()) {
+    CCommandLine cl = ParseCommandLine(argc, argv);
+    switch (cl.m_action) {
+    case CCommandLine::HELP:
+        std::fputs(CommandLineHelp().c_str(), stdout);
+        return 0;
+    case CCommandLine::VERSION:
+        std::fputs(CommandLineVersion().c_str(), stdout);
+        return 0;
+    case CCommandLine::FAILED:
+        std::fprintf(stderr, "vellora: %s\nTry 'vellora --help'.\n", cl.m_strError.c_str());
+        return 2;
+    case CCommandLine::RUN:
+        break;
+    }
+    if (!HasDisplay(cl)) {
         std::fputs("vellora: no display; run it on a desktop, or under Xvfb: xvfb-run -a vellora\n",
                    stderr);
         return 1;
     }
-    CQtPlatform platform(argc, argv);
+    for (const std::string& name : cl.m_ignored)
+        std::fprintf(stderr, "vellora: one document at a time; not opening '%s'\n", name.c_str());
+
+    // Qt reads its own options out of the arguments it is given: it gets the
+    // program name and the platform options, never the user's file names.
+    std::vector<std::string> qtArgs{argc > 0 ? argv[0] : "vellora"};
+    qtArgs.insert(qtArgs.end(), cl.m_qtArgs.begin(), cl.m_qtArgs.end());
+    std::vector<char*> qtArgv;
+    for (std::string& s : qtArgs)
+        qtArgv.push_back(s.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = int(qtArgs.size());
+
+    theApp.SetStartupFile(cl.m_strFile);
+    CQtPlatform platform(qtArgc, qtArgv.data());
     return AfxWinMain(theApp, platform);
 }

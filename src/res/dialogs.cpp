@@ -30,12 +30,39 @@ constexpr DLGCONTROL kUuencodeName[] = {
     {DLGCTL_PUSHBUTTON, IDCANCEL, "Cancel", 0, 100, 45, 50, 14, DLGF_TABSTOP},
 };
 
+constexpr DWORD kButtonStyle = DLGF_TABSTOP;
+constexpr DWORD kCheckStyle = DLGF_TABSTOP;
+
+constexpr DLGCONTROL kFind[] = {
+    {DLGCTL_STATIC, IDC_STATIC, "Fi&nd what:", 0, 6, 8, 44, 8, 0},
+    {DLGCTL_EDIT, IDC_FIND_WHAT, nullptr, 0, 52, 6, 130, 12, kEditStyle},
+    {DLGCTL_CHECKBOX, IDC_MATCH_CASE, "Match &case", 0, 6, 26, 80, 10, kCheckStyle},
+    {DLGCTL_CHECKBOX, IDC_WRAP_AROUND, "&Wrap around", 0, 6, 38, 80, 10, kCheckStyle},
+    {DLGCTL_DEFPUSHBUTTON, IDOK, "&Find Next", 0, 190, 5, 56, 14, kButtonStyle | DLGF_GROUP},
+    {DLGCTL_PUSHBUTTON, IDCANCEL, "Cancel", 0, 190, 23, 56, 14, kButtonStyle},
+};
+
+constexpr DLGCONTROL kReplace[] = {
+    {DLGCTL_STATIC, IDC_STATIC, "Fi&nd what:", 0, 6, 8, 48, 8, 0},
+    {DLGCTL_EDIT, IDC_FIND_WHAT, nullptr, 0, 56, 6, 126, 12, kEditStyle},
+    {DLGCTL_STATIC, IDC_STATIC, "Re&place with:", 0, 6, 26, 48, 8, 0},
+    {DLGCTL_EDIT, IDC_REPLACE_WITH, nullptr, 0, 56, 24, 126, 12, kEditStyle},
+    {DLGCTL_CHECKBOX, IDC_MATCH_CASE, "Match &case", 0, 6, 44, 80, 10, kCheckStyle},
+    {DLGCTL_CHECKBOX, IDC_WRAP_AROUND, "&Wrap around", 0, 6, 56, 80, 10, kCheckStyle},
+    {DLGCTL_DEFPUSHBUTTON, IDOK, "&Find Next", 0, 190, 5, 56, 14, kButtonStyle | DLGF_GROUP},
+    {DLGCTL_PUSHBUTTON, IDC_REPLACE, "&Replace", 0, 190, 23, 56, 14, kButtonStyle},
+    {DLGCTL_PUSHBUTTON, IDC_REPLACE_ALL, "Replace &All", 0, 190, 41, 56, 14, kButtonStyle},
+    {DLGCTL_PUSHBUTTON, IDCANCEL, "Cancel", 0, 190, 59, 56, 14, kButtonStyle},
+};
+
 constexpr DIALOGTEMPLATE kDialogs[] = {
     // As high as its controls need: the icon ends at 30, plus the top margin.
     {IDD_ABOUTBOX, "About CJK Vellora", "MS Sans Serif", 8, kDialogStyle, 34, 22, 218, 40, kAbout},
     {IDD_TABSTOP, "Tab Stop", "MS Sans Serif", 8, kDialogStyle, 0, 0, 187, 46, kTabStop},
     {IDD_UUENCODE_NAME, "UUENCODE Filename", "MS Sans Serif", 8, kDialogStyle, 0, 0, 187, 66,
      kUuencodeName},
+    {IDD_FIND, "Find", "MS Sans Serif", 8, kDialogStyle, 0, 0, 252, 54, kFind},
+    {IDD_REPLACE, "Replace", "MS Sans Serif", 8, kDialogStyle, 0, 0, 252, 78, kReplace},
 };
 
 }  // namespace

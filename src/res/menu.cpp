@@ -35,6 +35,11 @@ constexpr MENUENTRY kEdit[] = {
     Item("&Paste\tCtrl+V", ID_EDIT_PASTE),
     Separator(),
     Item("&Select All\tCtrl+A", ID_SELECTALL),
+    Separator(),
+    Item("&Find...\tCtrl+F", ID_EDIT_FIND),
+    Item("Find &Next\tF3", ID_EDIT_REPEAT),
+    Item("Find Pre&vious\tShift+F3", ID_EDIT_FIND_PREV),
+    Item("R&eplace...\tCtrl+H", ID_EDIT_REPLACE),
 };
 
 constexpr MENUENTRY kView[] = {
@@ -67,6 +72,9 @@ constexpr MENUENTRY kEncoding[] = {
     Item("&Japanese (Shift JIS)", ID_ENC_SJIS),
     Item("&Korean (KSC-5601)", ID_ENC_KSC),
     Item("&Dawnmark Proprietary", ID_ENC_PROPRIETARY),
+    Separator(),
+    Item("D&etect", ID_ENC_DETECT),
+    Item("Detect on &Open", ID_ENC_DETECT_ON_OPEN),
 };
 
 constexpr MENUENTRY kOptions[] = {

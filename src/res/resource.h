@@ -12,13 +12,22 @@ constexpr UINT IDR_MAINFRAME = 2;
 constexpr UINT IDD_ABOUTBOX = 100;
 constexpr UINT IDD_TABSTOP = 102;
 constexpr UINT IDD_UUENCODE_NAME = 103;
+constexpr UINT IDD_FIND = 104;
+constexpr UINT IDD_REPLACE = 105;
 constexpr int IDC_TABSTOP = 1000;
 constexpr int IDC_FILENAME = 1001;
+constexpr int IDC_FIND_WHAT = 1002;
+constexpr int IDC_REPLACE_WITH = 1003;
+constexpr int IDC_MATCH_CASE = 1004;
+constexpr int IDC_WRAP_AROUND = 1005;
+constexpr int IDC_REPLACE = 1006;      // Replace dialog: replace this match, find the next
+constexpr int IDC_REPLACE_ALL = 1007;
 constexpr int IDC_STATIC = -1;
 
 // Status bar: a separator entry is the message pane.
 constexpr UINT ID_SEPARATOR = 0;
 constexpr UINT ID_INDICATOR_LINE = 3;
+constexpr UINT ID_INDICATOR_ENCODING = 4;  // the document's encoding
 constexpr UINT ID_INDICATOR_CAPS = 59137;
 constexpr UINT ID_INDICATOR_NUM = 59138;
 constexpr UINT ID_INDICATOR_SCRL = 59139;
@@ -42,6 +51,10 @@ constexpr UINT ID_ENC_GB = 32787;
 constexpr UINT ID_ENC_SJIS = 32788;
 constexpr UINT ID_ENC_KSC = 32789;
 constexpr UINT ID_ENC_PROPRIETARY = 32790;
+// Detect and Detect on Open, in the same menu, also the document's.
+constexpr UINT ID_ENC_DETECT = 32792;
+constexpr UINT ID_ENC_DETECT_ON_OPEN = 32793;
+constexpr UINT ID_EDIT_FIND_PREV = 32791;
 
 // The framework's standard commands.
 constexpr UINT ID_FILE_NEW = 57600;
@@ -58,6 +71,9 @@ constexpr UINT ID_FILE_MRU_FILE4 = 57619;
 constexpr UINT ID_EDIT_COPY = 57634;
 constexpr UINT ID_EDIT_CUT = 57635;
 constexpr UINT ID_EDIT_PASTE = 57637;
+constexpr UINT ID_EDIT_FIND = 57636;
+constexpr UINT ID_EDIT_REPEAT = 57640;   // Find Next
+constexpr UINT ID_EDIT_REPLACE = 57641;
 constexpr UINT ID_EDIT_UNDO = 57643;
 constexpr UINT ID_EDIT_REDO = 57644;
 constexpr UINT ID_APP_ABOUT = 57664;
@@ -79,3 +95,9 @@ constexpr UINT AFX_IDS_SAVEFILE = 61441;            // "File Save As"
 constexpr UINT AFX_IDS_ALLFILTER = 61442;           // "All Files (*.*)"
 constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 61700;
 constexpr UINT AFX_IDP_PARSE_STRING_SIZE = 61716;   // "Please enter no more than %1 characters."
+
+// The editor's own prompts.
+constexpr UINT IDP_TEXT_NOT_FOUND = 4001;  // Find: %1 is the text searched for
+constexpr UINT IDP_FILE_CHANGED = 4002;    // Save: %1 is the path
+// The encoding pane's texts: IDS_ENCODING_NAME plus the encoding (ENC_*).
+constexpr UINT IDS_ENCODING_NAME = 4010;

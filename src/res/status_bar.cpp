@@ -10,6 +10,8 @@ constexpr UINT kIndicators[] = {
     ID_INDICATOR_NUM,
     ID_INDICATOR_SCRL,
     ID_INDICATOR_LINE,
+    // Added after the line pane, at the right edge, where editors show it.
+    ID_INDICATOR_ENCODING,
 };
 
 }  // namespace

@@ -8,6 +8,7 @@ namespace {
 constexpr STRINGENTRY kStrings[] = {
     {IDR_MAINFRAME, DOC_TEMPLATE_STRING},
     {ID_INDICATOR_LINE, "00000000"},  // the line pane is as wide as this
+    {ID_INDICATOR_ENCODING, "Proprietary"},  // the widest name it shows
 
     {ID_OPTIONS_FONT, "Set font"},
     {ID_OPTIONS_WRAP, "Wrap text to window"},
@@ -19,6 +20,20 @@ constexpr STRINGENTRY kStrings[] = {
     {ID_UUENCODE_DOC, "UUENCODE current document or selected region."},
     {ID_UUDECODE_FILE, "UUDECODE current document to a file."},
     {ID_UUDECODE_DOC, "UUDECODE current document."},
+    {ID_EDIT_FIND, "Find the specified text"},
+    {ID_EDIT_REPEAT, "Find the next occurrence of the text"},
+    {ID_EDIT_FIND_PREV, "Find the previous occurrence of the text"},
+    {ID_EDIT_REPLACE, "Replace the specified text with different text"},
+    {ID_ENC_DETECT, "Guess the encoding of the text and switch to it"},
+    {ID_ENC_DETECT_ON_OPEN, "Guess the encoding of every file opened"},
+    {IDS_ENCODING_NAME + 0, "Latin-1"},
+    {IDS_ENCODING_NAME + 1, "Big5"},
+    {IDS_ENCODING_NAME + 2, "GB"},
+    {IDS_ENCODING_NAME + 3, "Shift JIS"},
+    {IDS_ENCODING_NAME + 4, "KSC"},
+    {IDS_ENCODING_NAME + 5, "Proprietary"},
+    {IDP_TEXT_NOT_FOUND, "Cannot find \"%1\"."},
+    {IDP_FILE_CHANGED, "%1 has been changed by another program since it was opened. Save over it anyway?"},
 
     {AFX_IDS_APP_TITLE, "Vellora Windows Application"},
     {AFX_IDS_IDLEMESSAGE, "Ready"},

@@ -42,6 +42,10 @@ CVelloraView::CVelloraView()
     OnCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
     OnUpdateCommand(ID_EDIT_COPY, [this](CCmdUI* p) { OnUpdateEditCopy(p); });
     OnCommand(ID_SELECTALL, [this] { OnEditSelectAll(); });
+    OnCommand(ID_EDIT_FIND, [this] { OnEditFind(); });
+    OnCommand(ID_EDIT_REPEAT, [this] { OnEditFindNext(); });
+    OnCommand(ID_EDIT_FIND_PREV, [this] { OnEditFindPrevious(); });
+    OnCommand(ID_EDIT_REPLACE, [this] { OnEditReplace(); });
     // Tools.
     OnCommand(ID_TOOLS_INSERT_CRLF, [this] { OnInsertCrlf(); });
     OnCommand(ID_TOOLS_DELETE_CRLF, [this] { OnDeleteCrlf(); });

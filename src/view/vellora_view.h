@@ -18,12 +18,13 @@
 //                          PreCreateWindow
 //   view_keyboard.cpp      OnChar, OnKeyDown, MoveCaret
 //   view_mouse.cpp         button press, move and release
-//   view_clipboard.cpp     Cut, Copy, Paste, Select All
+//   view_clipboard.cpp     Cut, Copy, Paste, Select All, the primary selection
 //   view_settings.cpp      Set Font, Set Tab Stop, Wrap Text
 //   view_undo.cpp          Undo, Redo
 //   view_crlf_commands.cpp      Insert and Delete CR/LF
 //   view_uuencode_commands.cpp  UUENCODE Document and From File, InsertBlockAtCaret
 //   view_uudecode_commands.cpp  UUDECODE Document and To File
+//   view_find_commands.cpp      Find, Find Next/Previous, Replace, Replace All
 // view_text.h (holding the text, line starts) and view_geometry.h (line
 // height, top line, x origin, lines in the window) are shared by them;
 // client_wrap.h is the re-wrap the tool commands run after a whole-text
@@ -31,6 +32,7 @@
 // the codecs and file names are in ../tools.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "document/vellora_doc.h"
 #include "framework/dc.h"
@@ -139,6 +141,8 @@ public:
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnMouseMove(UINT nFlags, CPoint point) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
+    // Pastes the primary selection at the point, as X programs do.
+    void OnMButtonDown(UINT nFlags, CPoint point) override;
     void OnEditCut();
     void OnEditCopy();
     void OnEditPaste();
@@ -155,6 +159,12 @@ public:
     void OnEditSelectAll();
     void CopyRangeToClipboard(DWORD dwOffset);
     void PasteFromClipboard();
+    // Offers the selected bytes as the primary selection, in the form Copy
+    // puts on the clipboard; called when a selection has been made.
+    void OfferPrimarySelection();
+    // Replaces the selected bytes by a NUL-terminated text, as Paste does
+    // (nothing changes when the room for it cannot be had).
+    void ReplaceSelectionText(LPCSTR lpszText);
 
     // Font, tab stop and wrap settings.
     void OnOptionsFont();
@@ -170,6 +180,29 @@ public:
     void InsertBlockAtCaret(HGLOBAL hBlock, DWORD dwLength);
     void OnUudecodeDocument();
     void OnUudecodeToFile();
+
+    // Find and Replace. The search text and the replacement as typed
+    // (UTF-8), and the dialogs' two options, kept for Find Next.
+    void OnEditFind();
+    void OnEditFindNext();
+    void OnEditFindPrevious();
+    void OnEditReplace();
+    // The Find or Replace dialog, and what its button asks for. The Replace
+    // dialog comes back after Find Next and Replace.
+    void RunFindDialog(bool bReplace);
+    // Selects the next (previous) match of m_strFindWhat; "Cannot find" and
+    // FALSE when there is none.
+    BOOL FindAndSelect(BOOL bForward);
+    // Selects [dwStart, dwEnd), both character starts, caret at the end.
+    void SelectRange(DWORD dwStart, DWORD dwEnd);
+    // Replaces the selection when it is a match, then selects the next one
+    // (FALSE, reported, when there is none).
+    BOOL ReplaceCurrentMatch();
+    void ReplaceAllMatches();
+    std::string m_strFindWhat;
+    std::string m_strReplaceWith;
+    BOOL m_bFindMatchCase = FALSE;
+    BOOL m_bFindWrapAround = TRUE;
 
 private:
     // Inverts the selected part of one piece of a line at (x, y): a text run

@@ -19,7 +19,7 @@ namespace {
 // two cases, so a failed clipboard step never loses text.
 enum class CopyResult { Copied, Nothing, Failed };
 
-CopyResult CopyRange(CVelloraView* pView, DWORD dwOffset) {
+CopyResult CopyRange(CVelloraView* pView, DWORD dwOffset, IClipboard* pClipboard) {
     CVelloraDoc* pDoc = pView->GetDocument();
     DWORD dwStart = std::min(dwOffset, pDoc->m_dwCaret);
     DWORD dwEnd = std::min(std::max(dwOffset, pDoc->m_dwCaret), pDoc->m_dwLength);
@@ -56,12 +56,12 @@ CopyResult CopyRange(CVelloraView* pView, DWORD dwOffset) {
         *out = 0;
     }
 
-    if (!pView->OpenClipboard())
+    if (!pClipboard->Open(pView))
         return CopyResult::Failed;
-    EmptyClipboard();
+    pClipboard->Empty();
     // The clipboard owns the block from here, whether it kept it or not.
-    HGLOBAL hKept = SetClipboardData(CF_TEXT, block.Release());
-    CloseClipboard();
+    HGLOBAL hKept = pClipboard->SetData(CF_TEXT, block.Release());
+    pClipboard->Close();
     return hKept ? CopyResult::Copied : CopyResult::Failed;
 }
 
@@ -105,17 +105,18 @@ void ReplaceSelection(CVelloraView* pView, const char* lpsz, bool bRichText) {
     }
 }
 
-// Inserts the clipboard's Rich Text, else its text, at the caret. With
+// Inserts the clipboard's (or the primary selection's) Rich Text, else its
+// text, at the caret. With
 // bReplaceSelection an active selection is removed first, but only once
 // there is something to paste, so a failed paste keeps the selected bytes.
-void PasteClipboard(CVelloraView* pView, bool bReplaceSelection) {
-    if (!pView->OpenClipboard())
+void PasteClipboard(CVelloraView* pView, bool bReplaceSelection, IClipboard* pClipboard) {
+    if (!pClipboard->Open(pView))
         return;
     CVelloraDoc* pDoc = pView->GetDocument();
-    HGLOBAL hData = GetClipboardData(pView->m_cfRichText);
+    HGLOBAL hData = pClipboard->GetData(pView->m_cfRichText);
     bool bRichText = hData != nullptr;
     if (!bRichText)
-        hData = GetClipboardData(CF_TEXT);
+        hData = pClipboard->GetData(CF_TEXT);
 
     {
         CGlobalLock data(hData);
@@ -152,7 +153,7 @@ void PasteClipboard(CVelloraView* pView, bool bReplaceSelection) {
                 pDoc->InsertText(lpsz);
         }
     }
-    CloseClipboard();
+    pClipboard->Close();
 }
 }  // namespace
 
@@ -174,19 +175,47 @@ void CVelloraView::OnEditCut() {
         return;
     // The copy comes first so that the bytes stay, selected, when the
     // clipboard cannot take them.
-    if (CopyRange(this, m_dwAnchor) == CopyResult::Failed)
+    if (CopyRange(this, m_dwAnchor, AfxGetClipboard()) == CopyResult::Failed)
         return;
     ClearSelection();
     GetDocument()->DeleteTo(m_dwAnchor);
 }
 
-void CVelloraView::OnEditPaste() { PasteClipboard(this, true); }
+void CVelloraView::OnEditPaste() { PasteClipboard(this, true, AfxGetClipboard()); }
 
 void CVelloraView::OnEditSelectAll() {
     MoveCaret(VK_HOME, FALSE, TRUE);
     MoveCaret(VK_END, TRUE, TRUE);
 }
 
-void CVelloraView::CopyRangeToClipboard(DWORD dwOffset) { CopyRange(this, dwOffset); }
+void CVelloraView::CopyRangeToClipboard(DWORD dwOffset) { CopyRange(this, dwOffset, AfxGetClipboard()); }
 
-void CVelloraView::PasteFromClipboard() { PasteClipboard(this, false); }
+void CVelloraView::PasteFromClipboard() { PasteClipboard(this, false, AfxGetClipboard()); }
+
+void CVelloraView::OfferPrimarySelection() {
+    if (!HasSelectedBytes(this))
+        return;
+    // Where there is no primary selection, nothing is even allocated.
+    IClipboard* pSelection = AfxGetPrimarySelection();
+    if (!pSelection->Open(this))
+        return;
+    pSelection->Close();
+    CopyRange(this, m_dwAnchor, pSelection);
+}
+
+void CVelloraView::OnMButtonDown(UINT /*nFlags*/, CPoint point) {
+    IClipboard* pSelection = AfxGetPrimarySelection();
+    if (!pSelection->IsFormatAvailable(CF_TEXT) && !pSelection->IsFormatAvailable(m_cfRichText))
+        return;
+    // The text goes in at the pointer; a selection in this view ends first
+    // (its bytes were offered when it was made, so pasting them still works).
+    if (m_bSelection)
+        ClearSelection();
+    SetCaretFromPoint(Saturate16(point.x), Saturate16(point.y));
+    PasteClipboard(this, false, pSelection);
+}
+
+void CVelloraView::ReplaceSelectionText(LPCSTR lpszText) {
+    if (HasSelectedBytes(this))
+        ReplaceSelection(this, lpszText, false);
+}

@@ -289,4 +289,6 @@ void CVelloraView::MoveCaret(UINT nKey, BOOL bShift, BOOL bCtrl) {
         InvertRange(old, pDoc->m_dwCaret);
     ScrollCaretIntoView();
     PlaceCaret();
+    if (bShift && m_bSelection)
+        OfferPrimarySelection();
 }

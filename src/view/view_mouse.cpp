@@ -26,6 +26,8 @@ void CVelloraView::OnMouseMove(UINT /*nFlags*/, CPoint point) {
 }
 
 void CVelloraView::OnLButtonUp(UINT /*nFlags*/, CPoint /*point*/) {
-    if (GetCapture() == this)
-        ReleaseCapture();
+    if (GetCapture() != this)
+        return;
+    ReleaseCapture();
+    OfferPrimarySelection();
 }

@@ -56,8 +56,9 @@ AppFixture::~AppFixture() {
         ::unsetenv("XDG_STATE_HOME");
 }
 
-void AppFixture::Start() {
+void AppFixture::Start(const std::string& strFile) {
     m_app = std::make_unique<CVelloraApp>();
+    m_app->SetStartupFile(strFile);
     ASSERT_TRUE(m_app->InitApplication(&m_appPlatform));
     ASSERT_TRUE(m_app->InitInstance());
     Idle();

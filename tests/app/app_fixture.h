@@ -45,7 +45,8 @@ protected:
     std::string RecoveryFolder() const { return StateFolder() + "/vellora"; }
 
     // Start-up as AfxWinMain does it, without the loop; then one idle pass.
-    void Start();
+    // strFile: the file named on the command line.
+    void Start(const std::string& strFile = std::string());
     // The idle pass the message loop makes when the queue runs empty.
     void Idle();
     // A menu command, then the idle pass. TRUE when a target handled it.

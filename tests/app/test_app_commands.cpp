@@ -43,6 +43,13 @@ std::set<UINT> AllCommands() {
     return ids;
 }
 
+// Two sentences of a Traditional Chinese mail in Big5.
+constexpr const char* kBig5Mail =
+    "\xC1\xC2\xC1\xC2\xB1\x7A\xA4\x57\xB6\x67\xB1\x48\xA8\xD3\xAA\xBA\xB8\xEA\xAE\xC6\xA1\x41\xA7\xDA"
+    "\xAD\xCC\xA4\x77\xB8\x67\xA5\x4A\xB2\xD3\xAC\xDD\xB9\x4C\xA4\x46\xA1\x43\xC3\xF6\xA9\xF3\xA4\x55"
+    "\xAD\xD3\xA4\xEB\xA6\x62\xA5\x78\xA5\x5F\xC1\x7C\xA6\xE6\xAA\xBA\xB7\x7C\xC4\xB3\xA1\x41\xA7\xDA"
+    "\xAD\xCC\xA7\xC6\xB1\xE6\xAF\xE0\xB4\xA3\xA6\xAD\xA4\x40\xA4\xD1\xA8\xEC\xB9\x46\xA1\x43";
+
 // A UUENCODED block holding "abc" under the name a.txt.
 constexpr const char* kEncodedAbc = "begin 644 a.txt\n#86)C\n`\nend\n";
 
@@ -137,6 +144,13 @@ TEST_F(CommandsTest, EveryCommandReachesThePartThatCarriesItOut) {
         {ID_ENC_SJIS, {}, [&] { EXPECT_EQ(Doc()->m_nEncoding, ENC_SJIS); }},
         {ID_ENC_KSC, {}, [&] { EXPECT_EQ(Doc()->m_nEncoding, ENC_KSC); }},
         {ID_ENC_PROPRIETARY, {}, [&] { EXPECT_EQ(Doc()->m_nEncoding, ENC_PROPRIETARY); }},
+        {ID_ENC_DETECT, [&] { SetText(kBig5Mail); }, [&] { EXPECT_EQ(Doc()->m_nEncoding, ENC_BIG5); }},
+        {ID_ENC_DETECT_ON_OPEN, {}, [&] { EXPECT_TRUE(CVelloraDoc::IsDetectOnOpen()); }},
+        {ID_EDIT_FIND, {}, [&] { EXPECT_EQ(LastDialog(), IDD_FIND); }},
+        // Without a search text, Find Next and Find Previous ask for one.
+        {ID_EDIT_REPEAT, {}, [&] { EXPECT_EQ(LastDialog(), IDD_FIND); }},
+        {ID_EDIT_FIND_PREV, {}, [&] { EXPECT_EQ(LastDialog(), IDD_FIND); }},
+        {ID_EDIT_REPLACE, {}, [&] { EXPECT_EQ(LastDialog(), IDD_REPLACE); }},
         {ID_OPTIONS_TABSTOP, {}, [&] { EXPECT_EQ(LastDialog(), IDD_TABSTOP); }},
         {ID_OPTIONS_WRAP, {}, [&] { EXPECT_EQ(View()->m_bWrap, 1); }},
         {ID_APP_ABOUT, {}, [&] { EXPECT_EQ(LastDialog(), IDD_ABOUTBOX); }},

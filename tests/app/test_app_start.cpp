@@ -60,7 +60,8 @@ TEST_F(StartTest, OpensAnUntitledDocumentInAFrameWithItsBars) {
                  {ID_INDICATOR_CAPS, "CAP", FALSE},
                  {ID_INDICATOR_NUM, "NUM", FALSE},
                  {ID_INDICATOR_SCRL, "SCRL", FALSE},
-                 {ID_INDICATOR_LINE, "00000000", FALSE}};
+                 {ID_INDICATOR_LINE, "00000000", FALSE},
+                 {ID_INDICATOR_ENCODING, "Proprietary", FALSE}};
     ASSERT_EQ(pStatus->m_panes.size(), std::size(panes));
     for (size_t i = 0; i < std::size(panes); i++) {
         EXPECT_EQ(pStatus->m_panes[i].nID, panes[i].nID) << i;
@@ -73,6 +74,7 @@ TEST_F(StartTest, OpensAnUntitledDocumentInAFrameWithItsBars) {
     EXPECT_EQ(Pane(2), "");
     EXPECT_EQ(Pane(3), "");
     EXPECT_EQ(Pane(4), "00000001");
+    EXPECT_EQ(Pane(5), "Latin-1");
 }
 
 TEST_F(StartTest, ToolbarButtonsFollowTheirUpdateHandlers) {
@@ -211,4 +213,23 @@ TEST_F(StartTest, TheProgramRunsUntilExitAndWritesItsSettings) {
     std::optional<std::string> ini = ReadBytes(IniPath());
     ASSERT_TRUE(ini);
     EXPECT_EQ(*ini, "[Recent File List]\nFile1=" + file + "\n");
+}
+
+TEST_F(StartTest, TheNameIsTheCurrentApplicationsWhileItLives) {
+    const std::string framework = "Vellora Windows Application";
+    EXPECT_EQ(AfxGetAppName(), framework);
+    {
+        CWinApp outer("Outer Name");
+        EXPECT_EQ(AfxGetAppName(), framework);  // named when it starts
+        outer.InitApplication(&m_appPlatform);
+        EXPECT_EQ(AfxGetAppName(), "Outer Name");
+        {
+            CWinApp inner("Inner Name");
+            inner.InitApplication(&m_appPlatform);
+            EXPECT_EQ(AfxGetAppName(), "Inner Name");
+        }
+        // Gone with the inner object, which wrote nothing back.
+        EXPECT_EQ(AfxGetAppName(), "Outer Name");
+    }
+    EXPECT_EQ(AfxGetAppName(), framework);
 }

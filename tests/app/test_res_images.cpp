@@ -101,9 +101,9 @@ TEST(ResImages, DesktopEntryStartsTheEditorWithItsIcon) {
     EXPECT_EQ(keys["Type"], "Application");
     EXPECT_EQ(keys["Name"], "Vellora");
     EXPECT_EQ(keys["Icon"], ICON_NAME);
-    // The editor does not read its command line, so the entry passes no files
-    // and claims no file types it would not open.
-    EXPECT_EQ(keys["Exec"], "vellora");
-    EXPECT_EQ(keys.count("MimeType"), 0u);
+    // The file manager passes the files it opens after "--", so that a name
+    // starting with a dash is a file; the editor opens plain text.
+    EXPECT_EQ(keys["Exec"], "vellora -- %F");
+    EXPECT_EQ(keys["MimeType"], "text/plain;");
     EXPECT_EQ(keys["Terminal"], "false");
 }

@@ -51,6 +51,13 @@ const std::vector<Command>& CommandTable() {
         {ID_EDIT_PASTE, 57637, {"&Edit", "&Paste\tCtrl+V"}, {"Ctrl+V", "Shift+Insert"}, true,
          "Insert Clipboard contents"},
         {ID_SELECTALL, 32780, {"&Edit", "&Select All\tCtrl+A"}, {"Ctrl+A"}, false, "Select the entire document."},
+        {ID_EDIT_FIND, 57636, {"&Edit", "&Find...\tCtrl+F"}, {"Ctrl+F"}, false, "Find the specified text"},
+        {ID_EDIT_REPEAT, 57640, {"&Edit", "Find &Next\tF3"}, {"F3"}, false,
+         "Find the next occurrence of the text"},
+        {ID_EDIT_FIND_PREV, 32791, {"&Edit", "Find Pre&vious\tShift+F3"}, {"Shift+F3"}, false,
+         "Find the previous occurrence of the text"},
+        {ID_EDIT_REPLACE, 57641, {"&Edit", "R&eplace...\tCtrl+H"}, {"Ctrl+H"}, false,
+         "Replace the specified text with different text"},
         {ID_VIEW_TOOLBAR, 59392, {"&View", "&Toolbar"}, {}, false, "Show or hide the toolbar"},
         {ID_VIEW_STATUS_BAR, 59393, {"&View", "&Status Bar"}, {}, false, "Show or hide the status bar"},
         {ID_UUENCODE_DOC, 32782, {"&Tools", "UU&ENCODE", "&Document"}, {}, false,
@@ -71,6 +78,10 @@ const std::vector<Command>& CommandTable() {
         {ID_ENC_KSC, 32789, {"&Options", "&Document Encoding", "&Korean (KSC-5601)"}, {}, false, nullptr},
         {ID_ENC_PROPRIETARY, 32790, {"&Options", "&Document Encoding", "&Dawnmark Proprietary"}, {}, false,
          nullptr},
+        {ID_ENC_DETECT, 32792, {"&Options", "&Document Encoding", "D&etect"}, {}, false,
+         "Guess the encoding of the text and switch to it"},
+        {ID_ENC_DETECT_ON_OPEN, 32793, {"&Options", "&Document Encoding", "Detect on &Open"}, {}, false,
+         "Guess the encoding of every file opened"},
         {ID_OPTIONS_TABSTOP, 32779, {"&Options", "Set &Tab Stop ..."}, {}, false, "Set Tab Stop value."},
         {ID_OPTIONS_WRAP, 32775, {"&Options", "&Wrap Text"}, {}, false, "Wrap text to window"},
         {ID_APP_ABOUT, 57664, {"&Help", "&About Vellora..."}, {}, true,
@@ -188,7 +199,8 @@ TEST(ResMenu, MenuHoldsOnlyTheTableCommandsInTheirOrderWithTheirSeparators) {
                                         "Recent File", "-", "E&xit"}));
     EXPECT_EQ(Layout(menu[1]),
               (std::vector<std::string>{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
-                                        "&Paste\tCtrl+V", "-", "&Select All\tCtrl+A"}));
+                                        "&Paste\tCtrl+V", "-", "&Select All\tCtrl+A", "-", "&Find...\tCtrl+F",
+                                        "Find &Next\tF3", "Find Pre&vious\tShift+F3", "R&eplace...\tCtrl+H"}));
     EXPECT_EQ(Layout(menu[2]), (std::vector<std::string>{"&Toolbar", "&Status Bar"}));
     EXPECT_EQ(Layout(menu[3]), (std::vector<std::string>{"UU&ENCODE >", "UU&DECODE >", "-", "&Insert CR/LF",
                                                          "De&lete CR/LF"}));
@@ -239,9 +251,10 @@ TEST(ResAccelerators, InResourceOrderUniqueAndNeverHighlightingTheMenu) {
         EXPECT_TRUE(a.fFlags & ACCF_VIRTKEY) << KeyName(a);
         EXPECT_TRUE(a.fFlags & ACCF_NOINVERT) << KeyName(a);
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"Ctrl+A", "Ctrl+C", "Ctrl+N", "Ctrl+O", "Ctrl+P", "Ctrl+S",
-                                               "Ctrl+V", "Shift+Delete", "F6", "Shift+F6", "Ctrl+Insert",
-                                               "Shift+Insert", "Ctrl+X", "Ctrl+Y", "Ctrl+Z", "Ctrl+Shift+Z"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"Ctrl+A", "Ctrl+C", "Ctrl+F", "Ctrl+H", "Ctrl+N", "Ctrl+O",
+                                               "Ctrl+P", "Ctrl+S", "Ctrl+V", "Shift+Delete", "F3", "Shift+F3",
+                                               "F6", "Shift+F6", "Ctrl+Insert", "Shift+Insert", "Ctrl+X", "Ctrl+Y",
+                                               "Ctrl+Z", "Ctrl+Shift+Z"}));
 }
 
 TEST(ResMenu, KeyNamesShownInTheMenuAreBoundToTheItemsCommand) {

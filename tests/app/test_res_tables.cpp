@@ -36,14 +36,15 @@ TEST(ResToolbar, TenPositionsTakingTheImagesInOrder) {
               (std::vector<std::string>{"new", "open", "save", "cut", "copy", "paste", "print", "about", "help"}));
 }
 
-TEST(ResStatusBar, FivePanesWithTheirTexts) {
+// The design's five panes, then the encoding pane as wide as its widest name.
+TEST(ResStatusBar, FivePanesWithTheirTextsThenTheEncoding) {
     auto panes = GetStatusIndicators();
-    ASSERT_EQ(panes.size(), 5u);
+    ASSERT_EQ(panes.size(), 6u);
     EXPECT_EQ(panes[0], ID_SEPARATOR);
     const struct {
         UINT nNumber;
         const char* text;
-    } expected[] = {{59137, "CAP"}, {59138, "NUM"}, {59139, "SCRL"}, {3, "00000000"}};
+    } expected[] = {{59137, "CAP"}, {59138, "NUM"}, {59139, "SCRL"}, {3, "00000000"}, {4, "Proprietary"}};
     for (size_t i = 0; i < std::size(expected); i++) {
         EXPECT_EQ(panes[i + 1], expected[i].nNumber);
         EXPECT_STREQ(LoadResString(panes[i + 1]), expected[i].text);
@@ -116,6 +117,25 @@ TEST(ResDialogs, TemplatesHoldTheirControlsAtTheirPlaces) {
           {DLGCTL_EDIT, 1001, "", 15, 20, 155, 14},
           {DLGCTL_DEFPUSHBUTTON, 1, "OK", 25, 45, 50, 14},
           {DLGCTL_PUSHBUTTON, 2, "Cancel", 100, 45, 50, 14}}},
+        // Find and Replace, beyond the design's three.
+        {IDD_FIND, 104, "Find", 0, 0, 252, 54,
+         {{DLGCTL_STATIC, IDC_STATIC, "Fi&nd what:", 6, 8, 44, 8},
+          {DLGCTL_EDIT, 1002, "", 52, 6, 130, 12},
+          {DLGCTL_CHECKBOX, 1004, "Match &case", 6, 26, 80, 10},
+          {DLGCTL_CHECKBOX, 1005, "&Wrap around", 6, 38, 80, 10},
+          {DLGCTL_DEFPUSHBUTTON, IDOK, "&Find Next", 190, 5, 56, 14},
+          {DLGCTL_PUSHBUTTON, IDCANCEL, "Cancel", 190, 23, 56, 14}}},
+        {IDD_REPLACE, 105, "Replace", 0, 0, 252, 78,
+         {{DLGCTL_STATIC, IDC_STATIC, "Fi&nd what:", 6, 8, 48, 8},
+          {DLGCTL_EDIT, 1002, "", 56, 6, 126, 12},
+          {DLGCTL_STATIC, IDC_STATIC, "Re&place with:", 6, 26, 48, 8},
+          {DLGCTL_EDIT, 1003, "", 56, 24, 126, 12},
+          {DLGCTL_CHECKBOX, 1004, "Match &case", 6, 44, 80, 10},
+          {DLGCTL_CHECKBOX, 1005, "&Wrap around", 6, 56, 80, 10},
+          {DLGCTL_DEFPUSHBUTTON, IDOK, "&Find Next", 190, 5, 56, 14},
+          {DLGCTL_PUSHBUTTON, 1006, "&Replace", 190, 23, 56, 14},
+          {DLGCTL_PUSHBUTTON, 1007, "Replace &All", 190, 41, 56, 14},
+          {DLGCTL_PUSHBUTTON, IDCANCEL, "Cancel", 190, 59, 56, 14}}},
     };
     EXPECT_EQ(GetDialogTemplates().size(), std::size(expected));
     for (const Dialog& d : expected) {

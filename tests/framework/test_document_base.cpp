@@ -2,6 +2,7 @@
 // New, and the choice of message for a failed load or save.
 #include <gtest/gtest.h>
 
+#include "framework/app_host.h"
 #include "framework/document.h"
 #include "framework/exception.h"
 #include "framework/headless/recording_app_host.h"
@@ -155,6 +156,51 @@ TEST_F(ReportTest, MessageFollowsTheCause) {
             EXPECT_EQ(host.m_messageBoxes[0].caption, "Vellora Windows Application");
             EXPECT_EQ(host.m_messageBoxes[0].type, MB_ICONEXCLAMATION);
             EXPECT_TRUE(e.IsReported());
+        }
+    }
+}
+
+TEST_F(ReportTest, AVeryLongPathIsCutInTheMiddle) {
+    // 40 folders of 100 bytes, then a file name with two-byte characters.
+    std::string path;
+    for (int i = 0; i < 40; i++)
+        path += "/" + std::string(99, char('a' + i % 26));
+    const std::string file = "/\xE4\xB8\xAD\xE6\x96\x87-letter.txt";
+    path += file;
+    CFileException e(CFileException::fileNotFound, 0, path);
+    doc.ReportSaveLoadException(path, &e, FALSE, "DEFAULT");
+    ASSERT_EQ(host.m_messageBoxes.size(), 1u);
+    const std::string& text = host.m_messageBoxes[0].text;
+    const std::string shown = text.substr(0, text.find('\n'));
+    EXPECT_LE(shown.size(), MESSAGE_PATH_MAX);
+    EXPECT_EQ(text.substr(shown.size()),
+              "\nCannot find this file.\nPlease verify that the correct path and file name are given.");
+    // The start and the end stay, the middle is one "...".
+    const size_t dots = shown.find("...");
+    ASSERT_NE(dots, std::string::npos);
+    EXPECT_EQ(shown.find("...", dots + 1), std::string::npos);
+    EXPECT_EQ(path.compare(0, dots, shown, 0, dots), 0);
+    const std::string tail = shown.substr(dots + 3);
+    EXPECT_GE(tail.size(), file.size());
+    EXPECT_EQ(path.compare(path.size() - tail.size(), tail.size(), tail), 0);
+    // A path that fits is shown whole; the cut never splits a UTF-8 character.
+    EXPECT_EQ(AfxMessagePath(kPath), kPath);
+    const std::string han = "\xE4\xB8\xAD";  // one character, three bytes
+    const std::string wide = "/" + han + han + han + "/" + std::string(200, 'z') + "/" + han + ".txt";
+    for (size_t nMax = 10; nMax <= 30; nMax++) {
+        std::string cut = AfxMessagePath(wide, nMax);
+        EXPECT_LE(cut.size(), nMax);
+        // Only whole characters: every lead byte is followed by its two
+        // continuation bytes, and no continuation byte stands alone.
+        for (size_t i = 0; i < cut.size(); i++) {
+            if (cut[i] == han[0]) {
+                ASSERT_LE(i + 3, cut.size()) << nMax;
+                EXPECT_EQ(cut.compare(i, 3, han), 0) << nMax;
+                i += 2;
+            } else {
+                EXPECT_NE(cut[i], han[1]) << nMax;
+                EXPECT_NE(cut[i], han[2]) << nMax;
+            }
         }
     }
 }

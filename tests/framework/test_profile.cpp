@@ -2,14 +2,18 @@
 // and the standard settings kept in it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -349,4 +353,98 @@ TEST_F(ProfileTest, MenuTextShortensNamesForTheFileMenu) {
     EXPECT_EQ(list.GetMenuText(2, "/elsewhere"), "&3 ~/mail/R&&D notes.txt");
     EXPECT_EQ(list.GetMenuText(3, "/elsewhere"), "&4 /very/.../do/not/fit/brief.txt");
     EXPECT_EQ(list.GetMenuText(0, "/elsewhere"), "&1 an-extremely-long-file-name-that-fits-nowhere.txt");
+}
+
+namespace {
+
+// Loads the profile on another thread; FALSE when that took longer than any
+// read of a settings file should (a FIFO with no writer would block for
+// ever: it is then given a writer, so that the thread ends).
+bool LoadsPromptly(CProfile& p, const fs::path& fifo) {
+    std::future<void> done = std::async(std::launch::async, [&p] { p.Load(); });
+    if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready)
+        return true;
+    int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0)
+        close(fd);
+    done.wait();
+    return false;
+}
+
+}  // namespace
+
+TEST_F(ProfileTest, WhatIsNoSettingsFileGivesTheDefaultsAtOnce) {
+    const std::string good = "[Settings]\nPreviewPages=2\n";
+    std::string big = good;
+    while (big.size() <= (size_t(1) << 20))
+        big += "; a comment that makes the file larger than any settings file\n";
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"a FIFO without a writer", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"a link to /dev/urandom", [](const fs::path& p) { fs::create_symlink("/dev/urandom", p); }},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a file of more than 1 MiB", [&big](const fs::path& p) { WriteFile(p, big); }},
+        {"a file with a NUL in it",
+         [&good](const fs::path& p) { WriteFile(p, good + std::string("Tabs=4\0\x01\x02junk\n", 14)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove_all(Ini().parent_path(), ec);
+        fs::create_directories(Ini().parent_path());
+        c.make(Ini());
+        CProfile p;
+        ASSERT_TRUE(p.WriteProfileString("Old", "Key", "held before"));
+        ASSERT_TRUE(LoadsPromptly(p, Ini()));
+        EXPECT_EQ(p.GetProfileInt("Settings", "PreviewPages", 0), 0);
+        EXPECT_EQ(p.GetProfileString("Old", "Key", "gone"), "gone");
+        EXPECT_FALSE(p.IsModified());
+    }
+    // The same settings in a file of their own are read.
+    fs::remove_all(Ini().parent_path());
+    fs::create_directories(Ini().parent_path());
+    WriteFile(Ini(), good);
+    CProfile p;
+    p.Load();
+    EXPECT_EQ(p.GetProfileInt("Settings", "PreviewPages", 0), 2);
+}
+
+TEST_F(ProfileTest, ManyEntriesReadWithTheFirstOfEqualNamesCounting) {
+    // Close to the size limit: 60,000 keys in two halves of one section,
+    // each key a second time in other case further down, which does not count.
+    std::string text = "[Many]\n";
+    for (int i = 0; i < 30000; i++)
+        text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    text += "[Other]\nx=1\n[MANY]\n";
+    for (int i = 30000; i < 60000; i++)
+        text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    for (int i = 0; i < 60000; i += 1000)
+        text += "KEY" + std::to_string(i) + "=again\n";
+    ASSERT_LE(text.size(), size_t(1) << 20);
+    fs::create_directories(Ini().parent_path());
+    WriteFile(Ini(), text);
+    CProfile p;
+    p.Load();
+    for (int i : {0, 1, 999, 1000, 29999, 30000, 30001, 59000, 59999})
+        EXPECT_EQ(p.GetProfileInt("many", "key" + std::to_string(i), -1), i) << i;
+    EXPECT_EQ(p.GetProfileInt("Many", "Key60000", -1), -1);
+    EXPECT_EQ(p.GetProfileInt("Other", "x", 0), 1);
+}
+
+TEST_F(ProfileTest, ReadListDropsNamesNoFileCanHave) {
+    const std::string tooLong = "/" + std::string(PATH_MAX, 'a');
+    const std::string longest = "/" + std::string(PATH_MAX - 2, 'c');  // PATH_MAX - 1 bytes
+    fs::create_directories(Ini().parent_path());
+    WriteFile(Ini(), "[Recent File List]\nFile1=" + tooLong + "\nFile2=/tmp/b.txt\nFile3=" + longest +
+                         "\nFile4=" + tooLong + "x\n");
+    CProfile p;
+    p.Load();
+    CRecentFileList list(4);
+    list.ReadList(p);
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list[0], "/tmp/b.txt");
+    EXPECT_EQ(list[1], longest);
 }

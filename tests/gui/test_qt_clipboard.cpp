@@ -101,6 +101,18 @@ TEST_F(QtClipboard, TextOfOtherProgramsIsEncodedIntoThePastingDocumentsEncoding)
     }
 }
 
+// Some owners (terminals, older toolkits) offer their text only under this
+// name; Qt's own text() does not see it.
+TEST_F(QtClipboard, TextOfferedOnlyAsUtf8PlainTextPastesToo) {
+    PutFromOtherProgram("text/plain;charset=utf-8", QByteArray("\xE4\xB8\xAD\xE6\x96\x87\r\nab"));
+    ASSERT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText());
+    CTestView view;
+    view.m_nEncoding = ENC_BIG5;
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    // Line ends as they came, as for text/plain.
+    EXPECT_EQ(Hex(Paste(view, CF_TEXT)), Hex(Bytes("\xA4\xA4\xA4\xE5\r\nab\0")));
+}
+
 TEST_F(QtClipboard, RichTextIsReadUnderEachOfItsDesktopNames) {
     EXPECT_EQ(CQtClipboard::MimeTypesOf(m_cfRichText),
               (QStringList{"text/rtf", "text/richtext", "application/rtf"}));

@@ -16,6 +16,7 @@ int CScriptedDialogs::RunModalDialog(CDialog* pDlg) {
 
     pDlg->OnInitDialog();
     m_runs[open.nRun].m_initialTexts = open.texts;
+    m_runs[open.nRun].m_initialChecks = open.checks;
     while (!open.bEnded) {
         if (m_attempts.empty()) {
             m_runs[open.nRun].m_bScriptRanOut = true;
@@ -27,14 +28,19 @@ int CScriptedDialogs::RunModalDialog(CDialog* pDlg) {
         ++m_runs[open.nRun].m_nAttempts;
         for (auto& [id, text] : attempt.m_texts)
             open.texts[id] = text;
+        for (auto& [id, check] : attempt.m_checks)
+            open.checks[id] = check;
         if (attempt.m_nButton == IDOK)
             pDlg->OnOK();
-        else
+        else if (attempt.m_nButton == IDCANCEL)
             pDlg->OnCancel();
+        else
+            pDlg->OnCmdMsg(UINT(attempt.m_nButton), nullptr);
     }
 
     CDialogRun& run = m_runs[open.nRun];
     run.m_finalTexts = open.texts;
+    run.m_finalChecks = open.checks;
     run.m_nResult = open.bEnded ? open.nResult : IDCANCEL;
     int nResult = run.m_nResult;
     m_open.erase(pDlg);
@@ -102,4 +108,17 @@ BOOL CScriptedDialogs::DoPrintDialog(CPrintInfo* pInfo) {
     pInfo->m_nFromPage = answer.nFrom;
     pInfo->m_nToPage = answer.nTo;
     return TRUE;
+}
+
+void CScriptedDialogs::CheckDlgButton(CDialog* pDlg, int nIDC, UINT nCheck) {
+    if (Open* open = Find(pDlg))
+        open->checks[nIDC] = nCheck;
+}
+
+UINT CScriptedDialogs::IsDlgButtonChecked(CDialog* pDlg, int nIDC) {
+    Open* open = Find(pDlg);
+    if (!open)
+        return 0;
+    auto it = open->checks.find(nIDC);
+    return it == open->checks.end() ? 0 : it->second;
 }

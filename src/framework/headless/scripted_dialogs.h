@@ -18,13 +18,16 @@
 // their controls (controls not named keep their text).
 struct CDialogAttempt {
     std::map<int, std::string> m_texts;
-    int m_nButton = IDOK;  // IDOK or IDCANCEL
+    int m_nButton = IDOK;  // IDOK, IDCANCEL or the id of another push button
+    std::map<int, UINT> m_checks;  // check boxes to set first
 };
 
 struct CDialogRun {
     UINT m_nIDTemplate = 0;
     std::map<int, std::string> m_initialTexts;  // as the dialog filled them on opening
     std::map<int, std::string> m_finalTexts;    // when it ended
+    std::map<int, UINT> m_initialChecks;        // check boxes, as for the texts
+    std::map<int, UINT> m_finalChecks;
     int m_nAttempts = 0;                        // attempts used
     std::vector<int> m_focused;                 // controls given the focus, in order
     int m_nResult = 0;
@@ -46,7 +49,10 @@ struct CFilePromptCall {
 class CScriptedDialogs : public IDialogHost {
 public:
     void QueueAttempt(std::map<int, std::string> texts, int nButton = IDOK) {
-        m_attempts.push_back(CDialogAttempt{std::move(texts), nButton});
+        m_attempts.push_back(CDialogAttempt{std::move(texts), nButton, {}});
+    }
+    void QueueAttempt(std::map<int, std::string> texts, std::map<int, UINT> checks, int nButton) {
+        m_attempts.push_back(CDialogAttempt{std::move(texts), nButton, std::move(checks)});
     }
     void QueueFont(const LOGFONT& lf) { m_fonts.push_back(lf); }
     void QueueFontCancel() { m_fonts.push_back(std::nullopt); }
@@ -72,6 +78,8 @@ public:
     void SetDlgItemText(CDialog* pDlg, int nIDC, const std::string& text) override;
     std::string GetDlgItemText(CDialog* pDlg, int nIDC) override;
     void GotoDlgCtrl(CDialog* pDlg, int nIDC) override;
+    void CheckDlgButton(CDialog* pDlg, int nIDC, UINT nCheck) override;
+    UINT IsDlgButtonChecked(CDialog* pDlg, int nIDC) override;
     BOOL ChooseFont(CHOOSEFONT* pcf) override;
     BOOL DoPromptFileName(std::string& fileName, const std::string& title, DWORD dwFlags,
                           BOOL bOpen) override;
@@ -85,6 +93,7 @@ private:
     };
     struct Open {
         std::map<int, std::string> texts;
+        std::map<int, UINT> checks;
         std::size_t nRun;  // its record in m_runs
         bool bEnded = false;
         int nResult = IDCANCEL;

@@ -15,6 +15,9 @@
 namespace {
 
 const char* const RICH_TEXT_NAME = "Rich Text Format";
+// Plain text some owners offer under this name only; Qt's text() does not
+// look at it.
+const char* const UTF8_TEXT_TYPE = "text/plain;charset=utf-8";
 
 bool IsRichText(UINT nFormat) {
     std::string name;
@@ -93,6 +96,46 @@ QByteArray UpToNul(const QByteArray& bytes) {
     return nul < 0 ? bytes : bytes.left(nul);
 }
 
+// The text the editor offers: its bytes under the private type at once, and
+// text/plain made from them (PlainUtf8) only when some program asks for it,
+// so that offering a large selection (the primary selection follows every
+// selection) costs one copy of the bytes, not a conversion.
+class CTextMimeData : public QMimeData {
+public:
+    CTextMimeData(const QByteArray& text, int nEncoding) : m_nEncoding(nEncoding) {
+        setData(QString::fromLatin1(QT_MIME_VELLORA_BYTES), text);
+    }
+    bool hasFormat(const QString& type) const override { return IsPlain(type) || QMimeData::hasFormat(type); }
+    QStringList formats() const override {
+        QStringList types = QMimeData::formats();
+        if (!types.contains(QStringLiteral("text/plain")))
+            types.append(QStringLiteral("text/plain"));
+        return types;
+    }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType metaType) const override {
+        if (!IsPlain(type))
+            return QMimeData::retrieveData(type, metaType);
+        if (!m_bMade) {
+            m_utf8 = PlainUtf8(QMimeData::retrieveData(QString::fromLatin1(QT_MIME_VELLORA_BYTES),
+                                                        QMetaType(QMetaType::QByteArray)).toByteArray(),
+                               m_nEncoding);
+            m_bMade = true;
+        }
+        if (metaType.id() == QMetaType::QString)
+            return QString::fromUtf8(m_utf8);
+        return m_utf8;
+    }
+
+private:
+    static bool IsPlain(const QString& type) { return type == QStringLiteral("text/plain"); }
+
+    int m_nEncoding;
+    mutable bool m_bMade = false;
+    mutable QByteArray m_utf8;
+};
+
 }  // namespace
 
 CQtClipboard::~CQtClipboard() {
@@ -142,22 +185,26 @@ BOOL CQtClipboard::Close() {
     if (!m_bOpen)
         return FALSE;
     if (m_bChanged) {
-        auto* pData = new QMimeData;
-        int nEncoding = OwnerEncoding();
+        // The raw bytes once, the block let go at once; their UTF-8 form is
+        // made when it is asked for.
+        auto it = m_set.find(CF_TEXT);
+        QMimeData* pData = nullptr;
+        if (it == m_set.end()) {
+            pData = new QMimeData;
+        } else {
+            QByteArray text = TextBytes(it->second);
+            it->second = GlobalFree(it->second);
+            pData = new CTextMimeData(text, OwnerEncoding());
+        }
         for (auto& [format, hMem] : m_set) {
-            if (format == CF_TEXT) {
-                // The raw bytes once, the block let go at once, then the one
-                // UTF-8 form: a copy holds no more than these at a time.
-                QByteArray text = TextBytes(hMem);
-                hMem = GlobalFree(hMem);
-                pData->setData(QStringLiteral("text/plain"), PlainUtf8(text, nEncoding));
-                pData->setData(QString::fromLatin1(QT_MIME_VELLORA_BYTES), text);
-            } else if (QStringList types = MimeTypesOf(format); !types.isEmpty()) {
-                QByteArray bytes = BlockBytes(hMem);
+            if (format == CF_TEXT)
+                continue;
+            QByteArray bytes = BlockBytes(hMem);
+            if (QStringList types = MimeTypesOf(format); !types.isEmpty()) {
                 pData->setData(types.first(), IsRichText(format) ? UpToNul(bytes) : bytes);
             }
         }
-        QGuiApplication::clipboard()->setMimeData(pData);
+        QGuiApplication::clipboard()->setMimeData(pData, m_mode);
     }
     // From here the desktop's clipboard holds the data.
     FreeBlocks(m_set);
@@ -194,12 +241,17 @@ QByteArray CQtClipboard::ReadFormat(const QMimeData* pData, UINT nFormat) const 
     if (nFormat == CF_TEXT) {
         if (pData->hasFormat(QString::fromLatin1(QT_MIME_VELLORA_BYTES)))
             return UpToNul(pData->data(QString::fromLatin1(QT_MIME_VELLORA_BYTES)));
-        if (!pData->hasText())
+        QString text;
+        if (pData->hasText())
+            text = pData->text();
+        else if (pData->hasFormat(QString::fromLatin1(UTF8_TEXT_TYPE)))
+            text = QString::fromUtf8(pData->data(QString::fromLatin1(UTF8_TEXT_TYPE)));
+        else
             return QByteArray();
         // Line ends stay as they come: InsertText makes CR LF a break and
         // drops a lone CR, as for any other text.
         const int nEncoding = OwnerEncoding();
-        const std::u32string cps = pData->text().toStdU32String();
+        const std::u32string cps = text.toStdU32String();
         std::string bytes = GetTextDecoder(nEncoding).Encode(cps);
         if (auto* pWnd = m_pOwner ? dynamic_cast<CQtViewWindow*>(m_pOwner->GetHost()) : nullptr)
             pWnd->NoteUnwritable(cps, nEncoding);
@@ -223,7 +275,7 @@ HGLOBAL CQtClipboard::GetData(UINT nFormat) {
         return it->second;
     if (!IsFormatAvailable(nFormat))
         return nullptr;
-    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* pData = QGuiApplication::clipboard()->mimeData(m_mode);
     if (!pData)
         return nullptr;
     HGLOBAL hMem = TerminatedBlock(ReadFormat(pData, nFormat));
@@ -235,10 +287,10 @@ HGLOBAL CQtClipboard::GetData(UINT nFormat) {
 BOOL CQtClipboard::IsFormatAvailable(UINT nFormat) {
     if (m_bOpen && m_set.count(nFormat))
         return TRUE;
-    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* pData = QGuiApplication::clipboard()->mimeData(m_mode);
     if (!pData)
         return FALSE;
-    if (nFormat == CF_TEXT && pData->hasText())
+    if (nFormat == CF_TEXT && (pData->hasText() || pData->hasFormat(QString::fromLatin1(UTF8_TEXT_TYPE))))
         return TRUE;
     for (const QString& type : MimeTypesOf(nFormat))
         if (pData->hasFormat(type))

@@ -3,11 +3,13 @@
 // from the document encoding, and as its raw bytes under a private type, so
 // that copy and paste inside Vellora keeps every byte; coming in, CF_TEXT is
 // the private type when there is one, else text/plain encoded into the
-// document encoding. The registered "Rich Text Format" is text/rtf (also
+// document encoding (also from owners that offer only
+// text/plain;charset=utf-8). The registered "Rich Text Format" is text/rtf (also
 // read from text/richtext and application/rtf). The document encoding is
 // the one the window that opens the clipboard prepares its contexts with.
 #pragma once
 #include <QByteArray>
+#include <QClipboard>
 #include <QString>
 #include <map>
 
@@ -20,7 +22,8 @@ inline constexpr const char* QT_MIME_VELLORA_BYTES = "application/x-vellora-byte
 
 class CQtClipboard : public IClipboard {
 public:
-    CQtClipboard() = default;
+    // QClipboard::Selection: the X primary selection.
+    explicit CQtClipboard(QClipboard::Mode mode = QClipboard::Clipboard) : m_mode(mode) {}
     ~CQtClipboard() override;
     CQtClipboard(const CQtClipboard&) = delete;
     CQtClipboard& operator=(const CQtClipboard&) = delete;
@@ -43,6 +46,7 @@ private:
     QByteArray ReadFormat(const QMimeData* pData, UINT nFormat) const;
     void FreeBlocks(std::map<UINT, HGLOBAL>& blocks);
 
+    QClipboard::Mode m_mode;
     bool m_bOpen = false;
     bool m_bChanged = false;  // emptied or given data while open
     CWnd* m_pOwner = nullptr;

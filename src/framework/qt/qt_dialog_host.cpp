@@ -1,5 +1,6 @@
 #include "framework/qt/qt_dialog_host.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,4 +71,16 @@ void CQtDialogHost::GotoDlgCtrl(CDialog* pDlg, int nIDC) {
     w->setFocus();
     if (auto* edit = qobject_cast<QLineEdit*>(w))
         edit->selectAll();
+}
+
+void CQtDialogHost::CheckDlgButton(CDialog* pDlg, int nIDC, UINT nCheck) {
+    CQtTemplateDialog* dialog = FindDialog(pDlg);
+    if (auto* box = qobject_cast<QCheckBox*>(dialog ? dialog->Control(nIDC) : nullptr))
+        box->setChecked(nCheck != 0);
+}
+
+UINT CQtDialogHost::IsDlgButtonChecked(CDialog* pDlg, int nIDC) {
+    CQtTemplateDialog* dialog = FindDialog(pDlg);
+    auto* box = qobject_cast<QCheckBox*>(dialog ? dialog->Control(nIDC) : nullptr);
+    return box && box->isChecked() ? 1 : 0;
 }

@@ -21,6 +21,8 @@ public:
     void SetDlgItemText(CDialog* pDlg, int nIDC, const std::string& text) override;
     std::string GetDlgItemText(CDialog* pDlg, int nIDC) override;
     void GotoDlgCtrl(CDialog* pDlg, int nIDC) override;
+    void CheckDlgButton(CDialog* pDlg, int nIDC, UINT nCheck) override;
+    UINT IsDlgButtonChecked(CDialog* pDlg, int nIDC) override;
 
     // qt_common_dialogs.cpp
     // QFontDialog, opening on *lpLogFont with CF_INITTOLOGFONTSTRUCT (its

@@ -1,5 +1,6 @@
 #include "framework/qt/qt_font.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QStringList>
@@ -75,14 +76,26 @@ std::shared_ptr<IFontHandle> CQtFontFactory::CreateFont(const LOGFONT& lf) {
     return std::make_shared<CQtFont>(LogFontToQFont(lf));
 }
 
+namespace {
+// The family found for the running Qt application's font database; let go
+// with that application.
+QString* g_pDefaultFamily = nullptr;
+
+void ReleaseDefaultFontFamily() {
+    delete g_pDefaultFamily;
+    g_pDefaultFamily = nullptr;
+}
+}  // namespace
+
 QString DefaultFontFamily() {
-    static const QString family = [] {
+    if (!g_pDefaultFamily) {
         const QString cjkMono = QStringLiteral("WenQuanYi Micro Hei Mono");
-        if (QFontDatabase::families().contains(cjkMono))
-            return cjkMono;
-        return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    }();
-    return family;
+        g_pDefaultFamily = new QString(QFontDatabase::families().contains(cjkMono)
+                                           ? cjkMono
+                                           : QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+        qAddPostRoutine(ReleaseDefaultFontFamily);
+    }
+    return *g_pDefaultFamily;
 }
 
 LOGFONT DefaultLogFont(int nDpi) {

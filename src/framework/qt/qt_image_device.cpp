@@ -1,13 +1,28 @@
 #include "framework/qt/qt_image_device.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include "framework/qt/qt_text_paint.h"
 
+namespace {
+// The font of the running Qt application, made on first use and released
+// with that application (a QFont must not outlive it), never at exit.
+std::shared_ptr<CQtFont>* g_pScreenFont = nullptr;
+
+void ReleaseScreenDefaultFont() {
+    delete g_pScreenFont;
+    g_pScreenFont = nullptr;
+}
+}  // namespace
+
 std::shared_ptr<CQtFont> ScreenDefaultFont() {
-    static std::shared_ptr<CQtFont> font =
-        std::make_shared<CQtFont>(LogFontToQFont(DefaultLogFont(QT_SCREEN_DPI)));
-    return font;
+    if (!g_pScreenFont) {
+        g_pScreenFont = new std::shared_ptr<CQtFont>(
+            std::make_shared<CQtFont>(LogFontToQFont(DefaultLogFont(QT_SCREEN_DPI))));
+        qAddPostRoutine(ReleaseScreenDefaultFont);
+    }
+    return *g_pScreenFont;
 }
 
 QRect LogicalRect(const QImage& image) {

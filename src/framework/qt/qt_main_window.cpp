@@ -3,6 +3,9 @@
 #include "framework/qt/qt_main_window.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QLayout>
 
 #include "framework/frame_wnd.h"
@@ -12,6 +15,17 @@
 #include "framework/view.h"
 
 namespace {
+// The local files among the dropped data's URLs.
+std::vector<std::string> DroppedFiles(const QMimeData* pData) {
+    std::vector<std::string> files;
+    if (!pData || !pData->hasUrls())
+        return files;
+    for (const QUrl& url : pData->urls())
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile().toStdString());
+    return files;
+}
+
 // The frame's size before the desktop or the user choose another.
 constexpr int DEFAULT_WIDTH = 800;
 constexpr int DEFAULT_HEIGHT = 600;
@@ -19,6 +33,7 @@ constexpr int DEFAULT_HEIGHT = 600;
 
 CQtMainWindow::CQtMainWindow(CFrameWnd* pFrame) : m_pFrame(pFrame) {
     setObjectName(QStringLiteral("mainWindow"));
+    setAcceptDrops(true);
     resize(DEFAULT_WIDTH, DEFAULT_HEIGHT);
     SetQtDialogOwner(this);
 }
@@ -38,6 +53,30 @@ void CQtMainWindow::Release() {
     if (QtDialogOwner() == this)
         SetQtDialogOwner(nullptr);
     deleteLater();
+}
+
+void CQtMainWindow::dragEnterEvent(QDragEnterEvent* e) {
+    if (m_pFrame && !DroppedFiles(e->mimeData()).empty())
+        e->acceptProposedAction();
+}
+
+void CQtMainWindow::dragMoveEvent(QDragMoveEvent* e) {
+    if (m_pFrame && !DroppedFiles(e->mimeData()).empty())
+        e->acceptProposedAction();
+}
+
+void CQtMainWindow::dropEvent(QDropEvent* e) {
+    std::vector<std::string> files = DroppedFiles(e->mimeData());
+    if (!m_pFrame || files.empty())
+        return;
+    e->acceptProposedAction();
+    // The save prompt and the open's messages are modal: they run after the
+    // drag has ended, not inside the drop.
+    QPointer<CQtMainWindow> self(this);
+    QMetaObject::invokeMethod(this, [self, files] {
+        if (self && self->m_pFrame)
+            self->m_pFrame->OnDropFiles(files);
+    }, Qt::QueuedConnection);
 }
 
 void CQtMainWindow::RunCommand(UINT nID) {

@@ -70,6 +70,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Local files dragged from a file manager: the frame opens the first.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     bool eventFilter(QObject* pWatched, QEvent* e) override;
 
 private:

@@ -27,6 +27,8 @@ CQtPlatform::CQtPlatform(int& argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("vellora"));
     AfxSetFontFactory(&m_fonts);
     AfxSetClipboard(&m_clipboard);
+    if (QGuiApplication::clipboard()->supportsSelection())
+        AfxSetPrimarySelection(&m_selection);
     AfxSetDialogHost(&m_dialogs);
     AfxSetHost(&m_appHost);
     AfxSetTimerHost(&m_timers);
@@ -43,6 +45,7 @@ CQtPlatform::~CQtPlatform() {
     AfxSetHost(nullptr);
     AfxSetDialogHost(nullptr);
     AfxSetClipboard(nullptr);
+    AfxSetPrimarySelection(nullptr);
     AfxSetFontFactory(nullptr);
     AfxResetKeyState();
 }

@@ -43,6 +43,7 @@ public:
     CQtPrintHost& GetPrintHost() { return m_printing; }
     CQtDialogHost& GetDialogHost() { return m_dialogs; }
     CQtClipboard& GetClipboard() { return m_clipboard; }
+    CQtClipboard& GetPrimarySelection() { return m_selection; }
     bool IsQuitPosted() const { return m_bQuit; }
 
 protected:
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<QApplication> m_pOwnApp;
     CQtFontFactory m_fonts;
     CQtClipboard m_clipboard;
+    CQtClipboard m_selection{QClipboard::Selection};
     CQtPrintHost m_printing;
     CQtDialogHost m_dialogs;
     CQtAppHost m_appHost;

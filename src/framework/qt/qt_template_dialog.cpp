@@ -1,5 +1,6 @@
 #include "framework/qt/qt_template_dialog.h"
 
+#include <QCheckBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +69,11 @@ CQtTemplateDialog::CQtTemplateDialog(const DIALOGTEMPLATE& t, CDialog* pDlg, QWi
             w = label;
             break;
         }
+        case DLGCTL_CHECKBOX: {
+            auto* box = new QCheckBox(QString::fromUtf8(c.pszText ? c.pszText : ""), this);
+            w = box;
+            break;
+        }
         case DLGCTL_EDIT: {
             auto* edit = new QLineEdit(this);
             edit->setFrame((c.dwStyle & DLGF_BORDER) != 0);
@@ -86,6 +92,8 @@ CQtTemplateDialog::CQtTemplateDialog(const DIALOGTEMPLATE& t, CDialog* pDlg, QWi
                     m_pDlg->OnOK();
                 else if (nID == IDCANCEL)
                     m_pDlg->OnCancel();
+                else if (nID > 0)
+                    m_pDlg->OnCmdMsg(UINT(nID), nullptr);
             });
             w = button;
             break;

@@ -181,6 +181,11 @@ QVariant CQtViewWindow::InputMethodQuery(Qt::InputMethodQuery query) const {
 
 void CQtViewWindow::MousePress(QMouseEvent* e) {
     e->accept();
+    if (IsCreated() && e->button() == Qt::MiddleButton && !CWnd::GetCapture()) {
+        SetModifierKeyState(e->modifiers());
+        GetView()->OnMButtonDown(MouseFlags(e), ClientPoint(e));
+        return;
+    }
     if (!IsCreated() || e->button() != Qt::LeftButton)
         return;
     SetModifierKeyState(e->modifiers());

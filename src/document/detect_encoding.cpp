@@ -1,0 +1,53 @@
+#include "document/detect_encoding.h"
+
+#include <uchardet.h>
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+#include "framework/dbcs.h"
+
+int EncodingOfCharsetName(const char* lpszCharset) {
+    static constexpr struct {
+        const char* name;
+        int nEncoding;
+    } kNames[] = {
+        {"BIG5", ENC_BIG5},       {"BIG5-HKSCS", ENC_BIG5}, {"GB2312", ENC_GB},  {"GBK", ENC_GB},
+        {"GB18030", ENC_GB},      {"EUC-CN", ENC_GB},       {"HZ-GB-2312", ENC_GB},
+        {"SHIFT_JIS", ENC_SJIS},  {"SJIS", ENC_SJIS},       {"CP932", ENC_SJIS},
+        {"WINDOWS-31J", ENC_SJIS}, {"EUC-KR", ENC_KSC},     {"UHC", ENC_KSC},    {"CP949", ENC_KSC},
+    };
+    if (lpszCharset)
+        for (const auto& n : kNames)
+            if (strcasecmp(lpszCharset, n.name) == 0)
+                return n.nEncoding;
+    return ENC_LATIN1;
+}
+
+int DetectEncoding(const BYTE* lpText, DWORD dwLength) {
+    const DWORD n = std::min(dwLength, DETECT_SAMPLE_BYTES);
+    if (!lpText || std::none_of(lpText, lpText + n, [](BYTE b) { return b >= 0x80; }))
+        return -1;
+    uchardet_t ud = uchardet_new();
+    if (!ud)
+        return -1;
+    int nEncoding = -1;
+    if (uchardet_handle_data(ud, reinterpret_cast<const char*>(lpText), n) == 0) {
+        uchardet_data_end(ud);
+        nEncoding = EncodingOfCharsetName(uchardet_get_charset(ud));
+    }
+    uchardet_delete(ud);
+    return nEncoding;
+}
+
+const char* EncodingToolName(int nEncoding) {
+    switch (nEncoding) {
+    case ENC_BIG5: return "big5";
+    case ENC_GB: return "gb";
+    case ENC_SJIS: return "sjis";
+    case ENC_KSC: return "ksc";
+    case ENC_PROPRIETARY: return "proprietary";
+    default: return "latin1";
+    }
+}

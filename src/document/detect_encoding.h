@@ -1,0 +1,24 @@
+// Guessing a text's encoding with uchardet, the detector Debian keeps
+// (libuchardet). Its answer is mapped onto the editor's encodings: Big5;
+// GB2312, GBK and GB18030 as GB; Shift JIS; EUC-KR and its UHC extension as
+// KSC; anything else (the Western code pages, UTF-8, encodings the editor
+// has no pairing rule for) as Latin-1. The proprietary encoding has no
+// public table and is never guessed.
+#pragma once
+#include "framework/types.h"
+
+// Bytes looked at: a mail's worth and far more; the detector settles long
+// before on real text.
+constexpr DWORD DETECT_SAMPLE_BYTES = 1u << 20;
+
+// The encoding (ENC_*) of the first bytes of the text, or -1 when they hold
+// no byte of 0x80 and above: plain ASCII reads the same in every encoding,
+// so there is nothing to tell.
+int DetectEncoding(const BYTE* lpText, DWORD dwLength);
+
+// The encoding for the detector's charset name (as uchardet spells it).
+int EncodingOfCharsetName(const char* lpszCharset);
+
+// The short names the command line uses: "latin1", "big5", "gb", "sjis",
+// "ksc", "proprietary".
+const char* EncodingToolName(int nEncoding);
