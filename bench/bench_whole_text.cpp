@@ -196,10 +196,11 @@ void RunUndoOfInsertCrlf(benchmark::State& state, const std::vector<BYTE>& input
     state.counters["bytes"] = static_cast<double>(input.size());
 }
 
-// One tick of the recovery journal, timed on the GUI thread; the writer's
+// The longest tick of the recovery journal on the GUI thread; the writer's
 // work (applying the change, writing the file) is another thread's and
-// waited for untimed. bCopy: the text must be copied whole (the first tick
-// after the text becomes modified); else one keystroke came since the last.
+// waited for untimed. bCopy: the text must be copied whole (the first ticks
+// after the text becomes modified, a slice each); else one keystroke came
+// since the last.
 void RunRecoveryTick(benchmark::State& state, const std::vector<BYTE>& input, bool bCopy) {
     GetHarness();  // the headless platform
     char folder[] = "/tmp/vellora-bench-XXXXXX";
@@ -213,17 +214,26 @@ void RunRecoveryTick(benchmark::State& state, const std::vector<BYTE>& input, bo
         CRecoveryJournal* pJournal = doc.GetRecovery();
         SetDocumentText(doc, input);
         doc.SetModifiedFlag(TRUE);
-        pJournal->Tick();
+        do
+            pJournal->Tick();
+        while (pJournal->IsCopying());
         pJournal->Flush();
         double writer = 0;
+        int nTicks = 0;
         for (auto _ : state) {
             if (bCopy)
                 pJournal->Discard();
             else
                 doc.InsertChars('x', 1);
-            StopWatch watch;
-            pJournal->Tick();
-            state.SetIterationTime(watch.Seconds());
+            // The longest tick: a copy comes in slices, one a tick.
+            double longest = 0;
+            do {
+                StopWatch watch;
+                pJournal->Tick();
+                longest = std::max(longest, watch.Seconds());
+                ++nTicks;
+            } while (pJournal->IsCopying());
+            state.SetIterationTime(longest);
             StopWatch writing;
             pJournal->Flush();
             writer += writing.Seconds();
@@ -231,7 +241,9 @@ void RunRecoveryTick(benchmark::State& state, const std::vector<BYTE>& input, bo
         pJournal->Discard();
         // How long the writer still worked after the tick: the file is this
         // much more behind the text.
-        state.counters["writer_seconds"] = writer / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        const double passes = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["writer_seconds"] = writer / passes;
+        state.counters["ticks"] = nTicks / passes;
     }
     ::rmdir(folder);
     state.counters["bytes"] = static_cast<double>(input.size());

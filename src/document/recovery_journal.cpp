@@ -20,13 +20,16 @@ namespace {
 // of ordinary size: the next tick copies the text instead.
 constexpr std::size_t MAX_PENDING_CHANGES = 4096;
 constexpr std::size_t MAX_PENDING_BYTES = std::size_t(4) << 20;
+// The text is copied for the writer in slices of this size, one a tick of
+// a fast timer, so that a large text never holds up typing for long.
+constexpr std::size_t COPY_SLICE = std::size_t(8) << 20;
 // The writer writes in pieces of this size, and stops between two pieces
 // when the file is to go.
 constexpr std::size_t WRITE_PIECE = std::size_t(1) << 20;
 }  // namespace
 
 CRecoveryJournal::CRecoveryJournal(CVelloraDoc* pDoc, std::string strFolder)
-    : m_pDoc(pDoc), m_strFolder(std::move(strFolder)), m_strId(NewRecoveryId()) {}
+    : m_pDoc(pDoc), m_strFolder(std::move(strFolder)), m_strId(NewRecoveryId()), m_nCopySlice(COPY_SLICE) {}
 
 CRecoveryJournal::~CRecoveryJournal() {
     StopTimer();
@@ -51,6 +54,16 @@ void CRecoveryJournal::StopTracking() {
     m_pending.clear();
     m_pending.shrink_to_fit();
     m_nPendingBytes = 0;
+    AbandonCopy();
+}
+
+void CRecoveryJournal::AbandonCopy() {
+    m_bCopying = false;
+    m_copy = std::string();
+    m_dwCopied = 0;
+    if (m_nCopyTimer)
+        AfxGetTimerHost()->KillTimer(m_nCopyTimer);
+    m_nCopyTimer = 0;
 }
 
 void CRecoveryJournal::StartTimer() {
@@ -62,11 +75,67 @@ void CRecoveryJournal::StopTimer() {
     if (m_nTimer)
         AfxGetTimerHost()->KillTimer(m_nTimer);
     m_nTimer = 0;
+    AbandonCopy();
+}
+
+bool CRecoveryJournal::CopySlice() {
+    try {
+        if (!m_bCopying) {
+            m_bCopying = true;
+            m_copy.clear();
+            m_dwCopied = 0;
+            m_copy.reserve(m_pDoc->m_dwLength);
+        }
+        CGlobalLock text(m_pDoc->m_hText);
+        const DWORD dwLength = text.get() ? m_pDoc->m_dwLength : 0;
+        const DWORD n = DWORD(std::min<std::size_t>(m_nCopySlice, dwLength - m_dwCopied));
+        m_copy.append(reinterpret_cast<const char*>(text.get()) + m_dwCopied, n);
+        m_dwCopied += n;
+        if (m_dwCopied < dwLength) {
+            // The rest comes in slices between the messages, soon.
+            if (!m_nCopyTimer)
+                m_nCopyTimer = AfxGetTimerHost()->SetTimer(COPY_TICK_MS, [this] { Tick(); });
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        AbandonCopy();
+        return false;  // the next tick tries again
+    }
+    if (m_nCopyTimer)
+        AfxGetTimerHost()->KillTimer(m_nCopyTimer);
+    m_nCopyTimer = 0;
+    m_bCopying = false;
+    return true;
+}
+
+void CRecoveryJournal::ChangeCopy(const TextChange& change) {
+    // The copy holds the text's first m_dwCopied bytes; the rest is copied
+    // from the text as it is then.
+    const std::uint64_t end = std::uint64_t(change.dwOffset) + change.dwRemoved;
+    if (change.kind == TextChangeKind::Reset || m_bInPass) {
+        AbandonCopy();
+    } else if (change.dwOffset >= m_dwCopied) {
+        return;
+    } else if (end > m_dwCopied) {
+        // Reaches past the copied part: that part ends where it begins.
+        m_copy.resize(change.dwOffset);
+        m_dwCopied = change.dwOffset;
+    } else {
+        try {
+            m_copy.replace(change.dwOffset, change.dwRemoved, reinterpret_cast<const char*>(change.pInserted),
+                           change.pInserted ? change.dwInserted : 0);
+            m_dwCopied = m_dwCopied - change.dwRemoved + change.dwInserted;
+        } catch (const std::bad_alloc&) {
+            AbandonCopy();
+        }
+    }
 }
 
 void CRecoveryJournal::OnTextChange(const TextChange& change) {
     // An editor with nothing unsaved does not wake up.
     StartTimer();
+    if (m_bCopying)
+        ChangeCopy(change);
     if (!m_bTracking)
         return;  // the next tick copies the text
     if (change.kind == TextChangeKind::Reset || m_pending.size() >= MAX_PENDING_CHANGES ||
@@ -118,12 +187,10 @@ void CRecoveryJournal::Tick() {
     const bool bNews = !m_bSent || bFailed || job.strPath != m_strSentPath ||
                        job.nEncoding != m_nSentEncoding || !m_pending.empty();
     if (!m_bTracking) {
-        try {
-            CGlobalLock text(m_pDoc->m_hText);
-            job.base.assign(reinterpret_cast<const char*>(text.get()), text.get() ? m_pDoc->m_dwLength : 0);
-        } catch (const std::bad_alloc&) {
-            return;  // the next tick tries again
-        }
+        if (!CopySlice())
+            return;
+        job.base = std::move(m_copy);
+        m_copy = std::string();
         job.bBase = true;
         m_pending.clear();
         m_nPendingBytes = 0;

@@ -12,7 +12,8 @@
 // writer only when the mirror cannot be kept in step by changes: when the
 // text becomes modified, after a load, after a whole-text pass (which
 // walked the whole text already) and when the changes since the last tick
-// are too many to keep.
+// are too many to keep. A large text is copied in slices between messages,
+// the part copied kept in step with the edits that come meanwhile.
 //
 // While the document is unmodified (saved, loaded, or undone back to the
 // saved state) there is no recovery file. The document removes it when it
@@ -37,6 +38,9 @@ public:
     // The timer's period: the file is at most this much, plus one write,
     // behind the text.
     static constexpr UINT TICK_MS = 1000;
+    // While a large text is copied for the writer, slice by slice, a slice
+    // comes this often.
+    static constexpr UINT COPY_TICK_MS = 20;
 
     // Keeps the document's recovery file in strFolder (made and checked by
     // PrepareRecoveryFolder), under a new id.
@@ -63,6 +67,10 @@ public:
     BOOL Adopt(const std::string& strId);
     // Waits until the writer has nothing left to do.
     void Flush();
+    // TRUE while the text is being copied for the writer, slice by slice.
+    bool IsCopying() const { return m_bCopying; }
+    // The bytes copied a tick (tests).
+    void SetCopySlice(std::size_t nBytes) { m_nCopySlice = nBytes ? nBytes : 1; }
 
     const std::string& GetFolder() const { return m_strFolder; }
     const std::string& GetId() const { return m_strId; }
@@ -89,6 +97,11 @@ private:
     void StartTimer();
     void StopTimer();
     void StopTracking();
+    // Copies the next slice of the text; TRUE once m_copy holds all of it.
+    bool CopySlice();
+    // Keeps the part copied so far in step with a change of the text.
+    void ChangeCopy(const TextChange& change);
+    void AbandonCopy();
     void Post(Job&& job);
     void RunWriter();
     // Writer thread: FALSE when the mirror could not be kept.
@@ -111,6 +124,12 @@ private:
     bool m_bSent = false;  // something went to the writer since the last Discard
     std::string m_strSentPath;
     SHORT m_nSentEncoding = -1;
+    // The copy of the text under way: its first m_dwCopied bytes.
+    bool m_bCopying = false;
+    std::string m_copy;
+    DWORD m_dwCopied = 0;
+    std::size_t m_nCopySlice;
+    UINT m_nCopyTimer = 0;
 
     // Shared under m_mutex.
     std::mutex m_mutex;

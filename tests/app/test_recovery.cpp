@@ -57,9 +57,13 @@ protected:
             Win()->Char(c == '\n' ? VK_RETURN : c);
         Idle();
     }
-    // One tick of the timer, and the writer done.
+    // One tick of the timer (and the slices of a copy of the text under
+    // way), and the writer done.
     void Tick() {
         m_platform.m_timers.Advance(CRecoveryJournal::TICK_MS);
+        for (int i = 0; i < 100000 && Doc()->GetRecovery()->IsCopying(); ++i)
+            m_platform.m_timers.Advance(CRecoveryJournal::COPY_TICK_MS);
+        EXPECT_FALSE(Doc()->GetRecovery()->IsCopying());
         Doc()->GetRecovery()->Flush();
     }
     std::string OwnFile() const { return Doc()->GetRecovery()->GetFilePath(); }
@@ -95,6 +99,9 @@ TEST_F(RecoveryTest, FileFollowsEveryEditWithinOneTick) {
     EXPECT_TRUE(Files().empty());
     Command(ID_OPTIONS_WRAP);
     Win()->Resize(160, 200);
+    // Texts of a few hundred bytes copied as a large one is: in slices,
+    // with edits coming between them.
+    Doc()->GetRecovery()->SetCopySlice(13);
 
     std::mt19937 rng(15);
     const char kWords[] = "Dear Li, the meeting moved to Tuesday afternoon. ";
@@ -115,6 +122,8 @@ TEST_F(RecoveryTest, FileFollowsEveryEditWithinOneTick) {
         case 11: Command(rng() % 2 ? ID_ENC_SJIS : ID_ENC_LATIN1); break;
         }
         Idle();
+        if (rng() % 3 == 0)
+            m_platform.m_timers.Advance(CRecoveryJournal::COPY_TICK_MS);
         if (rng() % 4 != 0)
             continue;
         Tick();
@@ -137,6 +146,58 @@ TEST_F(RecoveryTest, FileFollowsEveryEditWithinOneTick) {
     EXPECT_EQ(st.st_mode & 07777, 0600u);
     ASSERT_EQ(::stat(RecoveryFolder().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
+TEST_F(RecoveryTest, ATextCopiedInSlicesKeepsInStepWithTheEditsBetweenThem) {
+    Start();
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += "Line " + std::to_string(i) + " of the mail, with some words.\n";
+    Doc()->InsertText(text.c_str());
+    Idle();
+    CRecoveryJournal* pJournal = Doc()->GetRecovery();
+    pJournal->SetCopySlice(97);
+    std::mt19937 rng(1515);
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (Doc()->m_dwLength < 1500)
+            Doc()->InsertText(text.c_str());  // long enough for many slices
+        // A whole-text pass: the next tick copies the text anew.
+        Command(round % 2 ? ID_TOOLS_DELETE_CRLF : ID_TOOLS_INSERT_CRLF);
+        for (UINT t = 0; t <= CRecoveryJournal::TICK_MS && !pJournal->IsCopying(); t += CRecoveryJournal::COPY_TICK_MS)
+            m_platform.m_timers.Advance(CRecoveryJournal::COPY_TICK_MS);
+        ASSERT_TRUE(pJournal->IsCopying());
+        for (int guard = 0; pJournal->IsCopying() && guard < 1000; ++guard) {
+            switch (rng() % 7) {
+            case 0: Win()->KeyDown(VK_HOME, 1, false, true); break;  // to the start: before the copied part's end
+            case 1:
+                for (int k = 1 + int(rng() % 9); k > 0; --k)
+                    Win()->KeyDown(rng() % 2 ? VK_UP : VK_DOWN);
+                break;
+            case 2: Win()->KeyDown(rng() % 2 ? VK_HOME : VK_END); break;
+            case 3: Type(std::string(1 + rng() % 3, char('a' + rng() % 26))); break;
+            case 4: Win()->Char(VK_BACK); break;
+            case 5:
+                // One change removing a run that may reach across the
+                // copied part's end.
+                if (rng() % 2)
+                    Win()->KeyDown(VK_HOME, 1, false, true);
+                for (int k = 1 + int(rng() % 300); k > 0; --k)
+                    Win()->KeyDown(VK_RIGHT, 1, true, false);
+                Win()->KeyDown(VK_DELETE);
+                break;
+            case 6: Type("\n"); break;
+            }
+            Idle();
+            m_platform.m_timers.Advance(CRecoveryJournal::COPY_TICK_MS);
+        }
+        ASSERT_FALSE(pJournal->IsCopying());
+        pJournal->Flush();
+        CRecoveredText rec;
+        std::string why;
+        ASSERT_TRUE(ReadRecoveryFile(OwnFile(), rec, why)) << why;
+        ASSERT_EQ(rec.text, WithoutSoftBreaks(DocText()));
+    }
 }
 
 TEST_F(RecoveryTest, NothingIsWrittenBeforeATickNorWhileUnmodified) {
