@@ -51,10 +51,22 @@ MIB = 1 << 20
 
 # ---------------------------------------------------------------- commands
 
+# A child's ru_maxrss starts at the resident size of the process it was
+# forked from (Linux keeps the high-water mark across exec), here this
+# script's own 15 to 25 MiB. GNU time forks the command from its own small
+# image and reports the command's peak alone; it adds the same small cost
+# to both sides of a pair.
+GNU_TIME = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
+
+
 def run_once(argv, timeout):
     """Wall time (s), CPU time (s, user and system) and peak resident memory
     (bytes) of one run with its output thrown away, or raises on failure or
     timeout."""
+    rss_file = None
+    if GNU_TIME:
+        rss_file = "/tmp/vellora-bench-rss.%d" % os.getpid()
+        argv = [GNU_TIME, "-q", "-f", "%M", "-o", rss_file] + list(argv)
     start = time.perf_counter()
     proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE)
@@ -74,7 +86,12 @@ def run_once(argv, timeout):
     proc.returncode = os.waitstatus_to_exitcode(status)
     if proc.returncode != 0:
         raise RuntimeError("%s failed (exit %d): %s" % (" ".join(argv), proc.returncode, err.strip()))
-    return elapsed, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024
+    rss = usage.ru_maxrss * 1024
+    if rss_file:
+        with open(rss_file) as f:
+            rss = int(f.read().split()[-1]) * 1024
+        os.unlink(rss_file)
+    return elapsed, usage.ru_utime + usage.ru_stime, rss
 
 
 def time_pair(ours, peer, reps, timeout):
@@ -109,15 +126,19 @@ def base_name(name):
     return re.sub(r"/(iterations:\d+|manual_time|real_time|repeats:\d+|threads:\d+)", "", name)
 
 
-def run_benchmark(program, pattern, reps, timeout, smoke, inputs):
+def run_benchmark(program, pattern, reps, timeout, smoke, inputs, interleave=False):
     """Runs the benchmarks matching pattern in one process; returns
-    {name: {"median": seconds, "counters": {...}}}, or raises."""
+    {name: {"median": seconds, "counters": {...}}}, or raises. interleave:
+    the repetitions of ours and the peer's are run in a random order, so
+    that both meet the same load."""
     argv = [program, "--inputs=" + inputs, "--benchmark_filter=" + pattern,
             "--benchmark_format=json"]
     if smoke:
         argv.append("--smoke")
     else:
         argv += ["--benchmark_repetitions=%d" % reps, "--benchmark_report_aggregates_only=true"]
+        if interleave:
+            argv.append("--benchmark_enable_random_interleaving=true")
     try:
         proc = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                               timeout=timeout, check=False)
@@ -228,7 +249,25 @@ class Runner:
         return msg
 
     # Whole commands against their peers.
-    def command_row(self, key, title, peer_title, ours, peer, stem, ext, goal):
+    def longest_paragraph(self, path):
+        """The longest run of bytes between two LFs of the file."""
+        longest, run = 0, 0
+        with open(path, "rb") as f:
+            while True:
+                block = f.read(MIB)
+                if not block:
+                    break
+                parts = block.split(b"\n")
+                if len(parts) == 1:
+                    run += len(block)
+                    continue
+                longest = max(longest, run + len(parts[0]), *(len(x) for x in parts[1:-1]))
+                run = len(parts[-1])
+        return max(longest, run)
+
+    def command_row(self, key, title, peer_title, ours, peer, stem, ext, goal, mem_goal, mem_goal_text):
+        """goal: the time ratio to the peer (None: no peer); mem_goal: the
+        most peak RSS the command may have at the full size, in bytes."""
         print("%s ..." % title, file=sys.stderr, flush=True)
         res = {}
         peer_ok = peer is not None and shutil.which(peer(self.inp("x"))[0]) is not None
@@ -250,17 +289,24 @@ class Runner:
         step = ratio_of(fastest["full"], fastest["half"])
         ratio = t_ours / t_peer if t_ours and t_peer else None
         size = os.path.getsize(self.inp(stem + ext)) if os.path.exists(self.inp(stem + ext)) else 0
+        rss = {label: res.get(label, {}).get("ours", {}).get("peak_rss") for label, _ in SIZES}
+        mem_ok = rss["full"] is not None and rss["full"] <= mem_goal
+        time_ok = goal is None or (ratio is not None and ratio <= goal)
+        goals = ["peak RSS <= %s" % mem_goal_text]
+        if goal is not None:
+            goals.insert(0, "ratio <= %g" % goal)
         self.rows.append({
             "what": title,
             "ours": fmt_time(t_ours) if t_ours else next(
                 (r["error"] for r in res.values() if "error" in r), "failed"),
-            "peer": peer_title if peer_ok else peer_title + " (not installed)",
+            "peer": (peer_title if peer_ok else peer_title + " (not installed)") if peer_title else "",
             "peer_time": fmt_time(t_peer), "ratio": fmt_ratio(ratio),
-            "goal": "ratio <= %g" % goal,
-            "met": verdict(ratio is not None and ratio <= goal, self.a.smoke),
+            "goal": ", ".join(goals),
+            "met": verdict(time_ok and mem_ok, self.a.smoke),
             "growth": fmt_growth(growth, step),
-            "note": "%s input; peak RSS %s vs %s" % (
-                fmt_mib(size), fmt_mib(full.get("ours", {}).get("peak_rss")),
+            "note": "%s input; peak RSS %s (%s), at 16 / 32 / 64 MiB: %s; peer %s" % (
+                fmt_mib(size), fmt_mib(rss["full"]), "met" if mem_ok else "missed",
+                " / ".join(fmt_mib(rss[label]) for label, _ in SIZES),
                 fmt_mib(full.get("peer", {}).get("peak_rss"))),
         })
         if superlinear(growth, step) and not self.a.smoke:
@@ -273,19 +319,32 @@ class Runner:
             return
         # The mail is Big5: the editor's wrap keeps its pairs whole (fold
         # does not know them).
+        # Memory: 32 MiB whatever the input's size; the layout commands may
+        # hold one paragraph more.
+        flat = 32 * MIB
+        mail = self.inp("mail.txt")
+        paragraph = self.longest_paragraph(mail) if os.path.exists(mail) else 0
+        layout = flat + paragraph
+        layout_text = "32 MiB + the longest paragraph (%.1f KiB)" % (paragraph / 1024.0)
         self.command_row("wrap", "`vellora-tool wrap --columns 72 --encoding big5`, whole file",
                          "`fold -s -w 72`",
                          lambda p: [tool, "wrap", "--columns", "72", "--encoding", "big5", p],
-                         lambda p: ["fold", "-s", "-w", "72", p], "mail", ".txt", 0.7)
+                         lambda p: ["fold", "-s", "-w", "72", p], "mail", ".txt", 0.7,
+                         layout, layout_text)
+        self.command_row("unwrap", "`vellora-tool unwrap --encoding big5`, whole file", None,
+                         lambda p: [tool, "unwrap", "--encoding", "big5", p], None, "mail", ".txt",
+                         None, layout, layout_text)
         self.command_row("uuencode", "`vellora-tool uuencode`", "GNU `uuencode`",
                          lambda p: [tool, "uuencode", p],
-                         lambda p: ["uuencode", p, os.path.basename(p)], "random", ".bin", 0.33)
+                         lambda p: ["uuencode", p, os.path.basename(p)], "random", ".bin", 0.33,
+                         flat, "32 MiB")
         self.command_row("uudecode", "`vellora-tool uudecode`", "GNU `uudecode`",
                          lambda p: [tool, "uudecode", "-o", "-", p],
-                         lambda p: ["uudecode", "-o", "/dev/stdout", p], "random", ".uu", 0.33)
+                         lambda p: ["uudecode", "-o", "/dev/stdout", p], "random", ".uu", 0.33,
+                         flat, "32 MiB")
         self.command_row("rtf2text", "`vellora-tool rtf2text`", "`unrtf --text`",
                          lambda p: [tool, "rtf2text", p],
-                         lambda p: ["unrtf", "--text", p], "rich", ".rtf", 0.02)
+                         lambda p: ["unrtf", "--text", p], "rich", ".rtf", 0.02, flat, "32 MiB")
 
     # The headless whole-text passes.
     def passes_table(self):
@@ -349,21 +408,29 @@ class Runner:
              "ratio <= 0.5", lambda r: r <= 0.5),
             ("^Keystroke/", None, None, None, None, None, None),
             ("^Paint/", "one full paint, 1600 x 1000, mixed CJK text", "Paint/vellora",
-             "Paint/qplaintextedit", "QPlainTextEdit painting the same lines", "ratio <= 1.0",
-             lambda r: r <= 1.0),
+             "Paint/qplaintextedit", "QPlainTextEdit painting the same lines", "ratio <= 0.8",
+             lambda r: r <= 0.8),
             ("^PageDown/", "Page Down through the mail text, per page", "PageDown/vellora",
-             "PageDown/qplaintextedit", "QPlainTextEdit Page Down", "ratio <= 1.0",
-             lambda r: r <= 1.0),
+             "PageDown/qplaintextedit", "QPlainTextEdit Page Down", "ratio <= 0.9",
+             lambda r: r <= 0.9),
             ("^Copy/", "Copy of the whole mail text to the clipboard (block, private type, UTF-8)",
              "Copy/vellora", "Copy/qplaintextedit", "QPlainTextEdit::copy, decoded text",
              "peak <= 3 x selection", lambda r: True),
             ("^Preview/", None, None, None, None, None, None),
         ]
+        if not self.a.smoke:
+            specs.append(("^OpenBig/", None, None, None, None, None, None))
         for pattern, title, ours, peer, peer_title, goal, ok in specs:
             print("%s ..." % pattern, file=sys.stderr, flush=True)
             try:
+                # Paint and Page Down alternate with their peer. The opens do
+                # not (an open's peak memory counts what the process holds,
+                # and the peer's decoded text would be held then), nor do the
+                # keystrokes (their floor is no rival, and its 64 MiB moves
+                # would empty the caches before each keystroke).
                 got = run_benchmark(self.bench_qt, pattern, self.a.reps, self.a.timeout * 3,
-                                    self.a.smoke, self.inputs)
+                                    self.a.smoke, self.inputs,
+                                    interleave=pattern in ("^Paint/", "^PageDown/"))
             except (RuntimeError, TimeoutError, OSError, ValueError) as exc:
                 msg = self.note_failure(pattern, exc)
                 self.rows.append({"what": title or "keystroke", "ours": msg, "peer": "", "peer_time": "",
@@ -373,6 +440,9 @@ class Runner:
             self.results[pattern] = got
             if pattern == "^Keystroke/":
                 self.keystroke_rows(got)
+                continue
+            if pattern == "^OpenBig/":
+                self.big_open_row(got)
                 continue
             if pattern == "^Preview/":
                 self.preview_rows(got)
@@ -438,7 +508,7 @@ class Runner:
             t = got.get("Keystroke/vellora/" + where, {}).get("median")
             floor = got.get("Keystroke/memmove_floor/" + where, {}).get("median")
             if where == "end":
-                goal, met = "<= 50 us", t is not None and t <= 50e-6
+                goal, met = "<= 30 us", t is not None and t <= 30e-6
             else:
                 goal, met = "<= 2 x floor", t is not None and floor and t <= 2 * floor
             self.rows.append({"what": "keystroke at the %s, wrap on (OnChar, hints, re-wrap, repaint)" % where,
@@ -446,6 +516,28 @@ class Runner:
                               "peer_time": fmt_time(floor),
                               "ratio": fmt_ratio(t / floor if t and floor else None), "goal": goal,
                               "met": verdict(met, self.a.smoke), "growth": "", "note": ""})
+
+
+    def big_open_row(self, got):
+        """The open of the 1.5 GB text: at most 4 s, and a peak of at most
+        1.3 times the file."""
+        entry = got.get("OpenBig/vellora", {})
+        t = entry.get("median")
+        counters = entry.get("counters", {})
+        size = os.path.getsize(self.inp("mail-big.txt")) if os.path.exists(self.inp("mail-big.txt")) else 0
+        peak = counters.get("peak_rss")
+        added = counters.get("peak_over_before")
+        mem_ok = peak is not None and size and peak <= 1.3 * size
+        self.rows.append({
+            "what": "open of the 1.5 GB text (%s lines), wrap on" % (
+                "%.1f M" % (counters["lines"] / 1e6) if counters.get("lines") else "?"),
+            "ours": fmt_time(t), "peer": "", "peer_time": "", "ratio": "",
+            "goal": "<= 4 s, peak <= 1.3 x the file",
+            "met": verdict(t is not None and t <= 4.0 and mem_ok, self.a.smoke),
+            "growth": "",
+            "note": "%s file; peak RSS %s (%s), of which the open added %s" % (
+                fmt_mib(size), fmt_mib(peak), "met" if mem_ok else "missed", fmt_mib(added)),
+        })
 
 
 def machine():

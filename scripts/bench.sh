@@ -23,5 +23,11 @@ done
 # shellcheck disable=SC2086
 cmake --build "$BUILD" -j "$JOBS" --target $targets
 python3 scripts/bench_inputs.py "$BUILD/bench-inputs"
+# The 1.5 GB text for the large open: the mail 23 times (about 22 M lines).
+big="$BUILD/bench-inputs/mail-big.txt"
+want=$(( $(stat -c %s "$BUILD/bench-inputs/mail.txt") * 23 ))
+if [ ! -f "$big" ] || [ "$(stat -c %s "$big")" -ne "$want" ]; then
+    for i in $(seq 23); do cat "$BUILD/bench-inputs/mail.txt"; done > "$big"
+fi
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 exec python3 bench/bench_run.py --build "$BUILD" --inputs "$BUILD/bench-inputs" "$@"

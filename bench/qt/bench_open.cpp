@@ -75,4 +75,11 @@ void RegisterOpenBenchmarks() {
                                            [](benchmark::State& s) { OpenVellora(s, "mail.txt"); }));
     WholeText(benchmark::RegisterBenchmark("Open/qplaintextedit",
                                            [](benchmark::State& s) { OpenPeer(s, "mail.txt"); }));
+    // The 1.5 GB text that scripts/bench.sh makes of the mail (22 M lines);
+    // a family of its own, so that the smoke run and "^Open/" leave it out.
+    benchmark::RegisterBenchmark("OpenBig/vellora",
+                                 [](benchmark::State& s) { OpenVellora(s, "mail-big.txt"); })
+        ->UseManualTime()
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1);
 }

@@ -57,11 +57,7 @@ bool CliParseNumber(const char* text, int lo, int hi, int* pValue) {
     return true;
 }
 
-bool CliLoadDocument(CVelloraDoc& doc, const char* file) {
-    DWORD dwLength = 0;
-    HGLOBAL hBlock = CliReadFile(file, &dwLength);
-    if (!hBlock)
-        return false;
+bool CliLoadBlock(CVelloraDoc& doc, HGLOBAL hBlock, DWORD dwLength) {
     // LoadText leaves the document empty when it cannot get the memory for
     // the text; an empty output would then pass for a result.
     bool bHasText = false;
@@ -78,7 +74,7 @@ bool CliLoadDocument(CVelloraDoc& doc, const char* file) {
     return true;
 }
 
-bool CliWriteSavedText(CVelloraDoc& doc) {
+bool CliWriteSavedText(CVelloraDoc& doc, CCliOutput& output) {
     CStringFile out;
     try {
         doc.WriteText(out, doc.m_hText, doc.m_dwLength, TRUE);
@@ -86,6 +82,10 @@ bool CliWriteSavedText(CVelloraDoc& doc) {
         CliError("not enough memory for the output");
         return false;
     }
-    // The saved form may outgrow 32 bits (a CR for every LF): all of it goes.
-    return CliWriteStdout(reinterpret_cast<const BYTE*>(out.m_bytes.data()), out.m_bytes.size());
+    return output.Write(reinterpret_cast<const BYTE*>(out.m_bytes.data()), out.m_bytes.size());
+}
+
+bool CliWriteSavedText(CVelloraDoc& doc) {
+    CCliOutput output;
+    return output.Open(nullptr) && CliWriteSavedText(doc, output) && output.Commit();
 }

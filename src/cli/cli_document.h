@@ -2,6 +2,7 @@
 // subcommands share, loading a file as File Open does and writing what File
 // Save would write.
 #pragma once
+#include "cli/write_output.h"
 #include "document/vellora_doc.h"
 
 // The encoding named latin1, big5, gb, sjis, ksc or proprietary (ENC_*);
@@ -13,13 +14,13 @@ extern const char kCliEncodingNames[];
 // A decimal number in [lo, hi], digits only; false for anything else.
 bool CliParseNumber(const char* text, int lo, int hi, int* pValue);
 
-// Loads FILE (nullptr or "-": standard input) into the document as File Open
-// does: the bytes read whole, then LoadText (control bytes other than TAB
-// and LF dropped, counters and caret reset, views told). False after an
-// error line.
-bool CliLoadDocument(CVelloraDoc& doc, const char* file);
+// Loads the bytes into the document as File Open does once it has read
+// them: LoadText (control bytes other than TAB and LF dropped, counters and
+// caret reset, views told). The block is freed. False after an error line.
+bool CliLoadBlock(CVelloraDoc& doc, HGLOBAL hBlock, DWORD dwLength);
 
-// Writes the text to standard output as Save writes it to a file: each LF as
-// CR LF, no soft break. The whole output is made before any of it is
-// written. False after an error line.
+// Writes the text to the output as Save writes it to a file: each LF as
+// CR LF, no soft break. False after an error line.
+bool CliWriteSavedText(CVelloraDoc& doc, CCliOutput& output);
+// The same to standard output.
 bool CliWriteSavedText(CVelloraDoc& doc);

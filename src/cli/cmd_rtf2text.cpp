@@ -1,14 +1,16 @@
 // vellora-tool rtf2text [--encoding E] [FILE]: what a Rich Text paste of FILE
 // (or standard input) inserts into an empty document of the encoding, as
-// Save writes it.
+// Save writes it; converted, pasted and written a block at a time.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "cli/cli_document.h"
 #include "cli/cli_options.h"
 #include "cli/cli_report.h"
 #include "cli/commands.h"
 #include "cli/read_input.h"
+#include "cli/write_output.h"
 #include "document/rtf_to_text.h"
 
 namespace {
@@ -17,7 +19,7 @@ constexpr char kUsage[] = "rtf2text [--encoding latin1|big5|gb|sjis|ksc|propriet
 // The converted text as Paste inserts it (up to its first NUL, without the
 // control bytes InsertText drops), written with CR LF line ends as Save
 // writes the document. False after an error line.
-bool WritePastedText(LPCSTR lpszText, int nEncoding) {
+bool WritePastedText(LPCSTR lpszText, int nEncoding, CCliOutput& output) {
     CVelloraDoc doc;
     doc.SetEncoding(SHORT(nEncoding));
     doc.InsertText(lpszText);
@@ -28,7 +30,39 @@ bool WritePastedText(LPCSTR lpszText, int nEncoding) {
         CliError("not enough memory for the text");
         return false;
     }
-    return CliWriteSavedText(doc);
+    return CliWriteSavedText(doc, output);
+}
+
+// A block at a time: the converter keeps its state between blocks, and
+// each block's text is pasted and saved on its own; the paste of the whole
+// text is those pieces one after the other, up to the first NUL.
+bool StreamRtfToText(const char* file, int nEncoding) {
+    CCliInput input;
+    if (!input.Open(file))
+        return false;
+    CCliOutput output;
+    if (!output.Open(nullptr))
+        return false;
+    std::vector<BYTE> in(CLI_BLOCK_SIZE);
+    std::vector<char> text(2 * CLI_BLOCK_SIZE + 65);
+    CRtfStream converter(nEncoding);
+    bool bEnded = false;  // a NUL in the text ends the paste
+    for (;;) {
+        const long long got = input.Fill(in.data(), CLI_BLOCK_SIZE);
+        if (got < 0)
+            return false;
+        const DWORD n = got > 0 ? converter.Convert(in.data(), DWORD(got), text.data())
+                                : converter.End(text.data());
+        if (!bEnded) {
+            text[n] = '\0';
+            bEnded = std::memchr(text.data(), 0, n) != nullptr;
+            if (!WritePastedText(text.data(), nEncoding, output))
+                return false;
+        }
+        if (got == 0)
+            break;
+    }
+    return output.Commit();
 }
 
 int RunRtf2Text(int argc, char** argv) {
@@ -44,39 +78,7 @@ int RunRtf2Text(int argc, char** argv) {
         return CLI_ERROR;
     }
 
-    DWORD length = 0;
-    HGLOBAL hInput = CliReadFile(file, &length);
-    if (!hInput)
-        return CLI_ERROR;
-    // The converter reads up to a NUL, as from the clipboard.
-    HGLOBAL hRtf = length < 0xFFFFFFFFu ? GlobalReAlloc(hInput, length + 1, GMEM_MOVEABLE) : nullptr;
-    if (!hRtf) {
-        GlobalFree(hInput);
-        CliError("not enough memory to convert %u bytes", length);
-        return CLI_ERROR;
-    }
-    LPSTR rtf = reinterpret_cast<LPSTR>(GlobalLock(hRtf));
-    rtf[length] = '\0';
-
-    const DWORD count = RtfToText(rtf, nullptr, encoding);  // the NUL included
-    HGLOBAL hText = GlobalAlloc(GMEM_MOVEABLE, count);
-    bool written = false;
-    if (hText) {
-        LPSTR text = reinterpret_cast<LPSTR>(GlobalLock(hText));
-        RtfToText(rtf, text, encoding);
-        GlobalUnlock(hRtf);
-        hRtf = GlobalFree(hRtf);
-        written = WritePastedText(text, encoding);
-        GlobalUnlock(hText);
-        GlobalFree(hText);
-    } else {
-        CliError("not enough memory for %u bytes of text", count);
-    }
-    if (hRtf) {
-        GlobalUnlock(hRtf);
-        GlobalFree(hRtf);
-    }
-    return written ? CLI_OK : CLI_ERROR;
+    return StreamRtfToText(file, encoding) ? CLI_OK : CLI_ERROR;
 }
 }  // namespace
 

@@ -10,6 +10,8 @@
 #include "cli/cli_options.h"
 #include "cli/cli_report.h"
 #include "cli/commands.h"
+#include "cli/read_input.h"
+#include "cli/write_output.h"
 #include "framework/dbcs.h"
 
 namespace {
@@ -32,11 +34,24 @@ int RunUnwrap(int argc, char** argv) {
     // editor would.
     CVelloraDoc doc;
     doc.SetEncoding(SHORT(encoding));
-    if (!CliLoadDocument(doc, file))
+    // A piece at a time: no run of line breaks crosses from one piece to the
+    // next, so the walk over each gives what it gives over the whole text.
+    CCliLinePieces pieces;
+    CCliOutput output;
+    if (!pieces.Open(file) || !output.Open(nullptr))
         return CLI_ERROR;
-    DWORD dwAnchor = 0;
-    doc.DeleteCrlfAll(dwAnchor);
-    return CliWriteSavedText(doc) ? CLI_OK : CLI_ERROR;
+    HGLOBAL hPiece;
+    DWORD dwLength;
+    int next;
+    while ((next = pieces.Next(&hPiece, &dwLength)) > 0) {
+        if (!CliLoadBlock(doc, hPiece, dwLength))
+            return CLI_ERROR;
+        DWORD dwAnchor = 0;
+        doc.DeleteCrlfAll(dwAnchor);
+        if (!CliWriteSavedText(doc, output))
+            return CLI_ERROR;
+    }
+    return next == 0 && output.Commit() ? CLI_OK : CLI_ERROR;
 }
 }  // namespace
 

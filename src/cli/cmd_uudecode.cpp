@@ -7,17 +7,100 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "cli/cli_options.h"
 #include "cli/cli_report.h"
 #include "cli/commands.h"
 #include "cli/read_input.h"
 #include "cli/write_output.h"
+#include "framework/save_file.h"
 #include "tools/safe_file_name.h"
 #include "tools/uudecode_buffer.h"
 
 namespace {
 constexpr char kUsage[] = "uudecode [-o OUT|-] [--force] [FILE]";
+
+// Finds the "begin" line and decodes what follows a block at a time, in
+// memory that does not grow with the input. The input is read to its end,
+// as a whole-file reader would, so that a program writing into a pipe is
+// never cut off. A block cut off before its "end" line is an error and
+// nothing is written: a file goes through CSaveFile and is dropped, and
+// standard output is held in a temporary file until the end is seen.
+int StreamUudecode(const char* file, const char* out, bool force) {
+    CCliInput input;
+    if (!input.Open(file))
+        return CLI_ERROR;
+    const char* shown = file && std::strcmp(file, "-") != 0 ? file : "standard input";
+    std::vector<BYTE> in(CLI_BLOCK_SIZE), decoded(CLI_BLOCK_SIZE);
+    UudecodeBeginScan scan;
+    DWORD dataStart = 0;
+    bool found = false;
+    long long got;
+    do {
+        got = input.Fill(in.data(), CLI_BLOCK_SIZE);
+        if (got < 0)
+            return CLI_ERROR;
+        found = UudecodeBeginStep(scan, in.data(), DWORD(got), &dataStart);
+    } while (!found && got == CLI_BLOCK_SIZE);
+    if (!found) {
+        CliError("no \"begin\" line in %s", shown);
+        return CLI_NOTHING_FOUND;
+    }
+
+    // A name chosen by the block itself never replaces a file (nor a link,
+    // nor a device) without --force; one given with -o does. That is told
+    // once the block is known to be whole.
+    CCliOutput output;
+    char safe[UUDECODE_NAME_SIZE];
+    const bool named = !out;
+    if (named) {
+        SafeFileName(scan.name, safe, sizeof safe);
+        out = safe;
+    }
+    struct stat st {};
+    const bool refused = named && !force && lstat(out, &st) == 0;
+    if (!refused) {
+        const bool toStdout = std::strcmp(out, "-") == 0;
+        if (!output.Open(toStdout ? nullptr : out, named && !force ? CSaveFile::modeNoReplace : 0,
+                         toStdout))
+            return CLI_ERROR;
+    }
+    UudecodeDataState state;
+    UudecodeEndScan end;
+    const BYTE* piece = in.data() + dataStart;
+    DWORD pieceLength = DWORD(got) - dataStart;
+    for (;;) {
+        if (state.step != UudecodeDataState::DONE) {
+            const DWORD n = UudecodeDataStep(state, piece, pieceLength, refused ? nullptr : decoded.data());
+            if (!refused && !output.Write(decoded.data(), n))
+                return CLI_ERROR;
+            if (state.step == UudecodeDataState::DONE)
+                UudecodeEndStep(end, piece + state.stop, pieceLength - state.stop);
+        } else {
+            UudecodeEndStep(end, piece, pieceLength);
+        }
+        if (got < CLI_BLOCK_SIZE)
+            break;
+        got = input.Fill(in.data(), CLI_BLOCK_SIZE);
+        if (got < 0)
+            return CLI_ERROR;
+        piece = in.data();
+        pieceLength = DWORD(got);
+    }
+    // A mail cut off in the middle would decode to the first part of the
+    // file, and nothing would tell it from the whole.
+    if (state.step != UudecodeDataState::DONE || !UudecodeEndFound(end)) {
+        output.Abort();
+        CliError("%s ends before the \"end\" line of its block: nothing written", shown);
+        return CLI_ERROR;
+    }
+    if (refused) {
+        CliError("'%s' exists already: nothing written (--force writes over it)", out);
+        return CLI_ERROR;
+    }
+    return output.Commit() ? CLI_OK : CLI_ERROR;
+}
 
 int RunUudecode(int argc, char** argv) {
     const char* out = nullptr;
@@ -32,63 +115,7 @@ int RunUudecode(int argc, char** argv) {
         return CLI_ERROR;
     }
 
-    DWORD length = 0;
-    HGLOBAL hText = CliReadFile(file, &length);
-    if (!hText)
-        return CLI_ERROR;
-    const BYTE* text = GlobalLock(hText);
-    const char* shown = file && std::strcmp(file, "-") != 0 ? file : "standard input";
-    char name[UUDECODE_NAME_SIZE];
-    DWORD dataStart = 0;
-    const BOOL found = UudecodeFindBegin(text, length, name, &dataStart);
-    // A mail cut off in the middle would decode to the first part of the
-    // file, and nothing would tell it from the whole.
-    DWORD count = 0;
-    const BOOL complete = found && UudecodeHasEndLine(text, length, dataStart, &count);
-    HGLOBAL hDecoded = complete ? GlobalAlloc(GMEM_MOVEABLE, count ? count : 1) : nullptr;
-    if (hDecoded) {
-        UudecodeDataLines(text, length, dataStart, GlobalLock(hDecoded));
-        GlobalUnlock(hDecoded);
-    }
-    GlobalUnlock(hText);
-    GlobalFree(hText);
-    if (!found) {
-        CliError("no \"begin\" line in %s", shown);
-        return CLI_NOTHING_FOUND;
-    }
-    if (!complete) {
-        CliError("%s ends before the \"end\" line of its block: nothing written", shown);
-        return CLI_ERROR;
-    }
-    if (!hDecoded) {
-        CliError("not enough memory to decode");
-        return CLI_ERROR;
-    }
-
-    const BYTE* data = GlobalLock(hDecoded);
-    BOOL written;
-    if (out && std::strcmp(out, "-") == 0) {
-        written = CliWriteStdout(data, count);
-    } else {
-        // A name chosen by the block itself never replaces a file (nor a
-        // link, nor a device) without --force; one given with -o does.
-        char safe[UUDECODE_NAME_SIZE];
-        const bool named = !out;
-        if (named) {
-            SafeFileName(name, safe, sizeof safe);
-            out = safe;
-        }
-        struct stat st {};
-        if (named && !force && lstat(out, &st) == 0) {
-            CliError("'%s' exists already: nothing written (--force writes over it)", out);
-            written = FALSE;
-        } else {
-            written = CliWriteFile(out, data, count, named && !force);
-        }
-    }
-    GlobalUnlock(hDecoded);
-    GlobalFree(hDecoded);
-    return written ? CLI_OK : CLI_ERROR;
+    return StreamUudecode(file, out, force);
 }
 }  // namespace
 

@@ -1,7 +1,10 @@
 // vellora-tool uuencode [--name NAME] [FILE]: the bytes UUENCODE From File
-// inserts for FILE (or standard input), banner included, on standard output.
+// inserts for FILE (or standard input), banner included, on standard output,
+// read, encoded and written a block at a time.
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "cli/cli_options.h"
 #include "cli/cli_report.h"
@@ -13,6 +16,37 @@
 
 namespace {
 constexpr char kUsage[] = "uuencode [--name NAME] [FILE]";
+
+// Whole lines at a time: blocks of a multiple of the line's 45 bytes, so
+// that every line but the last is full, as when the input is encoded at once.
+constexpr DWORD BLOCK_BYTES = CLI_BLOCK_SIZE / UU_LINE_BYTES * UU_LINE_BYTES;
+
+bool StreamUuencode(const char* file, const char* name) {
+    CCliInput input;
+    if (!input.Open(file))
+        return false;
+    std::vector<BYTE> in(BLOCK_BYTES);
+    std::vector<BYTE> out(std::max(UuencodeLinesLength(BLOCK_BYTES),
+                                   UuencodeHeadLength(DWORD(std::strlen(name)))));
+    CCliOutput output;
+    if (!output.Open(nullptr))
+        return false;
+    BYTE* end = UuencodeHead(out.data(), name);
+    if (!output.Write(out.data(), DWORD(end - out.data())))
+        return false;
+    for (;;) {
+        const long long got = input.Fill(in.data(), BLOCK_BYTES);
+        if (got < 0)
+            return false;
+        end = UuencodeLines(out.data(), in.data(), DWORD(got));
+        if (!output.Write(out.data(), DWORD(end - out.data())))
+            return false;
+        if (got < BLOCK_BYTES)
+            break;
+    }
+    end = UuencodeTail(out.data());
+    return output.Write(out.data(), DWORD(end - out.data())) && output.Commit();
+}
 
 int RunUuencode(int argc, char** argv) {
     const char* name = nullptr;
@@ -43,22 +77,7 @@ int RunUuencode(int argc, char** argv) {
         name = title;
     }
 
-    DWORD length = 0;
-    HGLOBAL hInput = CliReadFile(fromStdin ? nullptr : file, &length);
-    if (!hInput)
-        return CLI_ERROR;
-    DWORD encodedLength = 0;
-    HGLOBAL hEncoded = UuencodeBuffer(GlobalLock(hInput), length, name, &encodedLength);
-    GlobalUnlock(hInput);
-    GlobalFree(hInput);
-    if (!hEncoded) {
-        CliError("not enough memory to encode %u bytes", length);
-        return CLI_ERROR;
-    }
-    const BOOL written = CliWriteStdout(GlobalLock(hEncoded), encodedLength);
-    GlobalUnlock(hEncoded);
-    GlobalFree(hEncoded);
-    return written ? CLI_OK : CLI_ERROR;
+    return StreamUuencode(fromStdin ? nullptr : file, name) ? CLI_OK : CLI_ERROR;
 }
 }  // namespace
 

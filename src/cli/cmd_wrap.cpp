@@ -14,6 +14,8 @@
 #include "cli/cli_options.h"
 #include "cli/cli_report.h"
 #include "cli/commands.h"
+#include "cli/read_input.h"
+#include "cli/write_output.h"
 #include "framework/dbcs.h"
 #include "view/vellora_view.h"
 
@@ -67,12 +69,25 @@ int RunWrap(int argc, char** argv) {
     view.OnInitialUpdate();
 
     // Loading sends HINT_REWRAP_ALL, on which the view wraps the whole text
-    // to its window, as after File Open.
-    bool ok = CliLoadDocument(doc, file);
-    if (ok) {
-        view.OnInsertCrlf();
-        ok = CliWriteSavedText(doc);
+    // to its window, as after File Open. The text goes through a piece of
+    // whole lines at a time: each line wraps on its own, and no run of line
+    // breaks crosses from one piece to the next, so every piece gives what
+    // it gives inside the whole text.
+    CCliLinePieces pieces;
+    CCliOutput output;
+    bool ok = pieces.Open(file) && output.Open(nullptr);
+    HGLOBAL hPiece;
+    DWORD dwLength;
+    int next = 0;
+    while (ok && (next = pieces.Next(&hPiece, &dwLength)) > 0) {
+        view.m_bWrap = 1;  // Insert CR/LF turns it off
+        ok = CliLoadBlock(doc, hPiece, dwLength);
+        if (ok) {
+            view.OnInsertCrlf();
+            ok = CliWriteSavedText(doc, output);
+        }
     }
+    ok = ok && next == 0 && output.Commit();
     view.SetDocument(nullptr);
     view.AttachHost(nullptr);
     return ok ? CLI_OK : CLI_ERROR;

@@ -117,3 +117,111 @@ HGLOBAL CliReadFile(LPCSTR lpszPath, DWORD* pdwLength) {
     close(fd);
     return hBlock;
 }
+
+CCliInput::~CCliInput() {
+    if (m_bOwned && m_fd >= 0)
+        close(m_fd);
+}
+
+bool CCliInput::Open(LPCSTR lpszPath) {
+    if (!lpszPath || std::strcmp(lpszPath, "-") == 0) {
+        m_fd = STDIN_FILENO;
+        m_shown = "standard input";
+        return true;
+    }
+    m_shown = std::string("'") + lpszPath + "'";
+    const int fd = open(lpszPath, O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode) &&
+        !(S_ISREG(st.st_mode) && st.st_size > static_cast<off_t>(MAX_BLOCK))) {
+        m_fd = fd;
+        m_bOwned = true;
+        return true;
+    }
+    if (fd >= 0)
+        close(fd);
+    // A file that cannot be opened or is refused: the whole-file reader
+    // gives the report the other subcommands give.
+    DWORD dwLength = 0;
+    if (HGLOBAL hBlock = CliReadFile(lpszPath, &dwLength)) {
+        GlobalFree(hBlock);
+        CliError("cannot read %s", m_shown.c_str());
+    }
+    return false;
+}
+
+long long CCliInput::Fill(BYTE* p, DWORD n) {
+    DWORD got = 0;
+    while (got < n) {
+        const ssize_t r = read(m_fd, p + got, n - got);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            CliError("cannot read %s: %s", m_shown.c_str(), std::strerror(errno));
+            return -1;
+        }
+        if (r == 0)
+            break;
+        got += static_cast<DWORD>(r);
+    }
+    return got;
+}
+
+namespace {
+// The bytes the document keeps on load: every one but the control bytes
+// other than TAB and LF.
+bool IsKeptOnLoad(BYTE b) { return b >= 0x20 || b == '\t' || b == '\n'; }
+}  // namespace
+
+int CCliLinePieces::Next(HGLOBAL* phPiece, DWORD* pdwLength) {
+    size_t cut = std::string::npos;
+    for (;;) {
+        if (m_scanned < CLI_BLOCK_SIZE && m_buf.size() > CLI_BLOCK_SIZE) {
+            // Only a cut past the block size counts: the state there is the
+            // last kept byte before it.
+            m_scanned = CLI_BLOCK_SIZE;
+            size_t i = m_scanned;
+            while (i > 0 && !IsKeptOnLoad(BYTE(m_buf[i - 1])))
+                --i;
+            m_bAfterLf = i > 0 && m_buf[i - 1] == '\n';
+        }
+        if (m_scanned >= CLI_BLOCK_SIZE) {
+            for (; m_scanned < m_buf.size(); ++m_scanned) {
+                const BYTE b = BYTE(m_buf[m_scanned]);
+                if (!IsKeptOnLoad(b))
+                    continue;
+                if (b != '\n' && m_bAfterLf) {
+                    cut = m_scanned;
+                    break;
+                }
+                m_bAfterLf = b == '\n';
+            }
+        }
+        if (cut != std::string::npos || m_bEnd)
+            break;
+        const size_t had = m_buf.size();
+        m_buf.resize(had + CLI_BLOCK_SIZE);
+        const long long got = m_input.Fill(reinterpret_cast<BYTE*>(m_buf.data() + had), CLI_BLOCK_SIZE);
+        if (got < 0)
+            return -1;
+        m_buf.resize(had + size_t(got));
+        m_bEnd = got < CLI_BLOCK_SIZE;
+    }
+    if (cut == std::string::npos)
+        cut = m_buf.size();
+    if (cut == 0)
+        return 0;
+    HGLOBAL hPiece = GlobalAlloc(GMEM_MOVEABLE, DWORD(cut));
+    if (!hPiece) {
+        CliError("not enough memory to read %u bytes", DWORD(cut));
+        return -1;
+    }
+    std::memcpy(GlobalLock(hPiece), m_buf.data(), cut);
+    GlobalUnlock(hPiece);
+    m_buf.erase(0, cut);
+    m_scanned = 0;
+    m_bAfterLf = false;
+    *phPiece = hPiece;
+    *pdwLength = DWORD(cut);
+    return 1;
+}

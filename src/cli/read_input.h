@@ -1,10 +1,59 @@
-// Reads a whole file, or standard input, into one block. Shaped like the
-// document's file reader (block and 32-bit length, failure reported here)
-// so that one can stand in for the other.
+// Reading the input: a whole file, or standard input, into one block, shaped
+// like the document's file reader (block and 32-bit length, failure
+// reported here) so that one can stand in for the other; or in blocks, for
+// the subcommands that stream.
 #pragma once
+#include <string>
+
 #include "framework/memory.h"
 #include "framework/types.h"
 
 // The bytes of lpszPath (nullptr or "-": standard input), unchanged, in a
 // new block of at least 1 byte; nullptr after an error line on failure.
 HGLOBAL CliReadFile(LPCSTR lpszPath, DWORD* pdwLength);
+
+// The size of the blocks the streaming subcommands read and write.
+constexpr DWORD CLI_BLOCK_SIZE = 1 << 20;
+
+// The input read a block at a time, in memory that does not grow with it.
+// The files it opens and refuses are those CliReadFile does, with the same
+// reports.
+class CCliInput {
+public:
+    CCliInput() = default;
+    ~CCliInput();
+    CCliInput(const CCliInput&) = delete;
+    CCliInput& operator=(const CCliInput&) = delete;
+
+    // lpszPath nullptr or "-": standard input. False after an error line.
+    bool Open(LPCSTR lpszPath);
+    // Fills p with up to n bytes, fewer only at the end of the input; gives
+    // the count (0 at the end), or -1 after an error line.
+    long long Fill(BYTE* p, DWORD n);
+
+private:
+    int m_fd = -1;
+    bool m_bOwned = false;
+    std::string m_shown;
+};
+
+// The input in pieces that end where a hard line begins, for the layout
+// subcommands: each piece is at least CLI_BLOCK_SIZE bytes (less only at
+// the end) and runs on to just before the first byte after that size that
+// the load keeps and that follows a kept LF, so no piece splits a line or a
+// run of line breaks. Memory: one block and one line.
+class CCliLinePieces {
+public:
+    bool Open(LPCSTR lpszPath) { return m_input.Open(lpszPath); }
+    // The next piece in a new block (*pdwLength bytes): 1; 0 at the end;
+    // -1 after an error line.
+    int Next(HGLOBAL* phPiece, DWORD* pdwLength);
+
+private:
+    CCliInput m_input;
+    std::string m_buf;
+    size_t m_scanned = 0;  // bytes of m_buf searched for the cut
+    bool m_bAfterLf = false;  // the last kept byte searched was an LF
+    bool m_bEnd = false;
+};
+

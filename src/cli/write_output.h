@@ -4,10 +4,41 @@
 // their real cause.
 #pragma once
 #include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
 
 #include "framework/types.h"
 
 class CFileException;
+class CSaveFile;
+
+// One output written in pieces, for the subcommands that stream: Open, any
+// number of Write, then Commit (or Abort, which a destructor without Commit
+// also does). A file goes through CSaveFile, so Abort leaves it as it was.
+// Standard output is written as it comes, or, with bHoldUntilCommit, kept
+// in an unnamed temporary file and copied out at Commit, so that an output
+// found wrong at the end is never seen.
+class CCliOutput {
+public:
+    CCliOutput();
+    ~CCliOutput();
+    CCliOutput(const CCliOutput&) = delete;
+    CCliOutput& operator=(const CCliOutput&) = delete;
+
+    // lpszPath nullptr: standard output. nExtraFlags: CSaveFile open flags
+    // (modeNoReplace). FALSE after an error line.
+    BOOL Open(LPCSTR lpszPath, UINT nExtraFlags = 0, BOOL bHoldUntilCommit = FALSE);
+    BOOL Write(const BYTE* lpData, size_t nLength);
+    BOOL Commit();
+    void Abort();
+
+private:
+    std::string m_path;  // empty for standard output
+    std::unique_ptr<CSaveFile> m_file;
+    std::FILE* m_held = nullptr;
+    bool m_bOpen = false;
+};
 
 // All nLength bytes, whatever their number; FALSE after an error line.
 BOOL CliWriteStdout(const BYTE* lpData, size_t nLength);

@@ -110,6 +110,17 @@ public:
             m_lpOut[m_dwCount] = '\0';
         return m_dwCount + 1;
     }
+    // For a conversion in pieces: the next piece's bytes go to lpOut.
+    void Retarget(LPSTR lpOut) {
+        m_lpOut = lpOut;
+        m_dwCount = 0;
+    }
+    DWORD Count() const { return m_dwCount; }
+    void PutRun(const BYTE* p, DWORD n) {
+        if (m_lpOut)
+            std::memcpy(m_lpOut + m_dwCount, p, n);
+        m_dwCount += n;
+    }
 
 private:
     LPSTR m_lpOut;
@@ -144,6 +155,8 @@ public:
     UnicodeRun(Output& out, int nEncoding) : m_out(out), m_nEncoding(nEncoding) {}
 
     LONG SkipCount() const { return m_skipCount; }
+    // No fallback is being dropped or held: a text byte goes straight out.
+    bool Idle() const { return m_fallbackLeft == 0 && !m_bHolding && !m_bAwaitingLow; }
     void SetSkipCount(std::int64_t value) {
         m_skipCount = value < 0 ? 0 : value > 0x7FFFFFFF ? 0x7FFFFFFF : LONG(value);
     }
@@ -245,13 +258,12 @@ void PushDestination(WORD wDestination) {
 
 WORD PopDestination() { return g_groupDepth > 0 ? g_groupStack[--g_groupDepth] : 0; }
 
-DWORD RtfToText(LPCSTR lpszRtf, LPSTR lpOut, int nEncoding) {
-    Output out(lpOut);
-    if (!lpszRtf)
-        return out.Finish();
-    UnicodeRun unicode(out, nEncoding);
-
-    State state = State::Text;
+// The converter between two pieces of its input.
+struct CRtfStream::State {
+    State(LPSTR lpOut, int nEncoding) : out(lpOut), unicode(out, nEncoding) {}
+    Output out;
+    UnicodeRun unicode;
+    ::State state = ::State::Text;
     WORD destination = 0;
     char name[WORD_LIMIT + 1] = "";
     int nameLength = 0;
@@ -261,9 +273,54 @@ DWORD RtfToText(LPCSTR lpszRtf, LPSTR lpOut, int nEncoding) {
     WORD hexDigits = 0;
     WORD hexValue = 0;
     LONG skip = 0;
-    g_groupDepth = 0;
+    bool ended = false;  // a NUL has ended the text
+};
 
-    for (const BYTE* p = reinterpret_cast<const BYTE*>(lpszRtf);; ++p) {
+namespace {
+// The end of the run of plain text from p (at most end): the bytes up to
+// the next group mark, escape, LF, CR or NUL.
+const BYTE* PlainRunEnd(const BYTE* p, const BYTE* end) {
+    // Eight bytes at a time: a word holds one of the six when some byte
+    // XOR that value is zero.
+    constexpr std::uint64_t ONES = 0x0101010101010101u, HIGHS = 0x8080808080808080u;
+    auto hasZero = [](std::uint64_t w) { return (w - ONES) & ~w & HIGHS; };
+    while (end - p >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        if (hasZero(w ^ ('{' * ONES)) | hasZero(w ^ ('}' * ONES)) | hasZero(w ^ ('\\' * ONES)) |
+            hasZero(w ^ ('\n' * ONES)) | hasZero(w ^ ('\r' * ONES)) | hasZero(w))
+            break;
+        p += 8;
+    }
+    while (p < end && *p != '{' && *p != '}' && *p != '\\' && *p != '\n' && *p != '\r' && *p != 0)
+        ++p;
+    return p;
+}
+
+// Converts [p, end) from the state st, stopping after a NUL.
+void ConvertPiece(CRtfStream::State& st, const BYTE* p, const BYTE* end) {
+    UnicodeRun& unicode = st.unicode;
+    State& state = st.state;
+    WORD& destination = st.destination;
+    char* name = st.name;
+    int& nameLength = st.nameLength;
+    char* parameter = st.parameter;
+    int& parameterLength = st.parameterLength;
+    bool& negative = st.negative;
+    WORD& hexDigits = st.hexDigits;
+    WORD& hexValue = st.hexValue;
+    LONG& skip = st.skip;
+
+    for (; p != end && !st.ended; ++p) {
+        if (state == State::Text && unicode.Idle()) {
+            // A run of plain text goes out (or is dropped) at once.
+            const BYTE* runEnd = PlainRunEnd(p, end);
+            if (destination == DEST_TEXT)
+                st.out.PutRun(p, DWORD(runEnd - p));
+            p = runEnd;
+            if (p == end)
+                break;
+        }
         const BYTE ch = *p;
         bool wordDone = false;
         bool text = false;
@@ -406,7 +463,35 @@ DWORD RtfToText(LPCSTR lpszRtf, LPSTR lpOut, int nEncoding) {
         }
 
         if (ch == 0)
-            break;
+            st.ended = true;
     }
-    return out.Finish();
+}
+}  // namespace
+
+DWORD RtfToText(LPCSTR lpszRtf, LPSTR lpOut, int nEncoding) {
+    CRtfStream::State st(lpOut, nEncoding);
+    if (!lpszRtf)
+        return st.out.Finish();
+    g_groupDepth = 0;
+    // The NUL ends the text, as it ends a conversion in pieces.
+    const BYTE* p = reinterpret_cast<const BYTE*>(lpszRtf);
+    ConvertPiece(st, p, p + std::strlen(lpszRtf) + 1);
+    return st.out.Finish();
+}
+
+CRtfStream::CRtfStream(int nEncoding) : m_state(std::make_unique<State>(nullptr, nEncoding)) {
+    g_groupDepth = 0;
+}
+
+CRtfStream::~CRtfStream() = default;
+
+DWORD CRtfStream::Convert(const BYTE* lpPiece, DWORD n, LPSTR lpOut) {
+    m_state->out.Retarget(lpOut);
+    ConvertPiece(*m_state, lpPiece, lpPiece + n);
+    return m_state->out.Count();
+}
+
+DWORD CRtfStream::End(LPSTR lpOut) {
+    const BYTE nul = 0;
+    return Convert(&nul, 1, lpOut);
 }

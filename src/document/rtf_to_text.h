@@ -3,6 +3,8 @@
 // \uN characters in the document's encoding and drops formatting and
 // non-text groups.
 #pragma once
+#include <memory>
+
 #include "framework/dbcs.h"
 #include "framework/types.h"
 
@@ -13,6 +15,27 @@
 // out in nEncoding's common code page, as typed text does, and replaces its
 // fallback; one the encoding has no form for leaves the fallback in place.
 DWORD RtfToText(LPCSTR lpszRtf, LPSTR lpOut, int nEncoding = ENC_LATIN1);
+
+// The same conversion over a text given in pieces, for a converter that
+// streams: Convert each piece in order, then End. The outputs in order are
+// what RtfToText writes before its NUL, a NUL of the text included (after
+// a NUL in the input, later pieces give nothing). A piece of n bytes gives
+// at most 2 n + 64. One conversion at a time: the group stack is shared.
+class CRtfStream {
+public:
+    explicit CRtfStream(int nEncoding = ENC_LATIN1);
+    ~CRtfStream();
+    CRtfStream(const CRtfStream&) = delete;
+    CRtfStream& operator=(const CRtfStream&) = delete;
+
+    DWORD Convert(const BYTE* lpPiece, DWORD n, LPSTR lpOut);
+    DWORD End(LPSTR lpOut);
+
+    struct State;
+
+private:
+    std::unique_ptr<State> m_state;
+};
 
 // The group stack of destinations (1024 entries, shared by all conversions,
 // emptied at the start of each). A push onto a full stack is ignored; a pop

@@ -83,20 +83,24 @@ int CDC::Layout(const BYTE* text, int nCount) const {
     return x;
 }
 
+int IDevice::GetRunWidth(int nEncoding, const BYTE* text, int nCount) const {
+    int cx = 0;
+    DWORD n = static_cast<DWORD>(nCount);
+    for (DWORD i = 0; i < n;) {
+        int len = DbcsUnitLength(nEncoding, text, i, n);
+        cx += GetCharAdvance(nEncoding, text + i, len);
+        i += static_cast<DWORD>(len);
+    }
+    return cx;
+}
+
 CSize CDC::GetTextExtent(const char* lpszString, int nCount) const {
     if (!m_pAttrib || !lpszString || nCount < 0)
         return CSize(0, 0);
     TEXTMETRIC tm{};
     m_pAttrib->GetTextMetrics(&tm);
     const BYTE* text = reinterpret_cast<const BYTE*>(lpszString);
-    int cx = 0;
-    DWORD n = static_cast<DWORD>(nCount);
-    for (DWORD i = 0; i < n;) {
-        int len = DbcsUnitLength(m_nEncoding, text, i, n);
-        cx += m_pAttrib->GetCharAdvance(m_nEncoding, text + i, len);
-        i += static_cast<DWORD>(len);
-    }
-    return CSize(cx, tm.tmHeight);
+    return CSize(m_pAttrib->GetRunWidth(m_nEncoding, text, nCount), tm.tmHeight);
 }
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* ptm) const {

@@ -50,6 +50,10 @@ public:
     // Advance of one character (one byte, or a double-byte pair under
     // nEncoding) in the selected font.
     virtual int GetCharAdvance(int nEncoding, const BYTE* pch, int nLength) const = 0;
+    // Width of a run of nCount bytes: the sum of its characters' advances,
+    // split by the pairing rule. A device with flat advance tables measures
+    // the run in one call; the default adds GetCharAdvance for each.
+    virtual int GetRunWidth(int nEncoding, const BYTE* text, int nCount) const;
 
     // Fills the run's box [x, x + cxRun) x [y, y + text height) with the
     // background colour and draws each character at its cell; characters

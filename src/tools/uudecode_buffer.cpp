@@ -1,5 +1,10 @@
 #include "tools/uudecode_buffer.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
 namespace {
 constexpr BYTE TAB = '\t';
 constexpr BYTE LF = '\n';
@@ -52,16 +57,18 @@ int NextBeginState(int s, BYTE x) {
 }
 }  // namespace
 
-BOOL UudecodeFindBegin(const BYTE* lpText, DWORD dwLength, LPSTR lpszName, DWORD* pdwData) {
-    int state = BEGIN_LINE_START;
-    DWORD nameLength = 0;
-    for (DWORD i = 0; i < dwLength; ++i) {
+BOOL UudecodeBeginStep(UudecodeBeginScan& scan, const BYTE* lpText, DWORD n, DWORD* pdwData) {
+    int state = scan.state;
+    DWORD nameLength = scan.nameLength;
+    for (DWORD i = 0; i < n; ++i) {
         const BYTE x = lpText[i];
         if (x == CR)
             continue;
         if (x == LF) {
             if (state == BEGIN_NAME) {
-                lpszName[nameLength] = '\0';
+                scan.name[nameLength] = '\0';
+                scan.state = state;
+                scan.nameLength = nameLength;
                 *pdwData = i + 1;
                 return TRUE;
             }
@@ -73,93 +80,206 @@ BOOL UudecodeFindBegin(const BYTE* lpText, DWORD dwLength, LPSTR lpszName, DWORD
             if (state != BEGIN_NAME)
                 nameLength = 0;
             if (nameLength < NAME_MAX_BYTES)
-                lpszName[nameLength++] = static_cast<char>(x);
+                scan.name[nameLength++] = static_cast<char>(x);
         }
         state = next;
+    }
+    scan.state = state;
+    scan.nameLength = nameLength;
+    return FALSE;
+}
+
+BOOL UudecodeFindBegin(const BYTE* lpText, DWORD dwLength, LPSTR lpszName, DWORD* pdwData) {
+    UudecodeBeginScan scan;
+    if (UudecodeBeginStep(scan, lpText, dwLength, pdwData)) {
+        std::memcpy(lpszName, scan.name, scan.nameLength + 1);
+        return TRUE;
     }
     lpszName[0] = '\0';
     return FALSE;
 }
 
 namespace {
-// Phase 2; *pdwStop is the offset of the byte that ended it, or dwLength
-// when the text ran out.
-DWORD DecodeDataLines(const BYTE* lpText, DWORD dwLength, DWORD dwStart, BYTE* lpOut,
-                      DWORD* pdwStop) {
-    *pdwStop = dwLength;
+// A full data line ("M", 60 characters that are not TAB, CR or LF): its 15
+// groups decode as they stand, four characters to three bytes.
+constexpr DWORD FULL_LINE_CHARS = 60;
+
+bool IsPassedOver(BYTE x) { return x == TAB || x == CR || x == LF; }
+
+bool IsFullLine(const BYTE* s) {
+    // Data characters are 32 and above: eight bytes at a time, a line with
+    // no byte below 14 holds no TAB, CR or LF (a word has a byte below 14
+    // when (w - 0x0E..) & ~w & 0x80.. is not zero).
+    constexpr std::uint64_t ONES = 0x0101010101010101u, HIGHS = 0x8080808080808080u;
+    std::uint64_t low = 0;
+    for (DWORD j = 0; j < FULL_LINE_CHARS; j += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s + std::min<DWORD>(j, FULL_LINE_CHARS - 8), 8);
+        low |= (w - 14 * ONES) & ~w & HIGHS;
+    }
+    if (!low)
+        return true;
+    for (DWORD j = 0; j < FULL_LINE_CHARS; ++j)
+        if (IsPassedOver(s[j]))
+            return false;
+    return true;
+}
+
+// The 12 bits of every pair of characters, so that a group of four is
+// decoded with two look-ups.
+const WORD* PairValues() {
+    static const std::unique_ptr<WORD[]> table = [] {
+        auto t = std::make_unique<WORD[]>(65536);
+        for (unsigned a = 0; a < 256; ++a)
+            for (unsigned b = 0; b < 256; ++b)
+                t[a << 8 | b] = static_cast<WORD>(Val(BYTE(a)) << 6 | Val(BYTE(b)));
+        return t;
+    }();
+    return table.get();
+}
+
+void DecodeFullLine(const BYTE* s, BYTE* out) {
+    const WORD* pairs = PairValues();
+    for (DWORD g = 0; g < FULL_LINE_CHARS; g += 4, out += 3) {
+        const unsigned v = unsigned(pairs[s[g] << 8 | s[g + 1]]) << 12 | pairs[s[g + 2] << 8 | s[g + 3]];
+        out[0] = static_cast<BYTE>(v >> 16);
+        out[1] = static_cast<BYTE>(v >> 8);
+        out[2] = static_cast<BYTE>(v);
+    }
+}
+}  // namespace
+
+DWORD UudecodeDataStep(UudecodeDataState& st, const BYTE* lpText, DWORD n, BYTE* lpOut) {
     DWORD total = 0;
-    DWORD p = 0;  // bytes decoded so far on the current line
-    DWORD k = 0;  // bytes the current line's length character promises
-    BYTE c1 = 0, c2 = 0;
-    DWORD i = dwStart;
-    while (i < dwLength) {
-        const BYTE x = lpText[i++];
-        if (x == TAB || x == CR || x == LF)
-            continue;
-        if (p == k) {
-            if (x == GRAVE || x <= 32 || x > 126) {
-                *pdwStop = i - 1;
-                break;
-            }
-            k = x - 32u;
-            p = 0;
-            continue;
-        }
-        BYTE b;
-        switch (p % 3) {
-        case 0:
-            // The second character of a group is taken as it stands, even a
-            // line break.
-            c1 = i < dwLength ? lpText[i++] : 0;
-            b = static_cast<BYTE>((Val(x) << 2) | (Val(c1) >> 4));
-            break;
-        case 1:
-            c2 = x;
-            b = static_cast<BYTE>(((Val(c1) & 15) << 4) | (Val(c2) >> 2));
-            break;
-        default:
-            b = static_cast<BYTE>(((Val(c2) & 3) << 6) | Val(x));
-            break;
-        }
+    DWORD i = 0;
+    auto put = [&](BYTE b) {
         if (lpOut)
             lpOut[total] = b;
         ++total;
-        ++p;
+        ++st.p;
         // A line that ends inside a group: the rest of its last group and
         // anything else up to its LF are not data.
-        if (p == k && p % 3 != 0) {
-            while (i < dwLength && lpText[i] != LF)
+        if (st.p == st.k && st.p % 3 != 0)
+            st.step = UudecodeDataState::SKIP_TO_LF;
+    };
+    while (i < n && st.step != UudecodeDataState::DONE) {
+        if (st.step == UudecodeDataState::SKIP_TO_LF) {
+            while (i < n && lpText[i] != LF)
                 ++i;
+            if (i < n)
+                st.step = UudecodeDataState::DATA;
+            continue;
+        }
+        if (st.step == UudecodeDataState::SECOND_CHAR) {
+            // The second character of a group is taken as it stands, even a
+            // line break.
+            st.c1 = lpText[i++];
+            st.step = UudecodeDataState::DATA;
+            put(static_cast<BYTE>((Val(st.x) << 2) | (Val(st.c1) >> 4)));
+            continue;
+        }
+        const BYTE x = lpText[i++];
+        if (IsPassedOver(x))
+            continue;
+        if (st.p == st.k) {
+            if (x == GRAVE || x <= 32 || x > 126) {
+                st.step = UudecodeDataState::DONE;
+                st.stop = i - 1;
+                break;
+            }
+            if (x == 'M' && n - i >= FULL_LINE_CHARS && IsFullLine(lpText + i)) {
+                if (lpOut)
+                    DecodeFullLine(lpText + i, lpOut + total);
+                total += UU_FULL_LINE_BYTES;
+                st.k = st.p = UU_FULL_LINE_BYTES;
+                i += FULL_LINE_CHARS;
+                continue;
+            }
+            st.k = x - 32u;
+            st.p = 0;
+            continue;
+        }
+        switch (st.p % 3) {
+        case 0:
+            st.x = x;
+            st.step = UudecodeDataState::SECOND_CHAR;
+            break;
+        case 1:
+            st.c2 = x;
+            put(static_cast<BYTE>(((Val(st.c1) & 15) << 4) | (Val(st.c2) >> 2)));
+            break;
+        default:
+            put(static_cast<BYTE>(((Val(st.c2) & 3) << 6) | Val(x)));
+            break;
         }
     }
     return total;
 }
-}  // namespace
+
+DWORD UudecodeDataEnd(UudecodeDataState& st, BYTE* lpOut) {
+    if (st.step != UudecodeDataState::SECOND_CHAR)
+        return 0;
+    // The text ended after a group's first character: the second is taken
+    // as a NUL byte.
+    st.c1 = 0;
+    st.step = UudecodeDataState::DONE;
+    if (lpOut)
+        lpOut[0] = static_cast<BYTE>((Val(st.x) << 2) | (Val(st.c1) >> 4));
+    return 1;
+}
 
 DWORD UudecodeDataLines(const BYTE* lpText, DWORD dwLength, DWORD dwStart, BYTE* lpOut) {
-    DWORD stop;
-    return DecodeDataLines(lpText, dwLength, dwStart, lpOut, &stop);
+    UudecodeDataState st;
+    if (dwStart >= dwLength)
+        return 0;
+    DWORD total = UudecodeDataStep(st, lpText + dwStart, dwLength - dwStart, lpOut);
+    return total + UudecodeDataEnd(st, lpOut ? lpOut + total : nullptr);
+}
+
+void UudecodeEndStep(UudecodeEndScan& scan, const BYTE* lpText, DWORD n) {
+    using S = UudecodeEndScan;
+    for (DWORD i = 0; i < n && scan.step != S::COMPLETE && scan.step != S::CUT; ++i) {
+        const BYTE x = lpText[i];
+        switch (scan.step) {
+        case S::STOP_BYTE: scan.step = x == GRAVE || x == ' ' ? S::TO_LF : S::CUT; break;
+        case S::TO_LF:
+            if (x == LF)
+                scan.step = S::E;
+            break;
+        case S::E: scan.step = x == 'e' ? S::N : S::CUT; break;
+        case S::N: scan.step = x == 'n' ? S::D : S::CUT; break;
+        case S::D: scan.step = x == 'd' ? S::BLANKS : S::CUT; break;
+        case S::BLANKS:
+            if (x == LF)
+                scan.step = S::COMPLETE;
+            else if (x != ' ' && x != TAB && x != CR)
+                scan.step = S::CUT;
+            break;
+        default: break;
+        }
+    }
+}
+
+BOOL UudecodeEndFound(const UudecodeEndScan& scan) {
+    // The text may end right after "end" and its blanks.
+    return scan.step == UudecodeEndScan::COMPLETE || scan.step == UudecodeEndScan::BLANKS;
 }
 
 BOOL UudecodeHasEndLine(const BYTE* lpText, DWORD dwLength, DWORD dwStart, DWORD* pdwCount) {
-    DWORD i;
-    const DWORD count = DecodeDataLines(lpText, dwLength, dwStart, nullptr, &i);
+    UudecodeDataState st;
+    DWORD count = 0;
+    if (dwStart < dwLength) {
+        count = UudecodeDataStep(st, lpText + dwStart, dwLength - dwStart, nullptr);
+        count += UudecodeDataEnd(st, nullptr);
+    }
     if (pdwCount)
         *pdwCount = count;
-    if (i >= dwLength || (lpText[i] != GRAVE && lpText[i] != ' '))
+    if (st.stop == UudecodeDataState::NO_STOP)
         return FALSE;
-    while (i < dwLength && lpText[i] != LF)
-        ++i;
-    if (i == dwLength)
-        return FALSE;
-    ++i;  // past the LF
-    if (dwLength - i < 3 || lpText[i] != 'e' || lpText[i + 1] != 'n' || lpText[i + 2] != 'd')
-        return FALSE;
-    for (i += 3; i < dwLength && lpText[i] != LF; ++i) {
-        if (lpText[i] != ' ' && lpText[i] != TAB && lpText[i] != CR)
-            return FALSE;
-    }
-    return TRUE;
+    UudecodeEndScan scan;
+    const DWORD stop = dwStart + st.stop;
+    UudecodeEndStep(scan, lpText + stop, dwLength - stop);
+    return UudecodeEndFound(scan);
 }
 
 BOOL UudecodeBuffer(const BYTE* lpText, DWORD dwLength, BYTE* lpOut, LPSTR lpszName,

@@ -20,6 +20,37 @@ BOOL UudecodeFindBegin(const BYTE* lpText, DWORD dwLength, LPSTR lpszName, DWORD
 // count, which never exceeds dwLength - dwStart.
 DWORD UudecodeDataLines(const BYTE* lpText, DWORD dwLength, DWORD dwStart, BYTE* lpOut);
 
+// The same two phases over a text given in pieces, one call per piece in
+// order, for a decoder that streams; the results are those of the calls
+// above over the whole text.
+constexpr DWORD UU_FULL_LINE_BYTES = 45;
+struct UudecodeBeginScan {
+    int state = 0;
+    DWORD nameLength = 0;
+    char name[UUDECODE_NAME_SIZE] = {};
+};
+// TRUE once the "begin" line has ended in this piece: the name is in
+// scan.name and the data starts at offset *pdwData of the piece.
+BOOL UudecodeBeginStep(UudecodeBeginScan& scan, const BYTE* lpText, DWORD n, DWORD* pdwData);
+
+struct UudecodeDataState {
+    enum Step { DATA, SECOND_CHAR, SKIP_TO_LF, DONE };
+    Step step = DATA;
+    DWORD p = 0;  // bytes decoded so far on the current line
+    DWORD k = 0;  // bytes the current line's length character promises
+    BYTE x = 0, c1 = 0, c2 = 0;
+    // Where the data lines stopped, as an offset in the piece of the call
+    // that ended them: the byte in the length position that ended them.
+    static constexpr DWORD NO_STOP = 0xFFFFFFFF;
+    DWORD stop = NO_STOP;
+};
+// Decodes the piece; lpOut (nullptr to count) holds at least n bytes. Gives
+// the count written. st.step is DONE once the data lines have ended.
+DWORD UudecodeDataStep(UudecodeDataState& st, const BYTE* lpText, DWORD n, BYTE* lpOut);
+// At the end of the text: the byte of a group cut after its first
+// character (0 or 1 bytes to lpOut).
+DWORD UudecodeDataEnd(UudecodeDataState& st, BYTE* lpOut);
+
 // Where phase 2 from dwStart stops: TRUE when the data lines end at a
 // zero-length line (a grave accent or a space in the length position) that
 // is followed by the line "end" (blanks after it allowed), as a complete
@@ -27,6 +58,15 @@ DWORD UudecodeDataLines(const BYTE* lpText, DWORD dwLength, DWORD dwStart, BYTE*
 // The same pass gives the decoded byte count in *pdwCount unless nullptr.
 BOOL UudecodeHasEndLine(const BYTE* lpText, DWORD dwLength, DWORD dwStart,
                         DWORD* pdwCount = nullptr);
+
+// The same test over pieces: fed from the byte that stopped the data lines
+// (st.stop of the piece that ended them) to the end of the text.
+struct UudecodeEndScan {
+    enum Step { STOP_BYTE, TO_LF, E, N, D, BLANKS, COMPLETE, CUT };
+    Step step = STOP_BYTE;
+};
+void UudecodeEndStep(UudecodeEndScan& scan, const BYTE* lpText, DWORD n);
+BOOL UudecodeEndFound(const UudecodeEndScan& scan);
 
 // Both phases: TRUE and the decoded byte count, or FALSE when there is no
 // "begin" line. lpOut (nullptr to count only) must hold the count of a

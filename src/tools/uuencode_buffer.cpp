@@ -28,6 +28,24 @@ BYTE* Put(BYTE* p, const char* s, DWORD n) {
     std::memcpy(p, s, n);
     return p + n;
 }
+
+// The two characters of every 12-bit value, so that a 3-byte group is
+// encoded with two look-ups.
+struct CharPairTable {
+    char chars[4096][2];
+};
+
+const CharPairTable& CharPairs() {
+    static const CharPairTable table = [] {
+        CharPairTable t{};
+        for (unsigned v = 0; v < 4096; ++v) {
+            t.chars[v][0] = static_cast<char>(Enc(v >> 6));
+            t.chars[v][1] = static_cast<char>(Enc(v & 63));
+        }
+        return t;
+    }();
+    return table;
+}
 }  // namespace
 
 DWORD UuencodeBannerLength() {
@@ -40,30 +58,34 @@ BOOL UuencodeLength(DWORD n, DWORD dwNameLength, DWORD* pdwLength) {
     const std::uint64_t r = n % UU_LINE_BYTES;
     const std::uint64_t e = r ? 4 * ((r - 1) / 3) + 6 : 0;
     const std::uint64_t len = std::uint64_t{UuencodeBannerLength()} + Len(kBegin) + dwNameLength + 1 +
-                              62 * std::uint64_t{n / UU_LINE_BYTES} + e + Len(kEnd);
+                              62 * std::uint64_t{n / UU_LINE_BYTES} + e + UuencodeTailLength();
     if (len > 0xFFFFFFFFu)
         return FALSE;
     *pdwLength = static_cast<DWORD>(len);
     return TRUE;
 }
 
-HGLOBAL UuencodeBuffer(const BYTE* lpData, DWORD n, LPCSTR lpszName, DWORD* pdwLength) {
-    const DWORD nameLength = Len(lpszName);
-    DWORD length = 0;
-    if (!UuencodeLength(n, nameLength, &length))
-        return nullptr;
-    HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, length);
-    if (!hBlock)
-        return nullptr;
-    BYTE* p = GlobalLock(hBlock);
+DWORD UuencodeHeadLength(DWORD dwNameLength) {
+    return UuencodeBannerLength() + Len(kBegin) + dwNameLength + 1;
+}
 
+BYTE* UuencodeHead(BYTE* p, LPCSTR lpszName) {
     p = Put(p, kBannerHead, Len(kBannerHead));
     p = Put(p, BannerContactText(), Len(BannerContactText()));
     p = Put(p, kBannerTail, Len(kBannerTail));
     p = Put(p, kBegin, Len(kBegin));
-    p = Put(p, lpszName, nameLength);
+    p = Put(p, lpszName, Len(lpszName));
     *p++ = '\n';
+    return p;
+}
 
+DWORD UuencodeLinesLength(DWORD n) {
+    const DWORD r = n % UU_LINE_BYTES;
+    return 62 * (n / UU_LINE_BYTES) + (r ? 4 * ((r - 1) / 3) + 6 : 0);
+}
+
+BYTE* UuencodeLines(BYTE* p, const BYTE* lpData, DWORD n) {
+    const CharPairTable& pairs = CharPairs();
     // Whole lines of UU_LINE_BYTES, each of whole 3-byte groups; only the last
     // line can end in a group of 1 or 2 bytes, padded with graves.
     for (DWORD i = 0; i < n;) {
@@ -73,11 +95,10 @@ HGLOBAL UuencodeBuffer(const BYTE* lpData, DWORD n, LPCSTR lpszName, DWORD* pdwL
         const BYTE* s = lpData + i;
         const BYTE* const groupsEnd = s + lineBytes / 3 * 3;
         for (; s != groupsEnd; s += 3) {
-            const unsigned b0 = s[0], b1 = s[1], b2 = s[2];
-            p[0] = Enc(b0 >> 2);
-            p[1] = Enc(((b0 & 3) << 4) | (b1 >> 4));
-            p[2] = Enc(((b1 & 15) << 2) | (b2 >> 6));
-            p[3] = Enc(b2 & 63);
+            // 24 bits, four characters: two look-ups of 12 bits each.
+            const unsigned v = unsigned(s[0]) << 16 | unsigned(s[1]) << 8 | s[2];
+            std::memcpy(p, pairs.chars[v >> 12], 2);
+            std::memcpy(p + 2, pairs.chars[v & 4095], 2);
             p += 4;
         }
         switch (lineBytes % 3) {
@@ -99,8 +120,24 @@ HGLOBAL UuencodeBuffer(const BYTE* lpData, DWORD n, LPCSTR lpszName, DWORD* pdwL
         *p++ = '\n';
         i += lineBytes;
     }
-    p = Put(p, kEnd, Len(kEnd));
+    return p;
+}
 
+DWORD UuencodeTailLength() { return Len(kEnd); }
+
+BYTE* UuencodeTail(BYTE* p) { return Put(p, kEnd, Len(kEnd)); }
+
+HGLOBAL UuencodeBuffer(const BYTE* lpData, DWORD n, LPCSTR lpszName, DWORD* pdwLength) {
+    DWORD length = 0;
+    if (!UuencodeLength(n, Len(lpszName), &length))
+        return nullptr;
+    HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, length);
+    if (!hBlock)
+        return nullptr;
+    BYTE* p = GlobalLock(hBlock);
+    p = UuencodeHead(p, lpszName);
+    p = UuencodeLines(p, lpData, n);
+    UuencodeTail(p);
     GlobalUnlock(hBlock);
     *pdwLength = length;
     return hBlock;

@@ -18,6 +18,11 @@ void CVelloraView::OnDraw(CDC* pDC) {
     SeekLineStart(lpText, dwPos, dwLine, g.dwTopLine);
     const DWORD dwLength = pDoc->m_dwLength;
     const std::uint64_t qwEndLine = std::uint64_t(g.dwTopLine) + g.dwLines;
+    // Lines outside the clip box are only measured (for the widest line):
+    // drawing them would change no pixel, and after a keystroke the clip is
+    // the rest of one line.
+    CRect rcClip;
+    const bool bClipAll = pDC->GetClipBox(&rcClip) == NULLREGION;
     SHORT nWidest = 0;
     DWORD dwStart = dwPos;
     for (DWORD i = dwPos; dwLine < qwEndLine; ++i) {
@@ -27,7 +32,10 @@ void CVelloraView::OnDraw(CDC* pDC) {
         // A text with fewer lines than the top line leaves its last line
         // above the window: it is neither drawn nor measured.
         if (dwLine >= g.dwTopLine) {
-            WORD nFlags = LINE_DRAW | LINE_INVERT;
+            const std::int64_t y = g.LineY(dwLine);
+            WORD nFlags = 0;
+            if (!bClipAll && y < rcClip.bottom && y + g.lh > rcClip.top)
+                nFlags = LINE_DRAW | LINE_INVERT;
             if (bEnd || lpText[i] == CH_LF)
                 nFlags |= LINE_EOL_CELL;
             SHORT w = LineOut(pDC, Saturate16(g.x0), Saturate16(g.LineY(dwLine)), Saturate16(g.lh),

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include "doc_test_support.h"
 #include "document/rtf_to_text.h"
@@ -319,4 +321,53 @@ TEST_F(PasteRichTextTest, NothingWhenTheBlockCannotBeHad) {
     EXPECT_FALSE(doc.IsModified());
 }
 
+// The converter fed in pieces, cut at every offset and at random, gives
+// what it gives for the whole text: control words, parameters, hex
+// escapes, \uN characters with their fallbacks and surrogate halves, \bin
+// counts and plain runs cut anywhere, and a NUL in the input ends the text.
+TEST(RtfStream, PiecesCutAnywhereGiveTheWholeTextsOutput) {
+    const std::string texts[] = {
+        R"({\rtf1\ansi{\fonttbl{\f0 Courier;}}\pard Plain text \'a4\'e5 and {\b bold}\tab x\par)"
+        R"(\bin3 {}\ y\~z\lquote q\rquote{\*\bkmk hidden} \u20013?\uc2\u20013xy \u-10179?\u-8704? end})",
+        std::string("{\\rtf1 before") + '\0' + "after}",
+        R"({\rtf1 a\bin-2 bc\bin12345678901 rest\'4 x\'zz\wordwithaverylongname123 y\uc0\u55357 z})",
+    };
+    std::mt19937 rng(37);
+    for (int nEncoding : {ENC_LATIN1, ENC_BIG5}) {
+        for (const std::string& rtf : texts) {
+            const DWORD n = DWORD(rtf.size());
+            std::string whole(RtfToText(rtf.c_str(), nullptr, nEncoding), '\0');
+            RtfToText(rtf.c_str(), whole.data(), nEncoding);
+            whole.pop_back();  // the terminating NUL
+            EXPECT_NE(whole, "");
+            const BYTE* bytes = reinterpret_cast<const BYTE*>(rtf.data());
+            auto pieces = [&](std::vector<DWORD> cuts) {
+                cuts.push_back(n);
+                CRtfStream stream(nEncoding);
+                std::string out;
+                DWORD from = 0;
+                for (DWORD to : cuts) {
+                    std::string buf(2 * (to - from) + 64, '\0');
+                    out.append(buf.data(), stream.Convert(bytes + from, to - from, buf.data()));
+                    from = to;
+                }
+                char last[64];
+                out.append(last, stream.End(last));
+                // The whole-text run stops at the first NUL of its input.
+                const size_t nul = out.find('\0');
+                return nul == std::string::npos ? out : out.substr(0, nul);
+            };
+            const size_t nul = whole.find('\0');
+            const std::string expected = nul == std::string::npos ? whole : whole.substr(0, nul);
+            for (DWORD cut = 0; cut <= n; ++cut)
+                EXPECT_EQ(pieces({cut}), expected) << "cut at " << cut;
+            for (int round = 0; round < 30; ++round) {
+                std::vector<DWORD> cuts;
+                for (DWORD at = DWORD(rng() % 3); at < n; at += DWORD(rng() % 6))
+                    cuts.push_back(at);
+                EXPECT_EQ(pieces(cuts), expected) << "round " << round;
+            }
+        }
+    }
+}
 }  // namespace

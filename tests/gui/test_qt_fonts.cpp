@@ -10,6 +10,7 @@
 #include "framework/dbcs.h"
 #include "framework/qt/qt_font.h"
 #include "framework/qt/qt_image_device.h"
+#include "framework/qt/qt_text_paint.h"
 #include "framework/qt/qt_view_window.h"
 #include "framework/text_decoder.h"
 #include "gui_support.h"
@@ -197,6 +198,82 @@ TEST_F(QtMeasure, EachCharacterOfARunIsDrawnAtItsMeasuredCell) {
             dc.SetDevices(nullptr);
         }
         EXPECT_EQ(DescribeDifference(run, pieces), "") << Hex(c.bytes);
+    }
+}
+
+// A run goes to the painter as positioned glyph runs; its pixels must be
+// those of one drawText per character at the measured cells, in every
+// encoding, face and style, with CJK glyphs from fallback faces, units of
+// two code points, units that do not decode, underlines, and under a clip
+// that cuts through glyphs.
+TEST_F(QtMeasure, AGlyphRunPaintLeavesThePixelsOfAPaintCharacterByCharacter) {
+    struct Text {
+        int nEncoding;
+        std::string bytes;
+    } texts[] = {
+        {ENC_LATIN1, "AVATAR To Wa, caf\xE9 \x80\x81\x9F\xFF fi fl ~!"},
+        {ENC_BIG5, "\xA4\xA4\xA4\xE5 is Chinese\xA1\x41\xA1\x43 \x88\x62\x88\x64 \xF9\xFE"},
+        {ENC_GB, "\xD6\xD0\xCE\xC4x\xA3\xAC\xA1\xA3 mixed"},
+        {ENC_SJIS, "\x93\xFA\x96\x7B\x8C\xEA" "abc\x85\x40\x82\xA0\x83\x41"},
+        {ENC_KSC, "x\xC7\xD1\xB1\xDBy \xA1\xA1"},
+    };
+    struct Face {
+        const char* face;
+        int lfHeight;
+        int weight;
+        BYTE italic;
+        BYTE underline;
+    } faces[] = {
+        {"", 0, FW_NORMAL, 0, 0},  // the default screen font
+        {"DejaVu Sans", -13, FW_NORMAL, 0, 0},  // CJK only through fallback faces
+        {"DejaVu Serif", -22, FW_BOLD, 1, 0},
+        {"DejaVu Sans Mono", -9, FW_NORMAL, 0, 0},
+        {"DejaVu Sans", -15, FW_NORMAL, 0, 1},  // a line under each character
+    };
+    const QRect clips[] = {QRect(0, 0, 900, 60), QRect(23, 9, 161, 17)};
+    for (const Face& f : faces) {
+        std::shared_ptr<CQtFont> font = ScreenDefaultFont();
+        if (f.face[0]) {
+            LOGFONT lf = ::Face(f.face, f.lfHeight, f.weight, f.italic);
+            lf.lfUnderline = f.underline;
+            font = std::make_shared<CQtFont>(LogFontToQFont(lf));
+        }
+        for (const Text& t : texts) {
+            for (const QRect& clip : clips) {
+                const BYTE* text = reinterpret_cast<const BYTE*>(t.bytes.data());
+                std::vector<TextUnit> units;
+                int x = 5;
+                for (DWORD i = 0, n = DWORD(t.bytes.size()); i < n;) {
+                    int len = DbcsUnitLength(t.nEncoding, text, i, n);
+                    int cx = font->Advance(t.nEncoding, text + i, len);
+                    units.push_back(TextUnit{int(i), len, x, cx});
+                    x += cx;
+                    i += DWORD(len);
+                }
+                auto paint = [&](bool runs) {
+                    QImage image(900, 60, QImage::Format_RGB32);
+                    image.fill(Qt::gray);
+                    QPainter painter(&image);
+                    painter.setClipRect(clip);
+                    // Twice: the second paint of the run finds its glyphs cached.
+                    for (int pass = 0; pass < 2; ++pass) {
+                        if (runs)
+                            PaintTextRun(painter, *font, t.nEncoding, 5, 4, text, units.data(),
+                                         int(units.size()), x - 5);
+                        else
+                            PaintTextRunPerCharacter(painter, *font, t.nEncoding, 5, 4, text,
+                                                     units.data(), int(units.size()), x - 5);
+                    }
+                    return image;
+                };
+                QImage runs = paint(true), characters = paint(false);
+                EXPECT_EQ(DescribeDifference(runs, characters), "")
+                    << (f.face[0] ? f.face : "default") << " " << Hex(t.bytes);
+                QImage blank(900, 60, QImage::Format_RGB32);
+                blank.fill(Qt::gray);
+                EXPECT_NE(DescribeDifference(runs, blank), "");
+            }
+        }
     }
 }
 

@@ -151,7 +151,7 @@ def answer_save_changes(button):
 
 
 def session_whole_run(files):
-    """Every command the issue names, then File > Exit with unsaved text."""
+    """Type, open a Big5 file, switch, save, print, preview, UUENCODE, UUDECODE, then Exit with unsaved text."""
     main = main_window()
     focus(main)
     type_text("Dear reader, ")

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,32 @@ int MakeTempFile(std::string* path) {
     *path = name;
     return fd;
 }
+
+// Starts argv in cwd with the three descriptors as its standard streams;
+// gives posix_spawnp's result.
+int Spawn(const std::vector<std::string>& argv, const std::string& cwd, int inFd, int outFd,
+          int errFd, pid_t* pPid) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, inFd, 0);
+    posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+    posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const int rc = posix_spawnp(pPid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc;
+}
+
+int WaitStatus(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 }  // namespace
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& cwd,
@@ -46,30 +73,14 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
         throw std::runtime_error("cannot write the child's input");
     lseek(inFd, 0, SEEK_SET);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, inFd, 0);
-    posix_spawn_file_actions_adddup2(&actions, outFd, 1);
-    posix_spawn_file_actions_adddup2(&actions, errFd, 2);
-    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const int rc = Spawn(argv, cwd, inFd, outFd, errFd, &pid);
     close(inFd);
     close(outFd);
     close(errFd);
     ProcessResult result;
     if (rc == 0) {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.status = WaitStatus(pid);
     } else {
         result.err = "cannot start " + argv[0] + ": " + std::strerror(rc);
     }
@@ -77,6 +88,47 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
     if (rc == 0)
         result.err = ReadFileBytes(errPath);
     unlink(inPath.c_str());
+    unlink(outPath.c_str());
+    unlink(errPath.c_str());
+    return result;
+}
+
+ProcessResult RunProcessThroughPipe(const std::vector<std::string>& argv, const std::string& cwd,
+                                    const std::string& input, std::size_t nChunk) {
+    std::string outPath, errPath;
+    const int outFd = MakeTempFile(&outPath);
+    const int errFd = MakeTempFile(&errPath);
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
+    pid_t pid = 0;
+    const int rc = Spawn(argv, cwd, pipeFds[0], outFd, errFd, &pid);
+    close(pipeFds[0]);
+    close(outFd);
+    close(errFd);
+
+    ProcessResult result;
+    if (rc == 0) {
+        // A child that stops reading early must not end the test program.
+        void (*oldPipe)(int) = std::signal(SIGPIPE, SIG_IGN);
+        for (std::size_t at = 0; at < input.size();) {
+            const std::size_t n = std::min(nChunk, input.size() - at);
+            const ssize_t put = write(pipeFds[1], input.data() + at, n);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                break;
+            at += std::size_t(put);
+        }
+        close(pipeFds[1]);
+        std::signal(SIGPIPE, oldPipe);
+        result.status = WaitStatus(pid);
+        result.err = ReadFileBytes(errPath);
+    } else {
+        close(pipeFds[1]);
+        result.err = "cannot start " + argv[0] + ": " + std::strerror(rc);
+    }
+    result.out = ReadFileBytes(outPath);
     unlink(outPath.c_str());
     unlink(errPath.c_str());
     return result;

@@ -15,6 +15,12 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& cwd,
                          const std::string& input = std::string());
 
+// The same with standard input a pipe that the bytes are written into in
+// write() calls of nChunk bytes each (the last one shorter), so that the
+// child's reads see them arrive a piece at a time.
+ProcessResult RunProcessThroughPipe(const std::vector<std::string>& argv, const std::string& cwd,
+                                    const std::string& input, std::size_t nChunk);
+
 // $VELLORA_BUILD_DIR/src/cli/vellora-tool; without the variable, the tool in
 // the build folder this test program belongs to; "" when neither is known.
 std::string VelloraToolPath();

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "tools/uu_test_util.h"
 #include "tools/uuencode_buffer.h"
@@ -209,6 +213,85 @@ TEST(UudecodeBuffer, RoundTripsTheEncoderThroughLineEndsAndSoftBreaks) {
         const Decoded soft = Decode(broken);
         ASSERT_TRUE(soft.ok);
         EXPECT_EQ(soft.bytes, data) << n;
+    }
+}
+// The streaming phases over a text cut into two pieces at every offset, and
+// into many random pieces, give the name and bytes of the whole-text
+// decoder: full lines, short lines, lines cut inside a group, CR LF, TABs
+// in data lines and a text that ends after a group's first character.
+TEST(UudecodeStream, PiecesAtEveryCutGiveTheWholeTextsResult) {
+    std::mt19937 rng(29);
+    const std::string data = RandomBytes(rng, 200);
+    std::string text = "junk\nbegin 644 piece name.bin\r\n";
+    std::string lines = Encode(data, "x");
+    lines = lines.substr(lines.find('\n', lines.find("begin")) + 1);
+    text += WithCrLf(lines.substr(0, 130)) + "#\t" + lines.substr(130, 40) + "\n%%x\n" + lines.substr(170);
+    const std::string texts[] = {text, text.substr(0, 97), text.substr(0, text.size() - 7) + "M!"};
+    for (const std::string& t : texts) {
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(t.data());
+        const DWORD n = DWORD(t.size());
+        const Decoded whole = Decode(t);
+        ASSERT_TRUE(whole.ok);
+        auto streamed = [&](const std::vector<DWORD>& cuts) {
+            UudecodeBeginScan scan;
+            UudecodeDataState state;
+            std::string out;
+            bool found = false;
+            DWORD from = 0;
+            for (size_t c = 0; c <= cuts.size(); ++c) {
+                const DWORD to = c < cuts.size() ? cuts[c] : n;
+                const BYTE* piece = bytes + from;
+                DWORD length = to - from;
+                DWORD data = 0;
+                if (!found && (found = UudecodeBeginStep(scan, piece, length, &data))) {
+                    piece += data;
+                    length -= data;
+                } else if (!found) {
+                    length = 0;
+                }
+                std::string buf(length + 1, '\0');
+                if (found) {
+                    DWORD k = UudecodeDataStep(state, piece, length, reinterpret_cast<BYTE*>(buf.data()));
+                    out += buf.substr(0, k);
+                }
+                from = to;
+            }
+            char last = 0;
+            if (UudecodeDataEnd(state, reinterpret_cast<BYTE*>(&last)))
+                out += last;
+            EXPECT_TRUE(found);
+            EXPECT_EQ(std::string(scan.name), whole.name);
+            return out;
+        };
+        for (DWORD cut = 0; cut <= n; ++cut)
+            ASSERT_TRUE(streamed({cut}) == whole.bytes) << "cut at " << cut << " of " << n;
+        for (int round = 0; round < 50; ++round) {
+            std::vector<DWORD> cuts;
+            for (DWORD at = DWORD(rng() % 5); at < n; at += DWORD(rng() % 9))
+                cuts.push_back(at);
+            ASSERT_TRUE(streamed(cuts) == whole.bytes) << "round " << round;
+        }
+    }
+}
+
+// The encoder's pieces (head, the lines of whole-line pieces, tail) make
+// the whole-text encoder's bytes.
+TEST(UuencodeStream, WholeLinePiecesMakeTheWholeTextsBytes) {
+    std::mt19937 rng(31);
+    for (DWORD n : {0u, 1u, 44u, 45u, 46u, 90u, 1000u, 4501u}) {
+        const std::string data = RandomBytes(rng, n);
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(data.data());
+        std::string out(UuencodeHeadLength(4) + UuencodeLinesLength(n) + UuencodeTailLength(), '\0');
+        BYTE* p = reinterpret_cast<BYTE*>(out.data());
+        p = UuencodeHead(p, "name");
+        for (DWORD at = 0; at < n;) {
+            const DWORD piece = std::min<DWORD>(n - at, UU_LINE_BYTES * DWORD(1 + rng() % 4));
+            p = UuencodeLines(p, bytes + at, piece);
+            at += piece;
+        }
+        p = UuencodeTail(p);
+        EXPECT_EQ(p, reinterpret_cast<BYTE*>(out.data()) + out.size());
+        EXPECT_TRUE(out == Encode(data, "name")) << n;
     }
 }
 }  // namespace

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QStringList>
+#include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
 #include <climits>
@@ -51,25 +53,92 @@ int CQtFont::Measure(int nEncoding, const BYTE* pch, int nLength) const {
     return std::max(0, qRound(m_metrics.horizontalAdvance(UnitText(nEncoding, pch, nLength))));
 }
 
-int CQtFont::Advance(int nEncoding, const BYTE* pch, int nLength) {
+int* CQtFont::Table::Slot(const BYTE* pch, int nLength) {
+    if (nLength != 2)
+        return &singles[pch[0]];
+    if (!pairs) {
+        pairs = std::make_unique<int[]>(65536);
+        std::fill_n(pairs.get(), 65536, NOT_MEASURED);
+    }
+    return &pairs[size_t(pch[0]) << 8 | pch[1]];
+}
+
+CQtFont::Table& CQtFont::TableFor(std::array<std::unique_ptr<Table>, ENC_COUNT>& tables,
+                                   int& nEncoding) {
     if (nEncoding < 0 || nEncoding >= ENC_COUNT)
         nEncoding = ENC_LATIN1;
-    std::unique_ptr<Table>& table = m_tables[size_t(nEncoding)];
+    std::unique_ptr<Table>& table = tables[size_t(nEncoding)];
     if (!table)
         table = std::make_unique<Table>();
-    int* slot;
-    if (nLength == 2) {
-        if (!table->pairs) {
-            table->pairs = std::make_unique<int[]>(65536);
-            std::fill_n(table->pairs.get(), 65536, NOT_MEASURED);
-        }
-        slot = &table->pairs[size_t(pch[0]) << 8 | pch[1]];
-    } else {
-        slot = &table->singles[pch[0]];
-    }
+    return *table;
+}
+
+int CQtFont::Advance(int nEncoding, const BYTE* pch, int nLength) {
+    int* slot = TableFor(m_tables, nEncoding).Slot(pch, nLength);
     if (*slot == NOT_MEASURED)
         *slot = Measure(nEncoding, pch, nLength == 2 ? 2 : 1);
     return *slot;
+}
+
+int CQtFont::RunWidth(int nEncoding, const BYTE* text, int nCount) {
+    if (nCount <= 0)
+        return 0;
+    Table& table = TableFor(m_tables, nEncoding);
+    int cx = 0;
+    for (int i = 0; i < nCount;) {
+        // No encoding pairs a byte below 0x80 with what follows.
+        int len = text[i] >= 0x80 && i + 1 < nCount &&
+                          IsDoubleBytePair(nEncoding, text[i], text[i + 1])
+                      ? 2
+                      : 1;
+        int* slot = len == 2 ? table.Slot(text + i, 2) : &table.singles[text[i]];
+        if (*slot == NOT_MEASURED)
+            *slot = Measure(nEncoding, text + i, len);
+        cx += *slot;
+        i += len;
+    }
+    return cx;
+}
+
+int CQtFont::RawFontIndex(const QRawFont& rawFont) {
+    for (size_t i = 0; i < m_rawFonts.size(); ++i)
+        if (m_rawFonts[i] == rawFont)
+            return int(i);
+    m_rawFonts.push_back(rawFont);
+    return int(m_rawFonts.size() - 1);
+}
+
+// Lays the unit out on its own, as QPainter::drawText does for one string,
+// and keeps the glyphs with their offsets from the baseline origin.
+CQtFont::GlyphSpan CQtFont::Shape(int nEncoding, const BYTE* pch, int nLength) {
+    GlyphSpan span{int(m_glyphs.size()), 0};
+    QTextLayout layout(UnitText(nEncoding, pch, nLength), m_font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return span;
+    const QPointF origin(0, line.ascent());
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        int rawFont = RawFontIndex(run.rawFont());
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
+            m_glyphs.push_back(Glyph{rawFont, indexes[i], positions[i] - origin});
+    }
+    span.count = int(m_glyphs.size()) - span.first;
+    return span;
+}
+
+std::pair<const CQtFont::Glyph*, int> CQtFont::UnitGlyphs(int nEncoding, const BYTE* pch,
+                                                         int nLength) {
+    int* slot = TableFor(m_glyphTables, nEncoding).Slot(pch, nLength);
+    if (*slot == NOT_MEASURED) {
+        m_spans.push_back(Shape(nEncoding, pch, nLength == 2 ? 2 : 1));
+        *slot = int(m_spans.size() - 1);
+    }
+    const GlyphSpan& span = m_spans[size_t(*slot)];
+    return {m_glyphs.data() + span.first, span.count};
 }
 
 std::shared_ptr<IFontHandle> CQtFontFactory::CreateFont(const LOGFONT& lf) {

@@ -10,9 +10,12 @@
 #pragma once
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPointF>
+#include <QRawFont>
 #include <QString>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "framework/dbcs.h"
 #include "framework/font.h"
@@ -31,21 +34,55 @@ public:
 
     // Advance of the unit (nLength 1, or 2 for a pair) in whole pixels.
     int Advance(int nEncoding, const BYTE* pch, int nLength);
+    // Sum of the advances of a run of nCount bytes split by the pairing rule.
+    int RunWidth(int nEncoding, const BYTE* text, int nCount);
     // The unit decoded for display.
     static QString UnitText(int nEncoding, const BYTE* pch, int nLength);
+
+    // One glyph of a shaped unit: the face that holds it (an index into
+    // RawFonts()), its index there, and its offset from the unit's origin on
+    // the baseline.
+    struct Glyph {
+        int rawFont;
+        quint32 index;
+        QPointF offset;
+    };
+    // The glyphs drawText would draw for the unit, shaped once and cached
+    // like the advances; empty for a unit that draws nothing.
+    std::pair<const Glyph*, int> UnitGlyphs(int nEncoding, const BYTE* pch, int nLength);
+    // The faces the cached glyphs come from: the font's own and the
+    // fallback faces that shaping chose for characters it lacks.
+    const std::vector<QRawFont>& RawFonts() const { return m_rawFonts; }
 
 private:
     struct Table {
         Table();
         std::array<int, 256> singles;
         std::unique_ptr<int[]> pairs;  // 65,536 slots, made on the first pair
+        int* Slot(const BYTE* pch, int nLength);
+    };
+    // The encoding's table (made on first use); an unknown encoding is
+    // taken as ENC_LATIN1.
+    static Table& TableFor(std::array<std::unique_ptr<Table>, ENC_COUNT>& tables, int& nEncoding);
+    // Where a unit's glyphs are in m_glyphs.
+    struct GlyphSpan {
+        int first;
+        int count;
     };
     int Measure(int nEncoding, const BYTE* pch, int nLength) const;
+    GlyphSpan Shape(int nEncoding, const BYTE* pch, int nLength);
+    int RawFontIndex(const QRawFont& rawFont);
 
     QFont m_font;
     QFontMetricsF m_metrics;
     TEXTMETRIC m_tm{};
     std::array<std::unique_ptr<Table>, ENC_COUNT> m_tables;
+    // Glyph slots per encoding, laid out like the advance tables; each holds
+    // an index into m_spans once the unit is shaped.
+    std::array<std::unique_ptr<Table>, ENC_COUNT> m_glyphTables;
+    std::vector<GlyphSpan> m_spans;
+    std::vector<Glyph> m_glyphs;
+    std::vector<QRawFont> m_rawFonts;
 };
 
 class CQtFontFactory : public IFontFactory {

@@ -91,6 +91,10 @@ int CQtImageDevice::GetCharAdvance(int nEncoding, const BYTE* pch, int nLength) 
     return m_font->Advance(nEncoding, pch, nLength);
 }
 
+int CQtImageDevice::GetRunWidth(int nEncoding, const BYTE* text, int nCount) const {
+    return m_font->RunWidth(nEncoding, text, nCount);
+}
+
 void CQtImageDevice::DrawText(int nEncoding, int x, int y, const BYTE* text, const TextUnit* units,
                               int nUnits, int cxRun) {
     if (!m_pImage || m_clip.isEmpty())

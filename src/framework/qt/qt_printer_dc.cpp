@@ -39,11 +39,15 @@ int CQtPrinterDevice::GetCharAdvance(int nEncoding, const BYTE* pch, int nLength
     return Font().Advance(nEncoding, pch, nLength);
 }
 
+int CQtPrinterDevice::GetRunWidth(int nEncoding, const BYTE* text, int nCount) const {
+    return Font().RunWidth(nEncoding, text, nCount);
+}
+
 void CQtPrinterDevice::DrawText(int nEncoding, int x, int y, const BYTE* text,
                                 const TextUnit* units, int nUnits, int cxRun) {
     if (!Painter().isActive() || !m_bInPage)
         return;
-    PaintTextRun(Painter(), Font(), nEncoding, x, y, text, units, nUnits, cxRun);
+    PaintTextRunPerCharacter(Painter(), Font(), nEncoding, x, y, text, units, nUnits, cxRun);
 }
 
 void CQtPrinterDevice::InvertRect(const RECT& rc) {

@@ -1,26 +1,100 @@
 #include "framework/qt/qt_text_paint.h"
 
-QRect TextRunBox(const CQtFont& font, int x, int y, int cxRun) {
-    return QRect(x, y, cxRun, font.GetMetrics().tmHeight);
-}
+#include <QGlyphRun>
+#include <QList>
+#include <vector>
 
-void PaintTextRun(QPainter& painter, CQtFont& font, int nEncoding, int x, int y,
-                  const BYTE* text, const TextUnit* units, int nUnits, int cxRun) {
+namespace {
+
+// Clips to the run's box and fills it; returns the baseline, or nothing
+// drawn when the box is empty.
+bool BeginRun(QPainter& painter, const CQtFont& font, int x, int y, int cxRun, qreal* baseline) {
     QRect box = TextRunBox(font, x, y, cxRun);
     if (box.isEmpty())
-        return;
+        return false;
     painter.save();
     painter.setClipRect(box, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     painter.fillRect(box, QT_TEXT_BACKGROUND);
     painter.setPen(QT_TEXT_COLOR);
     painter.setFont(font.GetQFont());
-    const qreal baseline = y + font.GetMetrics().tmAscent;
+    *baseline = y + font.GetMetrics().tmAscent;
+    return true;
+}
+
+bool IsSpace(const BYTE* text, const TextUnit& u) { return u.length == 1 && text[u.offset] == ' '; }
+
+// The glyph lists of one paint, per face; kept between runs so that a paint
+// of many runs allocates once.
+struct FaceGlyphs {
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+};
+
+}  // namespace
+
+QRect TextRunBox(const CQtFont& font, int x, int y, int cxRun) {
+    return QRect(x, y, cxRun, font.GetMetrics().tmHeight);
+}
+
+bool RunNeedsPerCharacterPaint(const CQtFont& font) {
+    // Decorations are drawn by drawText under each string it is given, so a
+    // run would get one line where each character now gets its own.
+    const QFont& f = font.GetQFont();
+    return f.underline() || f.strikeOut() || f.overline();
+}
+
+void PaintTextRun(QPainter& painter, CQtFont& font, int nEncoding, int x, int y,
+                  const BYTE* text, const TextUnit* units, int nUnits, int cxRun) {
+    if (RunNeedsPerCharacterPaint(font)) {
+        PaintTextRunPerCharacter(painter, font, nEncoding, x, y, text, units, nUnits, cxRun);
+        return;
+    }
+    qreal baseline;
+    if (!BeginRun(painter, font, x, y, cxRun, &baseline))
+        return;
+    static std::vector<FaceGlyphs> faces;  // painting happens on the UI thread only
+    for (FaceGlyphs& f : faces) {
+        f.indexes.clear();
+        f.positions.clear();
+    }
     for (int i = 0; i < nUnits; ++i) {
         const TextUnit& u = units[i];
-        const BYTE* pch = text + u.offset;
-        if (u.length == 1 && pch[0] == ' ')
+        if (IsSpace(text, u))
             continue;
-        painter.drawText(QPointF(u.x, baseline), CQtFont::UnitText(nEncoding, pch, u.length));
+        auto [glyphs, count] = font.UnitGlyphs(nEncoding, text + u.offset, u.length);
+        const QPointF origin(u.x, baseline);
+        for (int g = 0; g < count; ++g) {
+            if (size_t(glyphs[g].rawFont) >= faces.size())
+                faces.resize(size_t(glyphs[g].rawFont) + 1);
+            FaceGlyphs& face = faces[size_t(glyphs[g].rawFont)];
+            face.indexes.append(glyphs[g].index);
+            face.positions.append(origin + glyphs[g].offset);
+        }
+    }
+    const std::vector<QRawFont>& rawFonts = font.RawFonts();
+    for (size_t f = 0; f < faces.size() && f < rawFonts.size(); ++f) {
+        if (faces[f].indexes.isEmpty())
+            continue;
+        QGlyphRun run;
+        run.setRawFont(rawFonts[f]);
+        run.setGlyphIndexes(faces[f].indexes);
+        run.setPositions(faces[f].positions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    painter.restore();
+}
+
+void PaintTextRunPerCharacter(QPainter& painter, CQtFont& font, int nEncoding, int x, int y,
+                              const BYTE* text, const TextUnit* units, int nUnits, int cxRun) {
+    qreal baseline;
+    if (!BeginRun(painter, font, x, y, cxRun, &baseline))
+        return;
+    for (int i = 0; i < nUnits; ++i) {
+        const TextUnit& u = units[i];
+        if (IsSpace(text, u))
+            continue;
+        painter.drawText(QPointF(u.x, baseline),
+                         CQtFont::UnitText(nEncoding, text + u.offset, u.length));
     }
     painter.restore();
 }

@@ -19,5 +19,14 @@ QRect TextRunBox(const CQtFont& font, int x, int y, int cxRun);
 // Fills the run's box with the background and draws each character at the
 // left edge of its cell, on the font's baseline; nothing is drawn outside
 // the box, so what a run leaves on the surface depends on that run alone.
+// The run goes to the painter as one positioned glyph run per face, from
+// glyphs each unit was shaped into once; the pixels are those of
+// PaintTextRunPerCharacter.
 void PaintTextRun(QPainter& painter, CQtFont& font, int nEncoding, int x, int y,
                   const BYTE* text, const TextUnit* units, int nUnits, int cxRun);
+// The same run drawn with one drawText per character. Fonts with underline,
+// strike-out or overline are always drawn this way, so that each character
+// keeps its own line as drawText gives it.
+void PaintTextRunPerCharacter(QPainter& painter, CQtFont& font, int nEncoding, int x, int y,
+                              const BYTE* text, const TextUnit* units, int nUnits, int cxRun);
+bool RunNeedsPerCharacterPaint(const CQtFont& font);
