@@ -97,6 +97,10 @@ void RecoverUnsavedTexts(CWinApp* pApp) {
     // Listed before this session's own file can be there.
     std::vector<std::string> ids = ListRecoveryFiles(strFolder);
     pDoc->EnableRecovery(strFolder);
+    // The prompts come before the message loop's first idle turn: bring the
+    // status panes up to date behind them.
+    if (!ids.empty())
+        pFrame->OnIdleUpdateCmdUI();
     for (const std::string& strId : ids)
         if (!IsRecoveryFileInUse(strFolder, strId))
             Offer(pTemplate, pFrame, pDoc, strFolder, strId);
