@@ -54,6 +54,7 @@ BOOL CVelloraDoc::OnOpenDocument(const std::string& path) {
     AdoptFileBlock(block.Release(), dwLength);
     m_undo.Suspend(false);
     m_undo.Clear();
+    DiscardRecovery();
     m_strStampPath = path;
     m_diskStamp = CFileStamp::Of(path);
     return TRUE;
@@ -273,6 +274,7 @@ BOOL CVelloraDoc::OnSaveDocument(const std::string& path) {
         m_strStampPath = path;
         m_diskStamp = CFileStamp::Of(path);
         m_undo.MarkSaved();
+        DiscardRecovery();
     }
     return bOk;
 }
