@@ -217,7 +217,11 @@ void CUndoHistory::BeginStep() {
     bool bSelection = false;
     if (m_selection)
         m_selection(dwAnchor, bSelection);
-    m_current.before.dwAnchor = SavedOffset(dwAnchor);
+    // The anchor only counts while a selection is active; a stale one far
+    // from the caret would cost a walk of the text at every keystroke.
+    m_current.before.dwAnchor = bSelection ? SavedOffset(dwAnchor) : m_current.before.dwCaret;
+    if (bSelection)
+        SavedOffset(m_pDoc->m_dwCaret);  // the reference point back at the caret
     m_current.before.bSelection = bSelection && m_current.before.dwAnchor != m_current.before.dwCaret;
     m_bRecording = true;
 }
