@@ -15,19 +15,26 @@ const char kBreak[] = "\r\n";
 
 bool IsKept(BYTE b) { return b >= 0x20 || b == '\t' || b == '\n'; }
 
-// The bytes the load keeps moved to the front; their count. Text without a
-// dropped byte is passed eight bytes at a time.
+// The bytes the load keeps moved to the front; their count. Eight bytes at a
+// time pass at once when none of them is below 0x20.
 size_t FilterInPlace(BYTE* p, size_t n) {
-    size_t i = 0;
+    constexpr std::uint64_t k20 = 0x2020202020202020ull, kHigh = 0x8080808080808080ull;
+    size_t w = 0, i = 0;
     for (; i + 8 <= n; i += 8) {
         std::uint64_t v;
         std::memcpy(&v, p + i, 8);
-        // A byte below 0x20 sets its high bit in (v - 0x20..) & ~v.
-        constexpr std::uint64_t k20 = 0x2020202020202020ull, kHigh = 0x8080808080808080ull;
-        if (((v - k20) & ~v & kHigh) != 0)
-            break;
+        if (((v - k20) & ~v & kHigh) == 0) {  // no byte below 0x20
+            if (w != i)
+                std::memcpy(p + w, &v, 8);
+            w += 8;
+            continue;
+        }
+        for (size_t k = i; k < i + 8; ++k) {
+            const BYTE b = p[k];
+            p[w] = b;
+            w += IsKept(b);
+        }
     }
-    size_t w = i;
     for (; i < n; ++i) {
         const BYTE b = p[i];
         p[w] = b;
@@ -35,13 +42,24 @@ size_t FilterInPlace(BYTE* p, size_t n) {
     }
     return w;
 }
+
+bool NoHighByte(const BYTE* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return (v & 0x8080808080808080ull) == 0;
+}
 }  // namespace
 
 CWrapStream::CWrapStream(int nEncoding, int nColumns, int nTabStop)
-    : m_nEncoding(nEncoding),
-      m_nLimit(nColumns >= 32767 ? (long long)1 << 62 : nColumns),
+    : m_nLimit(nColumns >= 32767 ? (long long)1 << 62 : nColumns),
       m_nFitAtOnce(std::min<size_t>(size_t(nColumns), LINE_MAX)),
-      m_nTabStop(nTabStop) {}
+      m_nTabStop(nTabStop),
+      m_pair(size_t(256) * 256) {
+    for (int b1 = 0x80; b1 < 256; ++b1)
+        for (int b2 = 0; b2 < 256; ++b2)
+            m_pair[size_t(b1) * 256 + size_t(b2)] =
+                IsDoubleBytePair(nEncoding, BYTE(b1), BYTE(b2)) ? 1 : 0;
+}
 
 void CWrapStream::LineEnd(std::string& out) {
     // Insert CR/LF doubles the first LF of every run of line breaks.
@@ -84,7 +102,7 @@ void CWrapStream::Paragraph(const BYTE* s, size_t n, std::string& out) {
     m_bAfterLf = false;
     const bool tabs = std::memchr(s, '\t', n) != nullptr;
     for (;;) {
-        const size_t b = !tabs && n <= m_nFitAtOnce ? n : LineBreak(s, n);
+        const size_t b = tabs ? LineBreak(s, n) : n <= m_nFitAtOnce ? n : LineBreakNoTab(s, n);
         out.append(reinterpret_cast<const char*>(s), b);
         if (b == n)
             return;
@@ -103,7 +121,6 @@ void CWrapStream::Paragraph(const BYTE* s, size_t n, std::string& out) {
 // (a double-byte one, or one with no such place on the line, in front of
 // itself), but never past the character that holds the byte at the mark.
 size_t CWrapStream::LineBreak(const BYTE* t, size_t n) const {
-    const int enc = m_nEncoding;
     const long long limit = m_nLimit;
     const int tab = m_nTabStop;
     long long w = 0;
@@ -118,7 +135,7 @@ size_t CWrapStream::LineBreak(const BYTE* t, size_t n) const {
             breakPos = ++p;
             continue;
         }
-        len = c >= 0x80 && p + 1 < n && IsDoubleBytePair(enc, c, t[p + 1]) ? 2 : 1;
+        len = c >= 0x80 && p + 1 < n && Pairs(c, t[p + 1]) ? 2 : 1;
         const long long cells = p + len <= LINE_MAX ? static_cast<long long>(len) : 1;
         if (p > 0 && (p >= LINE_MAX || w + cells > limit))
             break;
@@ -129,6 +146,53 @@ size_t CWrapStream::LineBreak(const BYTE* t, size_t n) const {
     }
     if (p >= n)
         return n;
+    return BreakAt(t, n, p, len, breakPos);
+}
+
+// LineBreak for a line without TAB, where every byte up to the mark is one
+// cell: the walk only needs the character boundaries, eight one-byte
+// characters at a time while they all fit, and the last space is found
+// once at the end.
+size_t CWrapStream::LineBreakNoTab(const BYTE* t, size_t n) const {
+    const size_t fit = m_nFitAtOnce;
+    // Below the mark a character at p fits when it ends within the width;
+    // a width at or past the mark lets every character in front of the mark
+    // fit, the width counting no byte past it.
+    const bool byWidth = fit < LINE_MAX;
+    size_t p = 0, pairEnd = NONE, len = 1;
+    while (p < n) {
+        if (p + 8 <= fit && p + 8 <= n && NoHighByte(t + p)) {
+            p += 8;
+            continue;
+        }
+        const BYTE c = t[p];
+        if (c == ' ') {
+            ++p;
+            continue;
+        }
+        len = c >= 0x80 && p + 1 < n && Pairs(c, t[p + 1]) ? 2 : 1;
+        if (p > 0 && (byWidth ? p + len > fit : p >= fit))
+            break;
+        p += len;
+        if (len == 2)
+            pairEnd = p;
+    }
+    if (p >= n)
+        return n;
+    size_t breakPos = pairEnd;
+    for (size_t k = p; k > 0 && (breakPos == NONE || k > breakPos); --k) {
+        if (t[k - 1] == ' ') {
+            breakPos = k;
+            break;
+        }
+    }
+    return BreakAt(t, n, p, len, breakPos);
+}
+
+// Where the line breaks when the character of len bytes at p does not fit,
+// the last break opportunity being breakPos (NONE: none on the line).
+size_t CWrapStream::BreakAt(const BYTE* t, size_t n, size_t p, size_t len,
+                            size_t breakPos) const {
     if (len == 2 || breakPos == NONE)
         return p;
     if (breakPos + 1 < LINE_MAX)
@@ -137,7 +201,7 @@ size_t CWrapStream::LineBreak(const BYTE* t, size_t n) const {
     size_t cap = 0;
     for (size_t i = 0; i <= LINE_MAX;) {
         cap = i;
-        i += i + 1 < n && IsDoubleBytePair(enc, t[i], t[i + 1]) ? 2 : 1;
+        i += i + 1 < n && Pairs(t[i], t[i + 1]) ? 2 : 1;
     }
     return std::min(breakPos, cap);
 }

@@ -13,6 +13,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "framework/types.h"
 
@@ -35,12 +36,16 @@ private:
     // the line that starts at t[0] of the n bytes left in the paragraph, or
     // n when the rest fits.
     size_t LineBreak(const BYTE* t, size_t n) const;
+    size_t LineBreakNoTab(const BYTE* t, size_t n) const;
+    size_t BreakAt(const BYTE* t, size_t n, size_t p, size_t len, size_t breakPos) const;
     void LineEnd(std::string& out);
+    // b1 b2 are one character under the encoding (IsDoubleBytePair).
+    bool Pairs(BYTE b1, BYTE b2) const { return m_pair[size_t(b1) * 256 + b2]; }
 
-    int m_nEncoding;
     long long m_nLimit;  // widest line that fits, in cells
     size_t m_nFitAtOnce;  // a line of no more bytes, without TAB, fits whole
     int m_nTabStop;
     bool m_bAfterLf = false;  // the last kept byte was an LF
     std::string m_para;       // the paragraph not yet ended by an LF
+    std::vector<BYTE> m_pair;  // by b1 * 256 + b2, filled for b1 >= 0x80
 };

@@ -72,8 +72,9 @@ std::string StreamWrap(const std::string& text, int encoding, int columns, int t
 // and TABs, lines longer than the 1024-byte mark with and without spaces,
 // runs of LF, CR bytes (old soft breaks and CR LF ends, which the load
 // drops) and other control bytes, high bytes in every pairing (leads,
-// trails from both ranges, lone ones), at random lengths.
-std::string RandomText(std::mt19937& rng, size_t length) {
+// trails from both ranges, lone ones), at random lengths; every other
+// text has no TAB.
+std::string RandomText(std::mt19937& rng, size_t length, bool tabs) {
     std::string s;
     std::uniform_int_distribution<int> kind(0, 99), byte(0, 255), run(1, 12);
     while (s.size() < length) {
@@ -84,7 +85,7 @@ std::string RandomText(std::mt19937& rng, size_t length) {
         } else if (k < 55) {
             s.append(size_t(run(rng) % 3 + 1), ' ');
         } else if (k < 60) {
-            s += '\t';
+            s += tabs ? '\t' : ' ';
         } else if (k < 66) {
             s.append(size_t(run(rng) % 4 + 1), '\n');
         } else if (k < 69) {
@@ -121,7 +122,7 @@ TEST(WrapStream, GivesTheEditorsBytesForRandomTexts) {
     for (int encoding : encodings) {
         for (int columns : widths) {
             for (int tab : tabs) {
-                const std::string text = RandomText(rng, 1 + rng() % 6000);
+                const std::string text = RandomText(rng, 1 + rng() % 6000, cases % 2 == 0);
                 const std::string want = EditorWrap(text, encoding, columns, tab);
                 const size_t piece = cases % 3 == 0 ? 1 : cases % 3 == 1 ? 7 : 0;
                 const std::string got = StreamWrap(text, encoding, columns, tab, piece, rng);
