@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 namespace {
 constexpr BYTE TAB = '\t';
@@ -125,27 +124,32 @@ bool IsFullLine(const BYTE* s) {
     return true;
 }
 
-// The 12 bits of every pair of characters, so that a group of four is
-// decoded with two look-ups.
-const WORD* PairValues() {
-    static const std::unique_ptr<WORD[]> table = [] {
-        auto t = std::make_unique<WORD[]>(65536);
-        for (unsigned a = 0; a < 256; ++a)
-            for (unsigned b = 0; b < 256; ++b)
-                t[a << 8 | b] = static_cast<WORD>(Val(BYTE(a)) << 6 | Val(BYTE(b)));
-        return t;
-    }();
-    return table.get();
-}
-
+// A character's value is (x - 32) & 63, which is (x ^ 32) & 63: no borrow
+// crosses from one byte into the next, so the eight characters of a word
+// give their values at once. Two groups of four decode together, their 24
+// bits each put in front of the other's and stored as one word whose last
+// two bytes the next store writes over.
 void DecodeFullLine(const BYTE* s, BYTE* out) {
-    const WORD* pairs = PairValues();
-    for (DWORD g = 0; g < FULL_LINE_CHARS; g += 4, out += 3) {
-        const unsigned v = unsigned(pairs[s[g] << 8 | s[g + 1]]) << 12 | pairs[s[g + 2] << 8 | s[g + 3]];
-        out[0] = static_cast<BYTE>(v >> 16);
-        out[1] = static_cast<BYTE>(v >> 8);
-        out[2] = static_cast<BYTE>(v);
+    constexpr std::uint64_t SPACES = 0x2020202020202020u, SIXES = 0x3F3F3F3F3F3F3F3Fu;
+    constexpr std::uint64_t EVEN = 0x003F003F003F003Fu;
+    // Groups 0 to 13 two at a time; each store reaches two bytes past its
+    // six, which the next group's bytes then replace.
+    for (DWORD g = 0; g < 14; g += 2, s += 8, out += 6) {
+        std::uint64_t w;
+        std::memcpy(&w, s, 8);
+        const std::uint64_t v = (w ^ SPACES) & SIXES;
+        // 16-bit lanes of 12 bits: first character << 6 | second.
+        const std::uint64_t t = (v & EVEN) << 6 | ((v >> 8) & EVEN);
+        const std::uint64_t x0 = (t & 0xFFF) << 12 | ((t >> 16) & 0xFFF);
+        const std::uint64_t x1 = ((t >> 32) & 0xFFF) << 12 | (t >> 48);
+        // The 48 bits in the order they are written: x0's three bytes first.
+        const std::uint64_t y = __builtin_bswap64((x0 << 24 | x1) << 16);
+        std::memcpy(out, &y, 8);
     }
+    const unsigned v = Val(s[0]) << 18 | Val(s[1]) << 12 | Val(s[2]) << 6 | Val(s[3]);
+    out[0] = static_cast<BYTE>(v >> 16);
+    out[1] = static_cast<BYTE>(v >> 8);
+    out[2] = static_cast<BYTE>(v);
 }
 }  // namespace
 
