@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "tools/simd.h"
+
 namespace {
 constexpr BYTE TAB = '\t';
 constexpr BYTE LF = '\n';
@@ -129,6 +131,43 @@ bool IsFullLine(const BYTE* s) {
 // give their values at once. Two groups of four decode together, their 24
 // bits each put in front of the other's and stored as one word whose last
 // two bytes the next store writes over.
+#ifdef VELLORA_SSSE3
+// DecodeFullLine with byte shuffles, sixteen characters to twelve bytes at
+// a time, and the test for TAB, CR and LF in the same pass: false, with
+// nothing written, when a byte below 14 is among the 60 characters. Reads
+// 64 bytes at s.
+__attribute__((target("ssse3"))) bool DecodeFullLineSsse3(const BYTE* s, BYTE* out) {
+    const __m128i* in = reinterpret_cast<const __m128i*>(s);
+    __m128i c[4];
+    __m128i low = _mm_setzero_si128();
+    const __m128i thirteen = _mm_set1_epi8(13);
+    for (int k = 0; k < 4; ++k) {
+        c[k] = _mm_loadu_si128(in + k);
+        __m128i isLow = _mm_cmpeq_epi8(_mm_min_epu8(c[k], thirteen), c[k]);
+        if (k == 3)  // bytes 60 to 63 are past the line
+            isLow = _mm_and_si128(isLow, _mm_setr_epi32(-1, -1, -1, 0));
+        low = _mm_or_si128(low, isLow);
+    }
+    if (_mm_movemask_epi8(low) != 0)
+        return false;
+    BYTE last[16];
+    for (int k = 0; k < 4; ++k) {
+        // Values (x ^ 32) & 63; then a << 6 | b in 16 bits and those two
+        // pairs into 24 bits, written high byte first.
+        const __m128i v = _mm_and_si128(_mm_xor_si128(c[k], _mm_set1_epi8(32)), _mm_set1_epi8(63));
+        const __m128i ab = _mm_maddubs_epi16(v, _mm_set1_epi32(0x01400140));
+        const __m128i abcd = _mm_madd_epi16(ab, _mm_set1_epi32(0x00011000));
+        const __m128i bytes = _mm_shuffle_epi8(
+            abcd, _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
+        // Each store reaches four bytes past its twelve, which the next
+        // replaces; the last one's nine go through a copy.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(k < 3 ? out + 12 * k : last), bytes);
+    }
+    std::memcpy(out + 36, last, 9);
+    return true;
+}
+#endif
+
 void DecodeFullLine(const BYTE* s, BYTE* out) {
     constexpr std::uint64_t SPACES = 0x2020202020202020u, SIXES = 0x3F3F3F3F3F3F3F3Fu;
     constexpr std::uint64_t EVEN = 0x003F003F003F003Fu;
@@ -154,6 +193,9 @@ void DecodeFullLine(const BYTE* s, BYTE* out) {
 }  // namespace
 
 DWORD UudecodeDataStep(UudecodeDataState& st, const BYTE* lpText, DWORD n, BYTE* lpOut) {
+#ifdef VELLORA_SSSE3
+    const bool simd = CpuHasSsse3();
+#endif
     DWORD total = 0;
     DWORD i = 0;
     auto put = [&](BYTE b) {
@@ -191,6 +233,15 @@ DWORD UudecodeDataStep(UudecodeDataState& st, const BYTE* lpText, DWORD n, BYTE*
                 st.stop = i - 1;
                 break;
             }
+#ifdef VELLORA_SSSE3
+            if (x == 'M' && lpOut && n - i >= 64 && simd &&
+                DecodeFullLineSsse3(lpText + i, lpOut + total)) {
+                total += UU_FULL_LINE_BYTES;
+                st.k = st.p = UU_FULL_LINE_BYTES;
+                i += FULL_LINE_CHARS;
+                continue;
+            }
+#endif
             if (x == 'M' && n - i >= FULL_LINE_CHARS && IsFullLine(lpText + i)) {
                 if (lpOut)
                     DecodeFullLine(lpText + i, lpOut + total);

@@ -2,12 +2,8 @@
 
 #include <cstring>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define VELLORA_UU_SSSE3 1
-#endif
-
 #include "res/banner.h"
+#include "tools/simd.h"
 
 namespace {
 constexpr char kBannerHead[] =
@@ -40,7 +36,7 @@ struct CharPairTable {
     char chars[4096][2];
 };
 
-#ifdef VELLORA_UU_SSSE3
+#ifdef VELLORA_SSSE3
 // Twelve bytes (four groups) at s to their sixteen characters at p, with
 // byte shuffles: each group's 24 bits are spread into four bytes of 6 bits
 // in the order they are written, and value 0 becomes the grave accent.
@@ -76,11 +72,6 @@ __attribute__((target("ssse3"))) BYTE* EncodeFullLines(BYTE* p, const BYTE* s, D
         p[61] = '\n';
     }
     return p;
-}
-
-bool HasSsse3() {
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
 }
 #endif
 
@@ -136,8 +127,8 @@ DWORD UuencodeLinesLength(DWORD n) {
 BYTE* UuencodeLines(BYTE* p, const BYTE* lpData, DWORD n) {
     const CharPairTable& pairs = CharPairs();
     DWORD i = 0;
-#ifdef VELLORA_UU_SSSE3
-    if (HasSsse3()) {
+#ifdef VELLORA_SSSE3
+    if (CpuHasSsse3()) {
         const DWORD lines = n / UU_LINE_BYTES;
         p = EncodeFullLines(p, lpData, lines);
         i = lines > 1 ? (lines - 1) * UU_LINE_BYTES : 0;
