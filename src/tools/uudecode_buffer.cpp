@@ -134,8 +134,8 @@ bool IsFullLine(const BYTE* s) {
 #ifdef VELLORA_SSSE3
 // DecodeFullLine with byte shuffles, sixteen characters to twelve bytes at
 // a time, and the test for TAB, CR and LF in the same pass: false, with
-// nothing written, when a byte below 14 is among the 60 characters. Reads
-// 64 bytes at s.
+// nothing written, when a byte below 14 is among the 60 characters. With
+// out nullptr only the test. Reads 64 bytes at s.
 __attribute__((target("ssse3"))) bool DecodeFullLineSsse3(const BYTE* s, BYTE* out) {
     const __m128i* in = reinterpret_cast<const __m128i*>(s);
     __m128i c[4];
@@ -150,6 +150,8 @@ __attribute__((target("ssse3"))) bool DecodeFullLineSsse3(const BYTE* s, BYTE* o
     }
     if (_mm_movemask_epi8(low) != 0)
         return false;
+    if (!out)
+        return true;
     BYTE last[16];
     for (int k = 0; k < 4; ++k) {
         // Values (x ^ 32) & 63; then a << 6 | b in 16 bits and those two
@@ -234,8 +236,8 @@ DWORD UudecodeDataStep(UudecodeDataState& st, const BYTE* lpText, DWORD n, BYTE*
                 break;
             }
 #ifdef VELLORA_SSSE3
-            if (x == 'M' && lpOut && n - i >= 64 && simd &&
-                DecodeFullLineSsse3(lpText + i, lpOut + total)) {
+            if (x == 'M' && n - i >= 64 && simd &&
+                DecodeFullLineSsse3(lpText + i, lpOut ? lpOut + total : nullptr)) {
                 total += UU_FULL_LINE_BYTES;
                 st.k = st.p = UU_FULL_LINE_BYTES;
                 i += FULL_LINE_CHARS;
