@@ -359,6 +359,8 @@ class Runner:
             ("InsertCrlf", "Insert CR/LF walk over wrapped text", "mail"),
             ("DeleteCrlf", "Delete CR/LF walk", "mail"),
             ("ReplaceAll/million", "Replace All, a match every 64 bytes (a million in 64 MiB)", "mail"),
+            ("RecoveryTick/copy", "Longest recovery tick on the GUI thread while the text is copied in slices", "mail"),
+            ("RecoveryTick/keystroke", "Recovery tick on the GUI thread after a keystroke", "mail"),
         ]
         for family, title, stem in families:
             print("%s ..." % title, file=sys.stderr, flush=True)

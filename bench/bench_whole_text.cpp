@@ -2,19 +2,25 @@
 // that the growth of the time with the size shows whether the pass is linear:
 // the wrap layout over the whole text (wrap on, wrap off, and a re-wrap to a
 // new width), one paragraph of the whole size laid out at once, the
-// Insert and Delete CR/LF walks, and Replace All.
+// Insert and Delete CR/LF walks, Replace All; and the GUI thread's part of
+// keeping the recovery file: the tick that copies the whole text for the
+// writer (the first one after the text becomes modified) and the tick after
+// a keystroke.
 //
 // They run on the headless backend: a fake font with fixed advances (10
 // pixels a letter, 5 a space, 20 a double-byte character) in a window 800
 // pixels wide, the text in Big5. The real font's cost per character is a
 // table look-up as well; the Qt program measures the open with it.
 #include <malloc.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
 #include <memory>
 
 #include "bench_common.h"
+#include "document/recovery_journal.h"
 #include "document/vellora_doc.h"
 #include "framework/dbcs.h"
 #include "framework/dc.h"
@@ -190,6 +196,59 @@ void RunUndoOfInsertCrlf(benchmark::State& state, const std::vector<BYTE>& input
     state.counters["bytes"] = static_cast<double>(input.size());
 }
 
+// The longest tick of the recovery journal on the GUI thread; the writer's
+// work (applying the change, writing the file) is another thread's and
+// waited for untimed. bCopy: the text must be copied whole (the first ticks
+// after the text becomes modified, a slice each); else one keystroke came
+// since the last.
+void RunRecoveryTick(benchmark::State& state, const std::vector<BYTE>& input, bool bCopy) {
+    GetHarness();  // the headless platform
+    char folder[] = "/tmp/vellora-bench-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    {
+        CVelloraDoc doc;
+        doc.EnableRecovery(folder);
+        CRecoveryJournal* pJournal = doc.GetRecovery();
+        SetDocumentText(doc, input);
+        doc.SetModifiedFlag(TRUE);
+        do
+            pJournal->Tick();
+        while (pJournal->IsCopying());
+        pJournal->Flush();
+        double writer = 0;
+        int nTicks = 0;
+        for (auto _ : state) {
+            if (bCopy)
+                pJournal->Discard();
+            else
+                doc.InsertChars('x', 1);
+            // The longest tick: a copy comes in slices, one a tick.
+            double longest = 0;
+            do {
+                StopWatch watch;
+                pJournal->Tick();
+                longest = std::max(longest, watch.Seconds());
+                ++nTicks;
+            } while (pJournal->IsCopying());
+            state.SetIterationTime(longest);
+            StopWatch writing;
+            pJournal->Flush();
+            writer += writing.Seconds();
+        }
+        pJournal->Discard();
+        // How long the writer still worked after the tick: the file is this
+        // much more behind the text.
+        const double passes = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["writer_seconds"] = writer / passes;
+        state.counters["ticks"] = nTicks / passes;
+    }
+    ::rmdir(folder);
+    state.counters["bytes"] = static_cast<double>(input.size());
+}
+
 void RegisterAll() {
     for (const InputSize& size : kInputSizes) {
         const std::string s = size.label;
@@ -232,6 +291,12 @@ void RegisterAll() {
         }));
         WholeText(benchmark::RegisterBenchmark(("UndoInsertCrlf/" + s).c_str(), [size](benchmark::State& st) {
             RunUndoOfInsertCrlf(st, WrappedMail(size));
+        }));
+        WholeText(benchmark::RegisterBenchmark(("RecoveryTick/copy/" + s).c_str(), [size](benchmark::State& st) {
+            RunRecoveryTick(st, Mail(size), true);
+        }));
+        WholeText(benchmark::RegisterBenchmark(("RecoveryTick/keystroke/" + s).c_str(), [size](benchmark::State& st) {
+            RunRecoveryTick(st, Mail(size), false);
         }));
         WholeText(benchmark::RegisterBenchmark(("DeleteCrlf/" + s).c_str(), [size](benchmark::State& st) {
             RunPass(st, [size]() -> const std::vector<BYTE>& { return CrlfMail(size); }, [](Harness& h) {

@@ -4,6 +4,7 @@
 
 #include "app/about_dlg.h"
 #include "app/main_frame.h"
+#include "app/recovery.h"
 #include "document/vellora_doc.h"
 #include "framework/afx_ids.h"
 #include "framework/doc_template.h"
@@ -52,6 +53,7 @@ BOOL CVelloraApp::InitInstance() {
     OnFileNew();
     if (!m_strStartupFile.empty())
         OpenStartupFile();
+    RecoverUnsavedTexts(this);
     return TRUE;
 }
 

@@ -11,7 +11,9 @@ public:
     CVelloraApp();
 
     // Grey dialogs, the standard settings with four recent files, the
-    // single-document template, then the startup file or a new document.
+    // single-document template, then the startup file or a new document;
+    // then the unsaved texts earlier sessions left are offered
+    // (app/recovery.h).
     BOOL InitInstance() override;
 
     // The file named on the command line, opened by InitInstance as File

@@ -52,8 +52,10 @@ BOOL CVelloraDoc::OnOpenDocument(const std::string& path) {
     m_undo.Suspend(true);
     BOOL bLoaded = ReplaceText(block.get(), dwLength);
     m_undo.Suspend(false);
-    if (bLoaded)
+    if (bLoaded) {
         m_undo.Clear();
+        DiscardRecovery();
+    }
     if (!bLoaded) {
         m_nEncoding = nOldEncoding;
         ReportSaveLoadException(path, nullptr, FALSE, kFailedToOpen);
@@ -224,6 +226,7 @@ BOOL CVelloraDoc::OnSaveDocument(const std::string& path) {
         m_strStampPath = path;
         m_diskStamp = CFileStamp::Of(path);
         m_undo.MarkSaved();
+        DiscardRecovery();
     }
     return bOk;
 }

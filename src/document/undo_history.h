@@ -74,6 +74,9 @@ public:
     // state.
     void MarkSaved();
     bool IsAtSavedState() const { return m_nSaved == long(m_nDone); }
+    // The text as it stands is not the saved one (a recovered text): no
+    // undo or redo reaches the saved state.
+    void MarkUnsaved() { m_nSaved = -1; }
     // The next keystroke begins a new step.
     void EndRun() { m_bRunOpen = false; }
 

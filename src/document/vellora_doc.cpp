@@ -1,7 +1,10 @@
 #include "document/vellora_doc.h"
 
-#include "document/hints.h"
 #include <algorithm>
+
+#include "document/hints.h"
+#include "document/recovery_file.h"
+#include "document/recovery_journal.h"
 
 #include "framework/app.h"
 #include "framework/dbcs.h"
@@ -24,7 +27,61 @@ CVelloraDoc::CVelloraDoc()
     }
 }
 
-CVelloraDoc::~CVelloraDoc() { FreeText(); }
+CVelloraDoc::~CVelloraDoc() {
+    // Closed: whether saved first or not, the recovery file has done its work.
+    DiscardRecovery();
+    if (m_pRecovery)
+        RemoveTextObserver(m_pRecovery.get());
+    m_pRecovery.reset();
+    FreeText();
+}
+
+void CVelloraDoc::EnableRecovery(const std::string& strFolder) {
+    if (m_pRecovery)
+        return;
+    m_pRecovery = std::make_unique<CRecoveryJournal>(this, strFolder);
+    AddTextObserver(m_pRecovery.get());
+}
+
+void CVelloraDoc::DiscardRecovery() {
+    if (m_pRecovery)
+        m_pRecovery->Discard();
+}
+
+BOOL CVelloraDoc::LoadRecoveredText(const CRecoveredText& rec, const std::string& strId) {
+    const DWORD dwLength = DWORD(rec.text.size());
+    CGlobalBlock block(GlobalAlloc(GMEM_MOVEABLE, dwLength ? dwLength : 1));
+    if (!block)
+        return FALSE;
+    std::copy(rec.text.begin(), rec.text.end(), CGlobalLock(block.get()).get());
+    const SHORT nOldEncoding = m_nEncoding;
+    // The text is wrapped with the encoding it was written in.
+    m_nEncoding = rec.nEncoding;
+    m_undo.Suspend(true);
+    BOOL bLoaded = ReplaceText(block.get(), dwLength);
+    m_undo.Suspend(false);
+    if (!bLoaded) {
+        m_nEncoding = nOldEncoding;
+        return FALSE;
+    }
+    DiscardRecovery();
+    m_undo.Clear();
+    m_undo.MarkUnsaved();
+    if (rec.strPath.empty()) {
+        m_strPathName.clear();
+        SetTitle("untitled");
+    } else {
+        SetPathName(rec.strPath);
+    }
+    // Save warns of changes to the file made from now on; what the file was
+    // when the text was first opened is not known.
+    m_strStampPath = rec.strPath;
+    m_diskStamp = rec.strPath.empty() ? CFileStamp() : CFileStamp::Of(rec.strPath);
+    SetModifiedFlag(TRUE);
+    if (m_pRecovery)
+        m_pRecovery->Adopt(strId);
+    return TRUE;
+}
 
 BOOL CVelloraDoc::OnNewDocument() {
     if (!CDocument::OnNewDocument())
@@ -37,6 +94,7 @@ BOOL CVelloraDoc::OnNewDocument() {
         ReportChange({TextChangeKind::Reset, 0, nullptr, dwOldLength, nullptr, 0});
     UpdateAllViews(nullptr, HINT_RESET, nullptr);
     m_undo.Clear();
+    DiscardRecovery();
     return TRUE;
 }
 

@@ -10,6 +10,7 @@
 // bytes in front of the caret. Without a block, capacity, length, caret and
 // caret line are 0 and the line count is 1.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@
 
 class CCmdUI;
 class CFile;
+class CRecoveryJournal;
+struct CRecoveredText;
 
 // Where a content edit leaves the caret: on the first byte of the changed
 // range, or behind the inserted bytes.
@@ -186,6 +189,17 @@ public:
     // Undo and Redo: every change of the text is recorded here.
     CUndoHistory& GetUndoHistory() { return m_undo; }
 
+    // Recovery of unsaved text (recovery_journal.h): from now on the text is
+    // kept in a recovery file in strFolder while it has unsaved changes;
+    // the file goes when the document is saved, replaced or closed.
+    void EnableRecovery(const std::string& strFolder);
+    CRecoveryJournal* GetRecovery() const { return m_pRecovery.get(); }
+    // Replaces the text by a recovered one (as an open does, the old one
+    // going only once the new one is made): its path (none: untitled) and
+    // encoding, modified, a new history, and its recovery file, strId,
+    // kept as the document's own. FALSE, nothing changed, without memory.
+    BOOL LoadRecoveredText(const CRecoveredText& rec, const std::string& strId);
+
     // The file as it was when opened or last saved (file_stamp.h).
     std::string m_strStampPath;
     CFileStamp m_diskStamp;
@@ -219,9 +233,13 @@ private:
     // With Detect on Open set: the encoding of the file's bytes.
     void DetectOnOpen(HGLOBAL hBlock, DWORD dwLength);
 
+    // The recovery file, if any, goes (saved, replaced, closed).
+    void DiscardRecovery();
+
     std::vector<ITextObserver*> m_observers;
     int m_nChangeDepth = 0;
     CUndoHistory m_undo{this};
+    std::unique_ptr<CRecoveryJournal> m_pRecovery;
 
     friend class CTextPass;
 };

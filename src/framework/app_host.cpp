@@ -49,3 +49,7 @@ std::string AfxMessagePath(const std::string& path, size_t nMaxLen) {
         tail++;
     return path.substr(0, head) + dots + path.substr(tail);
 }
+
+int AfxMessageBoxButtons(const std::string& text, UINT type, const std::vector<std::string>& buttons) {
+    return AfxGetHost()->MessageBoxButtons(text, AfxGetAppName(), type, buttons);
+}

@@ -3,6 +3,7 @@
 // tests, Qt for the editor) installs one host at start.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "framework/types.h"
 
@@ -25,6 +26,15 @@ public:
     virtual ~IAppHost() = default;
     // Shows a modal message box and returns the button pressed (IDOK, ...).
     virtual int MessageBox(const std::string& text, const std::string& caption, UINT type) = 0;
+    // A modal message box with buttons of its own (texts with & mnemonics),
+    // left to right, the first the default one, the last the answer to
+    // Escape. The index of the button pressed; a host without message
+    // boxes gives the last.
+    virtual int MessageBoxButtons(const std::string& text, const std::string& caption, UINT type,
+                                  const std::vector<std::string>& buttons) {
+        (void)text, (void)caption, (void)type;
+        return int(buttons.size()) - 1;
+    }
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
 };
@@ -40,6 +50,7 @@ std::string AfxGetAppName();
 
 // A message box with the application name as caption.
 int AfxMessageBox(const std::string& text, UINT type = MB_OK);
+int AfxMessageBoxButtons(const std::string& text, UINT type, const std::vector<std::string>& buttons);
 
 // A path as a message shows it: one longer than nMaxLen bytes keeps its
 // start and its end (the file name) and loses its middle to "...", so that

@@ -419,6 +419,8 @@ BOOL CSaveFile::Open(const std::string& path, UINT nOpenFlags, CFileException* p
                 ::unlink(m_strTemp.c_str());
             m_strTemp.clear();
             m_bUnnamed = false;
+        } else if (nOpenFlags & modePrivate) {
+            ::fchmod(fd, S_IRUSR | S_IWUSR);
         } else if (exists || !m_bUnnamed) {
             // After the owner: a change of owner clears the set-id bits.
             ::fchmod(fd, exists ? st.st_mode & 07777 : NewFileMode());
@@ -436,6 +438,8 @@ BOOL CSaveFile::Open(const std::string& path, UINT nOpenFlags, CFileException* p
         int fl = ::fcntl(fd, F_GETFL);
         if (fl != -1)
             ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+        if (nOpenFlags & modePrivate)
+            ::fchmod(fd, S_IRUSR | S_IWUSR);
         // The old bytes go aside, complete and flushed, before the target is
         // touched; only then does the backup get the name that marks it as
         // one to put back.

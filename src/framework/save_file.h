@@ -35,6 +35,11 @@ public:
     // With the open flags: fail with EEXIST when the path names anything
     // already (a dangling symbolic link included), then or at commit.
     static constexpr UINT modeNoReplace = 0x4000;
+    // With the open flags: the file written is readable and writable by its
+    // owner only (mode 0600), whatever mode the target had. Such a file's
+    // mode never comes from the process's umask, so it may be written from
+    // any thread.
+    static constexpr UINT modePrivate = 0x8000;
 
     enum Method {
         methodNone,

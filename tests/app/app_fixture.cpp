@@ -39,6 +39,9 @@ AppFixture::AppFixture() {
     if (const char* old = std::getenv("XDG_CONFIG_HOME"))
         m_savedConfigHome = old;
     ::setenv("XDG_CONFIG_HOME", ConfigFolder().c_str(), 1);
+    if (const char* old = std::getenv("XDG_STATE_HOME"))
+        m_savedStateHome = old;
+    ::setenv("XDG_STATE_HOME", StateFolder().c_str(), 1);
 }
 
 AppFixture::~AppFixture() {
@@ -47,6 +50,10 @@ AppFixture::~AppFixture() {
         ::setenv("XDG_CONFIG_HOME", m_savedConfigHome->c_str(), 1);
     else
         ::unsetenv("XDG_CONFIG_HOME");
+    if (m_savedStateHome)
+        ::setenv("XDG_STATE_HOME", m_savedStateHome->c_str(), 1);
+    else
+        ::unsetenv("XDG_STATE_HOME");
 }
 
 void AppFixture::Start(const std::string& strFile) {

@@ -40,6 +40,9 @@ protected:
     // The folder the settings file lives in, and the file.
     std::string ConfigFolder() const { return m_dir / "config"; }
     std::string IniPath() const { return ConfigFolder() + "/vellora.ini"; }
+    // XDG_STATE_HOME, and the recovery folder in it.
+    std::string StateFolder() const { return m_dir / "state"; }
+    std::string RecoveryFolder() const { return StateFolder() + "/vellora"; }
 
     // Start-up as AfxWinMain does it, without the loop; then one idle pass.
     // strFile: the file named on the command line.
@@ -65,4 +68,5 @@ protected:
 
 private:
     std::optional<std::string> m_savedConfigHome;
+    std::optional<std::string> m_savedStateHome;
 };

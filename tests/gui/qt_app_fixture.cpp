@@ -26,6 +26,9 @@ QtAppTest::QtAppTest() {
     if (qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
         m_savedConfigHome = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", ConfigFolder().toUtf8());
+    if (qEnvironmentVariableIsSet("XDG_STATE_HOME"))
+        m_savedStateHome = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", (m_dir.path() + QStringLiteral("/state")).toUtf8());
     QGuiApplication::clipboard();
 }
 
@@ -38,6 +41,10 @@ QtAppTest::~QtAppTest() {
         qputenv("XDG_CONFIG_HOME", *m_savedConfigHome);
     else
         qunsetenv("XDG_CONFIG_HOME");
+    if (m_savedStateHome)
+        qputenv("XDG_STATE_HOME", *m_savedStateHome);
+    else
+        qunsetenv("XDG_STATE_HOME");
 }
 
 void QtAppTest::Start() {

@@ -66,6 +66,7 @@ protected:
 
 private:
     std::optional<QByteArray> m_savedConfigHome;
+    std::optional<QByteArray> m_savedStateHome;
     bool m_bFinished = false;
 };
 

@@ -222,6 +222,37 @@ TEST_F(QtDialogs, MessageBoxesCarryTheCaptionTheButtonsAndTheIcon) {
     EXPECT_EQ(AfxMessageBox("x", MB_YESNOCANCEL), IDCANCEL);
 }
 
+TEST_F(QtDialogs, MessageBoxesWithButtonsOfTheirOwnGiveTheIndexPressed) {
+    const std::vector<std::string> buttons = {"&Recover", "&Discard", "&Later"};
+    for (int nPress = 0; nPress < 3; ++nPress) {
+        QStringList texts;
+        bool bDefaultFirst = false;
+        QtDialogScript::Push([&](QDialog* d) {
+            auto* box = qobject_cast<QMessageBox*>(d);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Vellora Windows Application"));
+            EXPECT_EQ(box->icon(), QMessageBox::Question);
+            QList<QPushButton*> pushed;
+            for (QAbstractButton* b : box->buttons())
+                if (auto* p = qobject_cast<QPushButton*>(b))
+                    pushed << p;
+            std::sort(pushed.begin(), pushed.end(), [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+            for (QPushButton* p : pushed)
+                texts << p->text();
+            bDefaultFirst = box->defaultButton() == pushed.value(0);
+            pushed.value(nPress)->click();
+        });
+        EXPECT_EQ(AfxMessageBoxButtons("Recover the unsaved text?", MB_ICONQUESTION, buttons), nPress);
+        EXPECT_EQ(texts, (QStringList{QStringLiteral("&Recover"), QStringLiteral("&Discard"), QStringLiteral("&Later")}));
+        EXPECT_TRUE(bDefaultFirst);
+    }
+    // Return takes the default, Escape the last.
+    QtDialogScript::Push([](QDialog* d) { QTest::keyClick(d, Qt::Key_Return); });
+    EXPECT_EQ(AfxMessageBoxButtons("x", MB_ICONQUESTION, buttons), 0);
+    QtDialogScript::Push([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    EXPECT_EQ(AfxMessageBoxButtons("x", MB_ICONQUESTION, buttons), 2);
+}
+
 TEST_F(QtDialogs, TheFilePromptShowsAllFilesEvenWithoutADotAndGivesTheFullPath) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

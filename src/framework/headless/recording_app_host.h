@@ -13,9 +13,14 @@ public:
         std::string text;
         std::string caption;
         UINT type;
+        std::vector<std::string> buttons;  // for MessageBoxButtons
     };
 
     int MessageBox(const std::string& text, const std::string& caption, UINT type) override;
+    // Answered from the same script (a button index; 0, the default
+    // button, once the script is used up).
+    int MessageBoxButtons(const std::string& text, const std::string& caption, UINT type,
+                          const std::vector<std::string>& buttons) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 

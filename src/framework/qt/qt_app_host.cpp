@@ -21,6 +21,15 @@ QMessageBox::Icon IconOf(UINT type) {
     }
 }
 
+// While the wait cursor is up the box still shows the arrow.
+void RunBox(QMessageBox& box, bool bWaiting) {
+    if (bWaiting)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    RunModal(box);
+    if (bWaiting)
+        QApplication::restoreOverrideCursor();
+}
+
 }  // namespace
 
 int CQtAppHost::MessageBox(const std::string& text, const std::string& caption, UINT type) {
@@ -44,13 +53,7 @@ int CQtAppHost::MessageBox(const std::string& text, const std::string& caption, 
         box.addButton(c.button);
     // The first button is the default one.
     box.setDefaultButton(choices.front().button);
-    // While the wait cursor is up the box still shows the arrow.
-    bool bWaiting = m_nWaitDepth > 0;
-    if (bWaiting)
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-    RunModal(box);
-    if (bWaiting)
-        QApplication::restoreOverrideCursor();
+    RunBox(box, m_nWaitDepth > 0);
     QAbstractButton* clicked = box.clickedButton();
     for (const Choice& c : choices)
         if (clicked && box.button(c.button) == clicked)
@@ -60,6 +63,25 @@ int CQtAppHost::MessageBox(const std::string& text, const std::string& caption, 
         if (c.nResult == IDCANCEL)
             return IDCANCEL;
     return choices.size() == 1 ? choices.front().nResult : IDNO;
+}
+
+int CQtAppHost::MessageBoxButtons(const std::string& text, const std::string& caption, UINT type,
+                                  const std::vector<std::string>& buttons) {
+    if (buttons.empty())
+        return -1;
+    QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::NoButton, QtDialogOwner());
+    box.setTextFormat(Qt::PlainText);
+    std::vector<QPushButton*> pushed;
+    for (const std::string& label : buttons)
+        pushed.push_back(box.addButton(QString::fromStdString(label), QMessageBox::ActionRole));
+    box.setDefaultButton(pushed.front());
+    box.setEscapeButton(pushed.back());
+    RunBox(box, m_nWaitDepth > 0);
+    for (size_t i = 0; i < pushed.size(); ++i)
+        if (box.clickedButton() == pushed[i])
+            return int(i);
+    return int(pushed.size()) - 1;
 }
 
 void CQtAppHost::BeginWaitCursor() {

@@ -9,6 +9,7 @@
 #include "framework/clipboard.h"
 #include "framework/font.h"
 #include "framework/key_state.h"
+#include "framework/timer.h"
 #include "framework/qt/qt_frame_host.h"
 
 namespace {
@@ -30,6 +31,7 @@ CQtPlatform::CQtPlatform(int& argc, char** argv)
         AfxSetPrimarySelection(&m_selection);
     AfxSetDialogHost(&m_dialogs);
     AfxSetHost(&m_appHost);
+    AfxSetTimerHost(&m_timers);
     AfxResetKeyState();
     qApp->installEventFilter(this);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { m_bIdlePending = true; });
@@ -39,6 +41,7 @@ CQtPlatform::~CQtPlatform() {
     qApp->removeEventFilter(this);
     // Windows released by their frames go now, while their hosts' owner is here.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AfxSetTimerHost(nullptr);
     AfxSetHost(nullptr);
     AfxSetDialogHost(nullptr);
     AfxSetClipboard(nullptr);

@@ -1,5 +1,5 @@
 // The Qt backend as a whole: the application object of Qt, the backend's
-// fonts, clipboard, dialogs, message boxes and printer installed for the
+// fonts, clipboard, dialogs, message boxes, printer and timers installed for the
 // framework, main windows for the frames, and the message loop that runs
 // the framework's idle work whenever the queue runs empty.
 //
@@ -16,6 +16,7 @@
 #include "framework/qt/qt_dialog_host.h"
 #include "framework/qt/qt_font.h"
 #include "framework/qt/qt_print_host.h"
+#include "framework/qt/qt_timer_host.h"
 
 class QApplication;
 class CQtMainWindow;
@@ -59,6 +60,7 @@ private:
     CQtPrintHost m_printing;
     CQtDialogHost m_dialogs;
     CQtAppHost m_appHost;
+    CQtTimerHost m_timers;
     QPointer<CQtMainWindow> m_pLastWindow;
     CWinApp* m_pApp = nullptr;
     bool m_bIdlePending = true;

@@ -1,0 +1,85 @@
+// The recovery file of a text with unsaved changes, and the folder that
+// holds such files.
+//
+// A recovery file is written whole (CSaveFile), so it holds one complete
+// text or is absent; the header lets a reader tell a damaged or truncated
+// file (a disk error, a copy cut short) from a good one. All numbers are
+// little-endian:
+//
+//   0   8  magic 89 'V' 'E' 'L' 'R' 'E' 'C' 0A
+//   8   4  version, 1
+//   12  4  header length, 40
+//   16  4  encoding (ENC_*)
+//   20  4  path length in bytes (0: an untitled text)
+//   24  8  when the text was written, seconds since 1970 (UTC)
+//   32  4  text length in bytes
+//   36  4  CRC-32 (as zlib's) of bytes 0 to 35, then the path, then the text
+//   40     the path, then the text in its saved form (no soft breaks)
+//
+// The file is named <id>.vrec, where the id names the editor's session; a
+// running editor holds an exclusive lock (flock) on <id>.lock beside it, so
+// that another editor starting meanwhile leaves the file alone.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/types.h"
+
+constexpr std::size_t RECOVERY_HEADER_SIZE = 40;
+constexpr DWORD RECOVERY_VERSION = 1;
+constexpr char RECOVERY_SUFFIX[] = ".vrec";
+constexpr char RECOVERY_LOCK_SUFFIX[] = ".lock";
+
+// What a recovery file holds.
+struct CRecoveredText {
+    std::string strPath;  // empty: untitled
+    SHORT nEncoding = 0;
+    std::int64_t tWritten = 0;
+    std::string text;
+};
+
+// CRC-32 (the polynomial of zlib and PNG), continued from crc.
+DWORD RecoveryCrc32(const void* p, std::size_t n, DWORD crc = 0);
+
+// The header's first 36 bytes for a text of dwTextLength bytes; the writer
+// continues RecoveryCrc32 from them over the path and the text, and
+// appends the result with AppendRecoveryCrc to complete the header.
+std::string RecoveryHeaderFields(const std::string& strPath, SHORT nEncoding, std::int64_t tWritten,
+                                 DWORD dwTextLength);
+void AppendRecoveryCrc(std::string& header, DWORD dwCrc);
+// The whole file for a text (tests, and small texts).
+std::string EncodeRecoveryFile(const CRecoveredText& rec);
+// Checks and decodes a file's bytes. FALSE, with why ("damaged",
+// "truncated", ...) filled, when they are not a whole recovery file.
+BOOL DecodeRecoveryFile(std::string_view bytes, CRecoveredText& rec, std::string& why);
+
+// Reads the recovery file at path without following a symbolic link and
+// without opening anything but a regular file of ours. FALSE, with a short
+// reason, for a file that is not a regular file, belongs to another user,
+// cannot be read, or is damaged or truncated.
+BOOL ReadRecoveryFile(const std::string& path, CRecoveredText& rec, std::string& why);
+
+// $XDG_STATE_HOME/vellora (an absolute XDG_STATE_HOME only), else
+// $HOME/.local/state/vellora.
+std::string RecoveryFolder();
+// Makes the folder (mode 0700, and any missing parent 0700) unless it is
+// there. FALSE, with a reason, when it cannot be made, is not a folder (a
+// symbolic link included) or belongs to another user.
+BOOL PrepareRecoveryFolder(const std::string& strFolder, std::string& why);
+
+// The ids of the recovery files in the folder, oldest file first.
+std::vector<std::string> ListRecoveryFiles(const std::string& strFolder);
+// TRUE while a running editor holds the lock of the id.
+BOOL IsRecoveryFileInUse(const std::string& strFolder, const std::string& strId);
+// Takes the lock of the id (making the lock file); the descriptor, or -1
+// when another editor holds it or it cannot be made.
+int LockRecoveryId(const std::string& strFolder, const std::string& strId);
+// Removes the lock files no running editor holds whose recovery file is
+// gone (an editor killed before its first write leaves one).
+void RemoveStaleLocks(const std::string& strFolder);
+// Removes the recovery file and the lock file of the id.
+void RemoveRecoveryFiles(const std::string& strFolder, const std::string& strId);
+// A new id for this session: process id, time and a random tag.
+std::string NewRecoveryId();

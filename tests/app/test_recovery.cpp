@@ -1,0 +1,475 @@
+// Recovery of unsaved text through the framework: the recovery file follows
+// every edit within one tick of the (hand-driven) timer, goes when the text
+// is saved, closed, replaced or undone to its saved state, and is offered
+// at the next start with each of its three answers; files that are
+// damaged, truncated, another user's or not regular files are ignored.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+#include "document/recovery_file.h"
+#include "document/recovery_journal.h"
+#include "framework/dbcs.h"
+#include "framework/messages.h"
+#include "res/resource.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string WithoutSoftBreaks(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
+
+class RecoveryTest : public AppFixture {
+protected:
+    RecoveryTest() {
+        if (const char* tz = std::getenv("TZ"))
+            m_savedTz = tz;
+        // The prompt shows the time in local time; UTC makes it known.
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
+    ~RecoveryTest() override {
+        if (m_savedTz)
+            ::setenv("TZ", m_savedTz->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+
+    CHeadlessWindow* Win() const { return Host()->GetViewWindow(); }
+    void Type(const std::string& text) {
+        for (unsigned char c : text)
+            Win()->Char(c == '\n' ? VK_RETURN : c);
+        Idle();
+    }
+    // One tick of the timer (and the slices of a copy of the text under
+    // way), and the writer done.
+    void Tick() {
+        m_platform.m_timers.Advance(CRecoveryJournal::TICK_MS);
+        for (int i = 0; i < 100000 && Doc()->GetRecovery()->IsCopying(); ++i)
+            m_platform.m_timers.Advance(CRecoveryJournal::COPY_TICK_MS);
+        EXPECT_FALSE(Doc()->GetRecovery()->IsCopying());
+        Doc()->GetRecovery()->Flush();
+    }
+    std::string OwnFile() const { return Doc()->GetRecovery()->GetFilePath(); }
+    std::vector<std::string> Files() const { return ListRecoveryFiles(RecoveryFolder()); }
+    // A file an earlier session left: its id.
+    std::string Leave(const CRecoveredText& rec, const std::string& strId = "1-1-00000001") {
+        fs::create_directories(RecoveryFolder());
+        fs::permissions(RecoveryFolder(), fs::perms::owner_all);
+        WriteBytes(RecoveryFolder() + "/" + strId + RECOVERY_SUFFIX, EncodeRecoveryFile(rec));
+        return strId;
+    }
+    CRecordingAppHost& Boxes() { return m_platform.m_app; }
+    // The recovery prompts shown (message boxes with buttons of their own).
+    std::vector<CRecordingAppHost::MessageBoxCall> Prompts() const {
+        std::vector<CRecordingAppHost::MessageBoxCall> prompts;
+        for (const auto& call : m_platform.m_app.m_messageBoxes)
+            if (!call.buttons.empty())
+                prompts.push_back(call);
+        return prompts;
+    }
+
+    std::optional<std::string> m_savedTz;
+};
+
+// 2026-12-18 20:45:00 UTC.
+constexpr std::int64_t kWritten = 1797626700;
+
+}  // namespace
+
+TEST_F(RecoveryTest, FileFollowsEveryEditWithinOneTick) {
+    Start();
+    ASSERT_NE(Doc()->GetRecovery(), nullptr);
+    EXPECT_TRUE(Files().empty());
+    Command(ID_OPTIONS_WRAP);
+    Win()->Resize(160, 200);
+    // Texts of a few hundred bytes copied as a large one is: in slices,
+    // with edits coming between them.
+    Doc()->GetRecovery()->SetCopySlice(13);
+
+    std::mt19937 rng(15);
+    const char kWords[] = "Dear Li, the meeting moved to Tuesday afternoon. ";
+    for (int step = 0; step < 400; ++step) {
+        switch (rng() % 12) {
+        case 0: case 1: case 2: case 3: {
+            size_t at = rng() % (sizeof kWords - 8);
+            Type(std::string(kWords + at, 1 + rng() % 7));
+            break;
+        }
+        case 4: Type("\n"); break;
+        case 5: Win()->Char(VK_BACK, 1 + rng() % 3); break;
+        case 6: Win()->KeyDown(VK_DELETE); break;
+        case 7: Win()->KeyDown(rng() % 2 ? VK_LEFT : VK_UP, 1 + rng() % 4); break;
+        case 8: Command(rng() % 2 ? ID_EDIT_UNDO : ID_EDIT_REDO); break;
+        case 9: Command(rng() % 2 ? ID_TOOLS_INSERT_CRLF : ID_TOOLS_DELETE_CRLF); break;
+        case 10: Win()->Resize(100 + int(rng() % 200), 200); break;
+        case 11: Command(rng() % 2 ? ID_ENC_SJIS : ID_ENC_LATIN1); break;
+        }
+        Idle();
+        if (rng() % 3 == 0)
+            m_platform.m_timers.Advance(CRecoveryJournal::COPY_TICK_MS);
+        if (rng() % 4 != 0)
+            continue;
+        Tick();
+        SCOPED_TRACE("step " + std::to_string(step));
+        if (!Doc()->IsModified()) {
+            EXPECT_TRUE(Files().empty());
+            continue;
+        }
+        CRecoveredText rec;
+        std::string why;
+        ASSERT_TRUE(ReadRecoveryFile(OwnFile(), rec, why)) << why;
+        ASSERT_EQ(rec.text, WithoutSoftBreaks(DocText()));
+        EXPECT_EQ(rec.nEncoding, Doc()->m_nEncoding);
+        EXPECT_EQ(rec.strPath, "");
+        EXPECT_LE(std::llabs(rec.tWritten - std::time(nullptr)), 5);
+    }
+
+    struct stat st {};
+    ASSERT_EQ(::stat(OwnFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ASSERT_EQ(::stat(RecoveryFolder().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
+TEST_F(RecoveryTest, ATextCopiedInSlicesKeepsInStepWithTheEditsBetweenThem) {
+    Start();
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += "Line " + std::to_string(i) + " of the mail, with some words.\n";
+    Doc()->InsertText(text.c_str());
+    Idle();
+    CRecoveryJournal* pJournal = Doc()->GetRecovery();
+    pJournal->SetCopySlice(97);
+    std::mt19937 rng(1515);
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (Doc()->m_dwLength < 1500)
+            Doc()->InsertText(text.c_str());  // long enough for many slices
+        // A whole-text pass: the next tick copies the text anew.
+        Command(round % 2 ? ID_TOOLS_DELETE_CRLF : ID_TOOLS_INSERT_CRLF);
+        for (UINT t = 0; t <= CRecoveryJournal::TICK_MS && !pJournal->IsCopying(); t += CRecoveryJournal::COPY_TICK_MS)
+            m_platform.m_timers.Advance(CRecoveryJournal::COPY_TICK_MS);
+        ASSERT_TRUE(pJournal->IsCopying());
+        for (int guard = 0; pJournal->IsCopying() && guard < 1000; ++guard) {
+            switch (rng() % 7) {
+            case 0: Win()->KeyDown(VK_HOME, 1, false, true); break;  // to the start: before the copied part's end
+            case 1:
+                for (int k = 1 + int(rng() % 9); k > 0; --k)
+                    Win()->KeyDown(rng() % 2 ? VK_UP : VK_DOWN);
+                break;
+            case 2: Win()->KeyDown(rng() % 2 ? VK_HOME : VK_END); break;
+            case 3: Type(std::string(1 + rng() % 3, char('a' + rng() % 26))); break;
+            case 4: Win()->Char(VK_BACK); break;
+            case 5:
+                // One change removing a run that may reach across the
+                // copied part's end.
+                if (rng() % 2)
+                    Win()->KeyDown(VK_HOME, 1, false, true);
+                for (int k = 1 + int(rng() % 300); k > 0; --k)
+                    Win()->KeyDown(VK_RIGHT, 1, true, false);
+                Win()->KeyDown(VK_DELETE);
+                break;
+            case 6: Type("\n"); break;
+            }
+            Idle();
+            m_platform.m_timers.Advance(CRecoveryJournal::COPY_TICK_MS);
+        }
+        ASSERT_FALSE(pJournal->IsCopying());
+        pJournal->Flush();
+        CRecoveredText rec;
+        std::string why;
+        ASSERT_TRUE(ReadRecoveryFile(OwnFile(), rec, why)) << why;
+        ASSERT_EQ(rec.text, WithoutSoftBreaks(DocText()));
+    }
+}
+
+TEST_F(RecoveryTest, NothingIsWrittenBeforeATickNorWhileUnmodified) {
+    Start();
+    // An editor with nothing unsaved has no timer to wake it.
+    EXPECT_EQ(m_platform.m_timers.GetCount(), 0);
+    Type("draft");
+    EXPECT_EQ(m_platform.m_timers.GetCount(), 1);
+    EXPECT_TRUE(Files().empty());
+    m_platform.m_timers.Advance(CRecoveryJournal::TICK_MS - 1);
+    Doc()->GetRecovery()->Flush();
+    EXPECT_TRUE(Files().empty());
+    m_platform.m_timers.Advance(1);
+    Doc()->GetRecovery()->Flush();
+    EXPECT_EQ(Files().size(), 1u);
+    // Undone back to the empty, saved state: nothing left to recover.
+    Command(ID_EDIT_UNDO);
+    ASSERT_FALSE(Doc()->IsModified());
+    Tick();
+    EXPECT_TRUE(Files().empty());
+    EXPECT_EQ(m_platform.m_timers.GetCount(), 0);
+    // A resize re-wraps an unmodified text: still nothing.
+    Command(ID_OPTIONS_WRAP);
+    Win()->Resize(120, 200);
+    Tick();
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(RecoveryTest, FileGoesWhenTheTextIsSavedClosedOrReplaced) {
+    const std::string other = m_dir / "other.txt";
+    WriteBytes(other, "other\r\n");
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"Save As", [this] {
+             m_platform.m_dialogs.QueueFileName(m_dir / "mail.txt");
+             Command(ID_FILE_SAVE_AS);
+             EXPECT_EQ(ReadBytes(m_dir / "mail.txt"), "Hello\r\nLi");
+         }},
+        {"New, not saved", [this] {
+             Boxes().QueueAnswer(IDNO);
+             Command(ID_FILE_NEW);
+         }},
+        {"Open, not saved", [&] {
+             Boxes().QueueAnswer(IDNO);
+             m_platform.m_dialogs.QueueFileName(other);
+             Command(ID_FILE_OPEN);
+             EXPECT_EQ(DocText(), "other\n");
+         }},
+        {"closed, not saved", [this] {
+             Boxes().QueueAnswer(IDNO);
+             Command(ID_APP_EXIT);
+             EXPECT_EQ(Frame(), nullptr);
+         }},
+        {"closed, saved", [this] {
+             Boxes().QueueAnswer(IDYES);
+             m_platform.m_dialogs.QueueFileName(m_dir / "exit.txt");
+             Command(ID_APP_EXIT);
+             EXPECT_EQ(ReadBytes(m_dir / "exit.txt"), "Hello\r\nLi");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        Type("Hello\nLi");
+        Tick();
+        ASSERT_EQ(Files().size(), 1u);
+        c.act();
+        // At once, without waiting for a tick.
+        EXPECT_TRUE(Files().empty());
+        for (const auto& entry : fs::directory_iterator(RecoveryFolder()))
+            ADD_FAILURE() << "left behind: " << entry.path();
+        if (Frame())
+            Finish();
+        m_app.reset();
+    }
+}
+
+TEST_F(RecoveryTest, StartOffersTheTextWithEachAnswer) {
+    const std::string mail = m_dir / "mail.txt";
+    WriteBytes(mail, "old\r\n");
+    CRecoveredText left{mail, ENC_SJIS, kWritten, "Dear Li,\n\x83\x65st\n"};
+    const std::string kPrompt = "Recover the unsaved text of " + mail + " from 2026-12-18 20:45:00?";
+
+    // Later: kept, and offered again at the next start.
+    std::string id = Leave(left);
+    Boxes().QueueAnswer(2);
+    Start();
+    ASSERT_EQ(Prompts().size(), 1u);
+    EXPECT_EQ(Prompts()[0].text, kPrompt);
+    EXPECT_EQ(Prompts()[0].caption, "Vellora Windows Application");
+    EXPECT_EQ(Prompts()[0].buttons, (std::vector<std::string>{"&Recover", "&Discard", "&Later"}));
+    EXPECT_EQ(DocText(), "");
+    EXPECT_FALSE(Doc()->IsModified());
+    Finish();
+    m_app.reset();
+    EXPECT_EQ(Files(), std::vector<std::string>{id});
+
+    // Recover (the default answer): the text, modified, with its path and
+    // encoding; Save writes it where it came from and the file goes.
+    Boxes().Clear();
+    Start();
+    ASSERT_EQ(Prompts().size(), 1u);
+    EXPECT_EQ(DocText(), left.text);
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(Doc()->GetPathName(), mail);
+    EXPECT_EQ(Doc()->m_nEncoding, ENC_SJIS);
+    EXPECT_EQ(Host()->m_strCaption, "CJK Vellora - mail.txt");
+    // The recovered text goes on in the same file.
+    Type("more");
+    Tick();
+    EXPECT_EQ(Files(), std::vector<std::string>{id});
+    CRecoveredText now;
+    std::string why;
+    ASSERT_TRUE(ReadRecoveryFile(RecoveryFolder() + "/" + id + RECOVERY_SUFFIX, now, why)) << why;
+    EXPECT_EQ(now.text, "more" + left.text);
+    // Undo cannot make it look saved: the file on disk holds other bytes.
+    Command(ID_EDIT_UNDO);
+    EXPECT_TRUE(Doc()->IsModified());
+    Command(ID_FILE_SAVE);
+    EXPECT_EQ(ReadBytes(mail), "Dear Li,\r\n\x83\x65st\r\n");
+    EXPECT_TRUE(Files().empty());
+    Finish();
+    m_app.reset();
+
+    // Discard: the file goes, the editor starts empty.
+    Leave(CRecoveredText{"", ENC_LATIN1, kWritten, "untitled text"});
+    Boxes().Clear();
+    Boxes().QueueAnswer(1);
+    Start();
+    ASSERT_EQ(Prompts().size(), 1u);
+    EXPECT_EQ(Prompts()[0].text, "Recover the unsaved text of untitled from 2026-12-18 20:45:00?");
+    EXPECT_EQ(DocText(), "");
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(RecoveryTest, SeveralFilesAreOfferedOneByOne) {
+    Leave(CRecoveredText{"", ENC_LATIN1, kWritten, "first"}, "1-1-00000001");
+    Leave(CRecoveredText{"", ENC_GB, kWritten + 60, "second"}, "2-2-00000002");
+    // Recover the first; Recover the second too: the first, now modified,
+    // is asked about as Open asks (No: it goes).
+    Boxes().QueueAnswer(0);
+    Boxes().QueueAnswer(0);
+    Boxes().QueueAnswer(IDNO);
+    Start();
+    ASSERT_EQ(Prompts().size(), 2u);
+    EXPECT_NE(Prompts()[1].text.find("20:46:00"), std::string::npos) << Prompts()[1].text;
+    ASSERT_EQ(Boxes().m_messageBoxes.size(), 3u);
+    EXPECT_EQ(Boxes().m_messageBoxes[2].text, "Save Changes to untitled?");
+    EXPECT_EQ(DocText(), "second");
+    EXPECT_EQ(Doc()->m_nEncoding, ENC_GB);
+    EXPECT_EQ(Files(), std::vector<std::string>{"2-2-00000002"});
+}
+
+TEST_F(RecoveryTest, UntrustedFilesAreIgnoredWithANotice) {
+    const std::string good = EncodeRecoveryFile(CRecoveredText{"", ENC_LATIN1, kWritten, "secret text"});
+    std::string flipped = good;
+    flipped[flipped.size() - 3] ^= 0x20;
+    std::string badHeader = good;
+    badHeader[20] ^= 1;  // the path length
+    const bool bRoot = ::geteuid() == 0;
+    const std::string outside = m_dir / "outside.vrec";
+    WriteBytes(outside, good);
+    const struct {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* why;
+    } cases[] = {
+        {"damaged text", [&](const std::string& p) { WriteBytes(p, flipped); }, "damaged"},
+        {"damaged header", [&](const std::string& p) { WriteBytes(p, badHeader); }, "truncated"},
+        {"truncated", [&](const std::string& p) { WriteBytes(p, good.substr(0, good.size() - 1)); }, "truncated"},
+        {"empty", [&](const std::string& p) { WriteBytes(p, ""); }, "truncated"},
+        {"not ours", [&](const std::string& p) { WriteBytes(p, "hello\n"); }, "not a recovery file"},
+        {"symbolic link", [&](const std::string& p) { fs::create_symlink(outside, p); }, "not a regular file"},
+        {"FIFO", [&](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+        {"folder", [&](const std::string& p) { fs::create_directory(p); }, "not a regular file"},
+        // /dev/null's numbers: a device that is never opened.
+        {"device", [&](const std::string& p) {
+             if (::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+                 fs::create_symlink("/dev/null", p);  // no right to make devices here
+         }, "not a regular file"},
+        {"another user's", [&](const std::string& p) {
+             WriteBytes(p, good);
+             if (bRoot) {
+                 ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+             }
+         }, bRoot ? "owned by another user" : nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.why)
+            continue;  // only the superuser can give a file away
+        fs::create_directories(RecoveryFolder());
+        const std::string path = RecoveryFolder() + "/9-9-0000000a.vrec";
+        c.make(path);
+        Boxes().Clear();
+        testing::internal::CaptureStderr();
+        Start();
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(Prompts().empty());
+        EXPECT_EQ(DocText(), "");
+        const std::string line = "ignored the recovery file " + path + ": " + c.why;
+        EXPECT_EQ(err, "vellora: " + line + "\n");
+        EXPECT_EQ(Frame()->GetMessageText(), line);
+        // Left as it was: never removed, never followed.
+        std::error_code ec;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(path, ec)));
+        EXPECT_EQ(ReadBytes(outside), good);
+        Finish();
+        m_app.reset();
+        fs::remove_all(path);
+    }
+}
+
+TEST_F(RecoveryTest, AFileAnotherRunningEditorHoldsIsLeftAlone) {
+    const std::string id = Leave(CRecoveredText{"", ENC_LATIN1, kWritten, "theirs"});
+    const std::string lock = RecoveryFolder() + "/" + id + RECOVERY_LOCK_SUFFIX;
+    int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    Start();
+    EXPECT_TRUE(Prompts().empty());
+    Finish();
+    m_app.reset();
+    ::close(fd);
+    // Once that editor is gone, the file is offered.
+    Boxes().Clear();
+    Boxes().QueueAnswer(2);
+    Start();
+    EXPECT_EQ(Prompts().size(), 1u);
+    Finish();
+    m_app.reset();
+
+    // A lock whose file never came (killed before the first write) goes at
+    // the next start, unless an editor holds it.
+    const std::string stale = RecoveryFolder() + "/5-5-00000005.lock";
+    const std::string held = RecoveryFolder() + "/6-6-00000006.lock";
+    WriteBytes(stale, "");
+    fd = ::open(held.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    Start();
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(held));
+    ::close(fd);
+}
+
+TEST_F(RecoveryTest, AFolderThatIsNotOursIsRefused) {
+    fs::create_directories(StateFolder());
+    const std::string elsewhere = m_dir / "elsewhere";
+    fs::create_directory(elsewhere);
+    fs::create_symlink(elsewhere, RecoveryFolder());
+    testing::internal::CaptureStderr();
+    Start();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "vellora: unsaved text is not kept: refused the folder " + RecoveryFolder() +
+                       " (not a folder)\n");
+    EXPECT_EQ(Doc()->GetRecovery(), nullptr);
+    Type("text");
+    m_platform.m_timers.Advance(5 * CRecoveryJournal::TICK_MS);
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    Finish();
+    m_app.reset();
+
+    if (::geteuid() != 0)
+        return;  // only the superuser can give a folder away
+    fs::remove(RecoveryFolder());
+    fs::create_directory(RecoveryFolder());
+    ASSERT_EQ(::chown(RecoveryFolder().c_str(), 65534, 65534), 0);
+    testing::internal::CaptureStderr();
+    Start();
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("(owned by another user)"), std::string::npos) << err;
+    EXPECT_EQ(Doc()->GetRecovery(), nullptr);
+}
