@@ -150,6 +150,7 @@ BOOL CVelloraDoc::Splice(DWORD dwStart, DWORD dwEnd, DWORD dwInserted, CaretAfte
 
     m_dwLength = DWORD(newLength);
     m_dwLineCount = m_dwLineCount - breaksRemoved + breaksInserted;
+    ++m_nTextRevision;
     if (caret == CaretAfterEdit::AtEnd) {
         m_dwCaret = dwStart + dwInserted;
         m_dwCaretLine = before + breaksInserted;

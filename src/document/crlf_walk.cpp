@@ -150,6 +150,7 @@ void CVelloraDoc::InsertCrlfAll(DWORD& dwAnchor) {
     }
     GlobalUnlock(m_hText);
 
+    ++m_nTextRevision;
     m_dwLength += dwDone;
     m_dwLineCount += dwDone;
     const DWORD dwCaretMove = std::min(dwDone, dwBeforeCaret);
@@ -195,6 +196,7 @@ void CVelloraDoc::DeleteCrlfAll(DWORD& dwAnchor) {
     }
     GlobalUnlock(m_hText);
 
+    ++m_nTextRevision;
     m_dwLength -= dwRemoved;
     m_dwLineCount -= dwRemoved;
     m_dwCaret -= dwBeforeCaret;

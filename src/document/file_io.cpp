@@ -1,6 +1,7 @@
 // Loading and saving: the file form of the text (control bytes dropped on
 // load, LF written as CR LF on save) and the whole-file block routines that
 // the text tools use too.
+#include <cstdint>
 #include <cstring>
 
 #include "document/hints.h"
@@ -40,30 +41,23 @@ static HGLOBAL FilterText(HGLOBAL hBlock, DWORD dwLength, DWORD& dwKept, DWORD& 
 
 BOOL CVelloraDoc::OnOpenDocument(const std::string& path) {
     DWORD dwLength = 0;
+    // When memory for the file runs out the open fails here and the user's
+    // text stays, rather than leaving an empty document under the file's
+    // name that a Save would write over it. Past this point nothing needs
+    // memory: the file block itself becomes the text (AdoptFileBlock).
     CGlobalBlock block(ReadFileBlock(path, dwLength));
     if (!block)
         return FALSE;
-    // When memory runs out the open fails and the user's text stays, rather
-    // than leaving an empty document under the file's name that a Save would
-    // write over it.
-    const SHORT nOldEncoding = m_nEncoding;
     DetectOnOpen(block.get(), dwLength);
     // A file opened begins a new history.
     m_undo.Suspend(true);
-    BOOL bLoaded = ReplaceText(block.get(), dwLength);
+    AdoptFileBlock(block.Release(), dwLength);
     m_undo.Suspend(false);
-    if (bLoaded) {
-        m_undo.Clear();
-        DiscardRecovery();
-    }
-    if (!bLoaded) {
-        m_nEncoding = nOldEncoding;
-        ReportSaveLoadException(path, nullptr, FALSE, kFailedToOpen);
-    } else {
-        m_strStampPath = path;
-        m_diskStamp = CFileStamp::Of(path);
-    }
-    return bLoaded;
+    m_undo.Clear();
+    DiscardRecovery();
+    m_strStampPath = path;
+    m_diskStamp = CFileStamp::Of(path);
+    return TRUE;
 }
 
 HGLOBAL CVelloraDoc::ReadFileBlock(const std::string& path, DWORD& dwLength) {
@@ -118,15 +112,19 @@ HGLOBAL CVelloraDoc::ReadWholeFile(CFile& file, DWORD& dwLength) {
         BYTE piece[READ_PIECE];
         DWORD got = 0;
         // Stops at the end of the file, or when the block is full (the file
-        // grew since its size was taken).
+        // grew since its size was taken). Whole pieces go straight into the
+        // block; the last, shorter one through the piece buffer, so that a
+        // file object that ignores the count cannot write past the block.
         while (got < dwSize) {
             UINT want = dwSize - got < READ_PIECE ? UINT(dwSize - got) : READ_PIECE;
-            UINT n = file.Read(piece, want);
+            BYTE* to = want == READ_PIECE ? block.get() + got : piece;
+            UINT n = file.Read(to, want);
             if (n == 0)
                 break;
             if (n > want)  // a file object that ignores the count
                 n = want;
-            std::memcpy(block.get() + got, piece, n);
+            if (to == piece)
+                std::memcpy(block.get() + got, piece, n);
             got += n;
         }
         dwLength = got;
@@ -165,6 +163,56 @@ static HGLOBAL FilterText(HGLOBAL hBlock, DWORD dwLength, DWORD& dwKept, DWORD& 
     return hText;
 }
 
+// Moves the kept bytes of p[0, n) down over the dropped ones and counts the
+// LF bytes; returns the number kept. Up to the first dropped byte, the usual
+// case being none, eight bytes are tested at a time: per byte, the high bit
+// of ((b & 0x7F) + c) | b is clear exactly when b < 0x80 - c, which no carry
+// into the next byte can disturb.
+static DWORD FilterInPlace(BYTE* p, DWORD n, DWORD& dwLines) {
+    constexpr std::uint64_t LOW = 0x7F7F7F7F7F7F7F7Full, HIGH = 0x8080808080808080ull;
+    auto below = [&](std::uint64_t x, std::uint64_t c) { return ~(((x & LOW) + c) | x) & HIGH; };
+    constexpr std::uint64_t ONES = 0x0101010101010101ull;
+    DWORD lines = 0;
+    DWORD i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p + i, 8);
+        const std::uint64_t lf = below(x ^ (ONES * '\n'), LOW);
+        const std::uint64_t tab = below(x ^ (ONES * '\t'), LOW);
+        const std::uint64_t control = below(x, ONES * (0x80 - 0x20));
+        if (control & ~lf & ~tab)
+            break;
+        lines += DWORD(((lf >> 7) * ONES) >> 56);  // the number of LF bytes
+    }
+    DWORD w = i;
+    for (; i < n; ++i) {
+        const BYTE b = p[i];
+        if (CVelloraDoc::IsKeptByte(b)) {
+            lines += b == '\n';
+            p[w++] = b;
+        }
+    }
+    dwLines = lines;
+    return w;
+}
+
+void CVelloraDoc::AdoptFileBlock(HGLOBAL hBlock, DWORD dwLength) {
+    DWORD kept = 0, lines = 0;
+    if (hBlock && dwLength != 0) {
+        kept = FilterInPlace(GlobalLock(hBlock), dwLength, lines);
+        GlobalUnlock(hBlock);
+        // The block keeps exactly the text, as a new block of the kept bytes
+        // would. Giving memory back does not fail; if it did, the block
+        // would only be larger than its capacity says.
+        if (GlobalSize(hBlock) != kept)
+            if (HGLOBAL h = GlobalReAlloc(hBlock, kept, GMEM_MOVEABLE))
+                hBlock = h;
+    } else {
+        hBlock = GlobalFree(hBlock);
+    }
+    AdoptText(hBlock, kept, lines, 0);
+}
+
 void CVelloraDoc::LoadText(HGLOBAL hBlock, DWORD dwLength) {
     // The old text goes first, so a large file never needs room for both.
     const DWORD dwOldLength = m_dwLength;
@@ -188,7 +236,7 @@ void CVelloraDoc::AdoptText(HGLOBAL hText, DWORD dwKept, DWORD dwLines, DWORD dw
     HGLOBAL hOld = m_hText;
     const DWORD dwOldLength = m_hText ? m_dwLength : dwFreedLength;
     m_hText = nullptr;
-    FreeText();
+    FreeText();  // counts as a change of the text
     if (hText) {
         m_hText = hText;
         m_dwLength = dwKept;

@@ -34,6 +34,7 @@ void CSoftBreakPass::RemoveBreak(DWORD pos) {
     Advance(pos);
     ++m_r;
     CVelloraDoc* d = m_pDoc;
+    ++d->m_nTextRevision;
     --d->m_dwLength;
     --d->m_dwLineCount;
     if (d->m_dwCaret > pos) {
@@ -58,6 +59,7 @@ void CSoftBreakPass::InsertBreak(DWORD b) {
     }
     m_pText[m_F++] = '\r';
     CVelloraDoc* d = m_pDoc;
+    ++d->m_nTextRevision;
     ++d->m_dwLength;
     ++d->m_dwLineCount;
     m_dwPeak = std::max(m_dwPeak, d->m_dwLength);

@@ -84,6 +84,11 @@ DWORD CUndoHistory::SavedOffset(DWORD dwOffset) {
     if (m_dwRefText > text.size())
         m_dwRefText = m_dwRefSaved = 0;
     dwOffset = std::min(dwOffset, text.size());
+    // Nothing stands in front of the start. The reference stays where it is:
+    // a step's anchor is the start whenever nothing was selected since the
+    // load, and moving there and back would walk the text twice a keystroke.
+    if (dwOffset == 0)
+        return 0;
     DWORD dwSaved;
     if (dwOffset >= m_dwRefText)
         dwSaved = m_dwRefSaved + (dwOffset - m_dwRefText) - CountCr(text.get(), m_dwRefText, dwOffset);

@@ -99,6 +99,7 @@ BOOL CVelloraDoc::OnNewDocument() {
 }
 
 void CVelloraDoc::FreeText() {
+    ++m_nTextRevision;
     m_hText = GlobalFree(m_hText);
     m_dwCapacity = 0;
     m_dwLength = 0;

@@ -178,6 +178,10 @@ public:
     // LoadText that makes the new text before it lets the old one go: FALSE,
     // with nothing changed, when memory for the new text cannot be had.
     BOOL ReplaceText(HGLOBAL hBlock, DWORD dwLength);
+    // ReplaceText that makes the file block itself the text (filtered in
+    // place, trimmed to the kept bytes) and so needs no memory: it takes the
+    // block, which the caller no longer frees.
+    void AdoptFileBlock(HGLOBAL hBlock, DWORD dwLength);
     // Writes dwLength bytes of hBlock (none: an empty file) to path, with LF
     // as CR LF and no CR when bCRLF. The file is replaced only when written
     // completely. TRUE on success; a failure is reported.
@@ -212,6 +216,12 @@ public:
     DWORD m_dwLineCount;
     SHORT m_nEncoding;
 
+    // Counts the changes of the text's bytes (an edit, a load, a pass over
+    // the whole text, each soft break made or taken out; not a group of
+    // changes that changed nothing), so that a view can tell whether what it
+    // measured of the text still holds.
+    std::uint64_t TextRevision() const { return m_nTextRevision; }
+
 private:
     friend class CSoftBreakPass;
     // The one content edit: replaces [dwStart, dwEnd) by dwInserted bytes
@@ -238,6 +248,7 @@ private:
 
     std::vector<ITextObserver*> m_observers;
     int m_nChangeDepth = 0;
+    std::uint64_t m_nTextRevision = 0;
     CUndoHistory m_undo{this};
     std::unique_ptr<CRecoveryJournal> m_pRecovery;
 

@@ -11,9 +11,9 @@
 //   view_print.cpp         OnPreparePrinting .. OnEndPrinting
 //   view_caret.cpp         GetLineHeight, PlaceCaret, SetCaretFromPoint,
 //                          InvertRange, ClearSelection, focus
-//   view_scroll.cpp        scroll ranges, ScrollCaretIntoView, OnHScroll, OnVScroll,
-//                          MoveScrollPos, GetTopLine, ScrollLines, MoveTopLine,
-//                          OnMouseWheel
+//   view_scroll.cpp        scroll ranges, ScrollCaretIntoView, WidestLineKey,
+//                          KnowsWidestLine, OnHScroll, OnVScroll, MoveScrollPos,
+//                          GetTopLine, ScrollLines, MoveTopLine, OnMouseWheel
 //   view_update.cpp        OnUpdate, RefreshAfterEdit, OnSize, OnInitialUpdate,
 //                          PreCreateWindow
 //   view_keyboard.cpp      OnChar, OnKeyDown, MoveCaret
@@ -76,6 +76,26 @@ public:
     // wheel's turn not yet worth a line is kept, in lines x WHEEL_DELTA.
     DWORD m_dwTopLineOffset;
     int m_nWheelRest;
+
+    // The widest display line of the window, which ScrollCaretIntoView and
+    // OnDraw set the horizontal range from, with everything its width
+    // depends on: kept until one of them changes, so that the several
+    // updates of one keystroke measure the window once (view_scroll.cpp).
+    struct CWidestLine {
+        bool bKnown = false;
+        std::uint64_t nRevision = 0;
+        HGLOBAL hText = nullptr;
+        DWORD dwLength = 0, dwLineCount = 0, dwTop = 0, dwLines = 0;
+        int lh = 0;
+        SHORT nEncoding = 0, nTabWidth = 0, bHasFont = 0;
+        LOGFONT logFont{};
+        SHORT nWidest = 0;
+    };
+    CWidestLine m_widest;
+    // The widest line's key for dwLines lines of height lh from dwTop now.
+    CWidestLine WidestLineKey(DWORD dwTop, DWORD dwLines, int lh) const;
+    // The kept widest line holds for the key.
+    bool KnowsWidestLine(const CWidestLine& key) const;
 
     // Line layout.
     SHORT LineOut(CDC* pDC, SHORT x, SHORT y, SHORT height, const BYTE* lpText, DWORD dwStart,

@@ -21,8 +21,13 @@ void CVelloraView::OnDraw(CDC* pDC) {
     // Lines outside the clip box are only measured (for the widest line):
     // drawing them would change no pixel, and after a keystroke the clip is
     // the rest of one line.
+    // A screen paint with the window's widest line already known (the
+    // keystroke's updates measured it) measures only what it draws.
     CRect rcClip;
     const bool bClipAll = pDC->GetClipBox(&rcClip) == NULLREGION;
+    const bool bPrinting = pDC->IsPrinting() != FALSE;
+    CWidestLine key = WidestLineKey(g.dwTopLine, g.dwLines, g.lh);
+    const bool bKnown = !bPrinting && KnowsWidestLine(key);
     SHORT nWidest = 0;
     DWORD dwStart = dwPos;
     for (DWORD i = dwPos; dwLine < qwEndLine; ++i) {
@@ -38,14 +43,23 @@ void CVelloraView::OnDraw(CDC* pDC) {
                 nFlags = LINE_DRAW | LINE_INVERT;
             if (bEnd || lpText[i] == CH_LF)
                 nFlags |= LINE_EOL_CELL;
-            SHORT w = LineOut(pDC, Saturate16(g.x0), Saturate16(g.LineY(dwLine)), Saturate16(g.lh),
-                              lpText, dwStart, i, dwSelStart, dwSelEnd, nFlags);
-            nWidest = std::max(nWidest, w);
+            if (!bKnown || (nFlags & LINE_DRAW)) {
+                SHORT w = LineOut(pDC, Saturate16(g.x0), Saturate16(g.LineY(dwLine)),
+                                  Saturate16(g.lh), lpText, dwStart, i, dwSelStart, dwSelEnd, nFlags);
+                nWidest = std::max(nWidest, w);
+            }
         }
         if (bEnd)
             break;
         dwStart = i + 1;
         ++dwLine;
+    }
+    if (bKnown) {
+        nWidest = m_widest.nWidest;
+    } else if (!bPrinting) {
+        key.nWidest = nWidest;
+        key.bKnown = true;
+        m_widest = key;
     }
     SetHScrollRange(nWidest);
 }

@@ -1,5 +1,7 @@
 // Scroll bars: the vertical range and its scale, the horizontal range,
 // scrolling the caret into view, and the two scroll bar handlers.
+#include <cstring>
+
 #include "framework/wheel.h"
 #include "view/vellora_view.h"
 #include "view/view_geometry.h"
@@ -57,28 +59,35 @@ void CVelloraView::ScrollCaretIntoView() {
     if (!lpText)
         return;
 
-    // The widest line in the window.
+    // The widest line in the window, measured again only when it may have
+    // changed.
     const DWORD dwTop = GetTopLine();
     const DWORD dwLength = pDoc->m_dwLength;
-    const std::uint64_t qwEndLine = std::uint64_t(dwTop) + g.dwLines;
-    DWORD dwPos = pDoc->m_dwCaret, dwLn = pDoc->m_dwCaretLine;
-    SeekLineStart(lpText, dwPos, dwLn, dwTop);
-    SHORT nWidest = 0;
-    DWORD dwStart = dwPos;
-    for (DWORD i = dwPos; i <= dwLength && dwLn < qwEndLine; ++i) {
-        bool bEnd = i >= dwLength;
-        if (!bEnd && !IsLineBreak(lpText[i]))
-            continue;
-        if (dwLn >= dwTop) {
-            WORD nFlags = (bEnd || lpText[i] == CH_LF) ? LINE_EOL_CELL : 0;
-            nWidest = std::max(nWidest, LineOut(&dc, 0, 0, 0, lpText, dwStart, i, 0, 0, nFlags));
+    CWidestLine key = WidestLineKey(dwTop, g.dwLines, g.lh);
+    if (!KnowsWidestLine(key)) {
+        const std::uint64_t qwEndLine = std::uint64_t(dwTop) + g.dwLines;
+        DWORD dwPos = pDoc->m_dwCaret, dwLn = pDoc->m_dwCaretLine;
+        SeekLineStart(lpText, dwPos, dwLn, dwTop);
+        SHORT nWidest = 0;
+        DWORD dwStart = dwPos;
+        for (DWORD i = dwPos; i <= dwLength && dwLn < qwEndLine; ++i) {
+            bool bEnd = i >= dwLength;
+            if (!bEnd && !IsLineBreak(lpText[i]))
+                continue;
+            if (dwLn >= dwTop) {
+                WORD nFlags = (bEnd || lpText[i] == CH_LF) ? LINE_EOL_CELL : 0;
+                nWidest = std::max(nWidest, LineOut(&dc, 0, 0, 0, lpText, dwStart, i, 0, 0, nFlags));
+            }
+            if (bEnd)
+                break;
+            dwStart = i + 1;
+            ++dwLn;
         }
-        if (bEnd)
-            break;
-        dwStart = i + 1;
-        ++dwLn;
+        key.nWidest = nWidest;
+        key.bKnown = true;
+        m_widest = key;
     }
-    SetHScrollRange(nWidest);
+    SetHScrollRange(m_widest.nWidest);
 
     // The caret's character.
     const DWORD dwCaret = pDoc->m_dwCaret;
@@ -96,6 +105,32 @@ void CVelloraView::ScrollCaretIntoView() {
         OnHScroll(SB_THUMBPOSITION, UINT(xBefore - g.rc.left));
     else if (g.x0 + xAfter > g.rc.right)
         OnHScroll(SB_THUMBPOSITION, UINT(xAfter - g.rc.right));
+}
+
+CVelloraView::CWidestLine CVelloraView::WidestLineKey(DWORD dwTop, DWORD dwLines, int lh) const {
+    const CVelloraDoc* pDoc = GetDocument();
+    CWidestLine key;
+    key.nRevision = pDoc->TextRevision();
+    key.hText = pDoc->m_hText;
+    key.dwLength = pDoc->m_dwLength;
+    key.dwLineCount = pDoc->m_dwLineCount;
+    key.dwTop = dwTop;
+    key.dwLines = dwLines;
+    key.lh = lh;
+    key.nEncoding = pDoc->m_nEncoding;
+    key.nTabWidth = m_nTabWidth;
+    key.bHasFont = m_bHasFont;
+    key.logFont = m_logFont;
+    return key;
+}
+
+bool CVelloraView::KnowsWidestLine(const CWidestLine& key) const {
+    const CWidestLine& w = m_widest;
+    return w.bKnown && w.nRevision == key.nRevision && w.hText == key.hText &&
+           w.dwLength == key.dwLength && w.dwLineCount == key.dwLineCount && w.dwTop == key.dwTop &&
+           w.dwLines == key.dwLines && w.lh == key.lh && w.nEncoding == key.nEncoding &&
+           w.nTabWidth == key.nTabWidth && w.bHasFont == key.bHasFont &&
+           std::memcmp(&w.logFont, &key.logFont, sizeof(LOGFONT)) == 0;
 }
 
 void CVelloraView::SetHScrollRange(SHORT nWidest) {

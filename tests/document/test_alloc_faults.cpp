@@ -201,7 +201,8 @@ TEST(LoadFaults, OpenWithoutMemory) {
     ScratchDir dir;
     const std::string path = dir / "letter.txt";
     WriteFileBytes(path, "Dear reader,\r\n\x81\x40\r\n");
-    ForEachAllocationFault("OnOpenDocument", 2, [&](long k) {
+    // The file block is the only allocation: it becomes the text.
+    ForEachAllocationFault("OnOpenDocument", 1, [&](long k) {
         DocFixture s("unsaved work", 5, TRUE);
         const DocState before = DocState::Of(s.doc);
         AllocFault fault(k);
@@ -209,14 +210,11 @@ TEST(LoadFaults, OpenWithoutMemory) {
         const long attempts = fault.Disarm();
         ExpectInvariants(s.doc);
         EXPECT_EQ(s.host.m_nWaitDepth, 0);
-        if (k == 1 || k == 2) {
+        if (k == 1) {
             EXPECT_FALSE(opened);
             EXPECT_EQ(DocState::Of(s.doc), before);
             EXPECT_TRUE(s.view.hints.empty());
-            EXPECT_EQ(s.host.m_messageBoxes.size(), k == 2 ? 1u : 0u);
-            if (k == 2) {
-                EXPECT_EQ(s.host.m_messageBoxes[0].text, "Failed to open document.");
-            }
+            EXPECT_TRUE(s.host.m_messageBoxes.empty());
         } else {
             EXPECT_TRUE(opened);
             EXPECT_TRUE(s.host.m_messageBoxes.empty());

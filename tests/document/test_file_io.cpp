@@ -56,6 +56,9 @@ TEST_P(LoadFilter, KeepsPrintableTabAndLineFeed) {
     EXPECT_EQ(TextOf(doc), c.text);
     EXPECT_EQ(doc.m_dwLength, c.text.size());
     EXPECT_EQ(doc.m_dwCapacity, c.text.size());  // exactly the kept size
+    if (doc.m_hText) {
+        EXPECT_EQ(GlobalSize(doc.m_hText), doc.m_dwCapacity);  // and the block holds no more
+    }
     EXPECT_EQ(doc.m_dwLineCount, 1 + std::count(c.text.begin(), c.text.end(), '\n'));
     EXPECT_TRUE(host.m_messageBoxes.empty());
 }
@@ -70,7 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"Empty", "", ""},
                       LoadCase{"OnlyControlBytes", "\r\r\x01", ""},
                       LoadCase{"LongerThanOnePiece", std::string(1500, 'x') + "\r\n" + std::string(700, 'y'),
-                               std::string(1500, 'x') + "\n" + std::string(700, 'y')}),
+                               std::string(1500, 'x') + "\n" + std::string(700, 'y')},
+                      // Clean pieces of several KiB before and after a dropped byte.
+                      LoadCase{"DropsFarIntoTheFile",
+                               std::string(9000, 'x') + "\n\r\n" + std::string(5000, 'y') + "\x01z",
+                               std::string(9000, 'x') + "\n\n" + std::string(5000, 'y') + "z"},
+                      LoadCase{"CleanAndLong", std::string(8192, 'x') + "\n" + std::string(3, 'y'),
+                               std::string(8192, 'x') + "\n" + std::string(3, 'y')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileIoTest, LoadReplacesTextAndResets) {
