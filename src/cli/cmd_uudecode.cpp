@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "cli/cli_options.h"
@@ -21,60 +22,41 @@
 namespace {
 constexpr char kUsage[] = "uudecode [-o OUT|-] [--force] [FILE]";
 
-// Finds the "begin" line and decodes what follows a block at a time, in
-// memory that does not grow with the input. The input is read to its end,
-// as a whole-file reader would, so that a program writing into a pipe is
-// never cut off. A block cut off before its "end" line is an error and
-// nothing is written: a file goes through CSaveFile and is dropped, and
-// standard output is held in a temporary file until the end is seen.
-int StreamUudecode(const char* file, const char* out, bool force) {
-    CCliInput input;
-    if (!input.Open(file))
-        return CLI_ERROR;
-    const char* shown = file && std::strcmp(file, "-") != 0 ? file : "standard input";
+enum class Pass { NO_BEGIN, CUT, WHOLE, FAILED };
+
+// One pass over the input: finds the "begin" line, asks Open for the output
+// (false: an error line was given; *ppOutput nullptr: decode and write
+// nothing), and decodes what follows a block at a time, in memory that does
+// not grow with the input. The input is read to its end, as a whole-file
+// reader would, so that a program writing into a pipe is never cut off.
+Pass DecodePass(CCliInput& input, UudecodeBeginScan& scan,
+                const std::function<bool(CCliOutput** ppOutput)>& Open) {
     std::vector<BYTE> in(CLI_BLOCK_SIZE), decoded(CLI_BLOCK_SIZE);
-    UudecodeBeginScan scan;
+    scan = UudecodeBeginScan();
     DWORD dataStart = 0;
     bool found = false;
     long long got;
     do {
         got = input.Fill(in.data(), CLI_BLOCK_SIZE);
         if (got < 0)
-            return CLI_ERROR;
+            return Pass::FAILED;
         found = UudecodeBeginStep(scan, in.data(), DWORD(got), &dataStart);
     } while (!found && got == CLI_BLOCK_SIZE);
-    if (!found) {
-        CliError("no \"begin\" line in %s", shown);
-        return CLI_NOTHING_FOUND;
-    }
-
-    // A name chosen by the block itself never replaces a file (nor a link,
-    // nor a device) without --force; one given with -o does. That is told
-    // once the block is known to be whole.
-    CCliOutput output;
-    char safe[UUDECODE_NAME_SIZE];
-    const bool named = !out;
-    if (named) {
-        SafeFileName(scan.name, safe, sizeof safe);
-        out = safe;
-    }
-    struct stat st {};
-    const bool refused = named && !force && lstat(out, &st) == 0;
-    if (!refused) {
-        const bool toStdout = std::strcmp(out, "-") == 0;
-        if (!output.Open(toStdout ? nullptr : out, named && !force ? CSaveFile::modeNoReplace : 0,
-                         toStdout))
-            return CLI_ERROR;
-    }
+    if (!found)
+        return Pass::NO_BEGIN;
+    CCliOutput* pOutput = nullptr;
+    if (!Open(&pOutput))
+        return Pass::FAILED;
     UudecodeDataState state;
     UudecodeEndScan end;
     const BYTE* piece = in.data() + dataStart;
     DWORD pieceLength = DWORD(got) - dataStart;
     for (;;) {
         if (state.step != UudecodeDataState::DONE) {
-            const DWORD n = UudecodeDataStep(state, piece, pieceLength, refused ? nullptr : decoded.data());
-            if (!refused && !output.Write(decoded.data(), n))
-                return CLI_ERROR;
+            const DWORD n =
+                UudecodeDataStep(state, piece, pieceLength, pOutput ? decoded.data() : nullptr);
+            if (pOutput && !pOutput->Write(decoded.data(), n))
+                return Pass::FAILED;
             if (state.step == UudecodeDataState::DONE)
                 UudecodeEndStep(end, piece + state.stop, pieceLength - state.stop);
         } else {
@@ -84,19 +66,73 @@ int StreamUudecode(const char* file, const char* out, bool force) {
             break;
         got = input.Fill(in.data(), CLI_BLOCK_SIZE);
         if (got < 0)
-            return CLI_ERROR;
+            return Pass::FAILED;
         piece = in.data();
         pieceLength = DWORD(got);
     }
     // A mail cut off in the middle would decode to the first part of the
     // file, and nothing would tell it from the whole.
-    if (state.step != UudecodeDataState::DONE || !UudecodeEndFound(end)) {
+    return state.step == UudecodeDataState::DONE && UudecodeEndFound(end) ? Pass::WHOLE : Pass::CUT;
+}
+
+// A block cut off before its "end" line is an error and nothing is written:
+// a file goes through CSaveFile and is dropped. Standard output (-o -) is
+// written only once the block is known to be whole: a regular file is read
+// twice, first to find the end and then to decode; any other input has the
+// output held in a temporary file until the end is seen.
+int StreamUudecode(const char* file, const char* out, bool force) {
+    CCliInput input;
+    if (!input.Open(file))
+        return CLI_ERROR;
+    const char* shown = file && std::strcmp(file, "-") != 0 ? file : "standard input";
+
+    // A name chosen by the block itself never replaces a file (nor a link,
+    // nor a device) without --force; one given with -o does. That is told
+    // once the block is known to be whole.
+    CCliOutput output;
+    char safe[UUDECODE_NAME_SIZE];
+    const char* target = out;
+    bool refused = false;
+    UudecodeBeginScan scan;
+    auto OpenOutput = [&](bool bHold, CCliOutput** ppOutput) {
+        const bool named = !out;
+        if (named) {
+            SafeFileName(scan.name, safe, sizeof safe);
+            target = safe;
+        }
+        struct stat st {};
+        refused = named && !force && lstat(target, &st) == 0;
+        if (refused)
+            return true;
+        const bool toStdout = std::strcmp(target, "-") == 0;
+        if (!output.Open(toStdout ? nullptr : target,
+                         named && !force ? CSaveFile::modeNoReplace : 0, bHold && toStdout))
+            return false;
+        *ppOutput = &output;
+        return true;
+    };
+    Pass pass;
+    if (out && std::strcmp(out, "-") == 0 && input.Rewind()) {
+        pass = DecodePass(input, scan, [](CCliOutput**) { return true; });
+        if (pass == Pass::WHOLE) {
+            pass = input.Rewind() ? DecodePass(input, scan,
+                                               [&](CCliOutput** pp) { return OpenOutput(false, pp); })
+                                  : Pass::FAILED;
+        }
+    } else {
+        pass = DecodePass(input, scan, [&](CCliOutput** pp) { return OpenOutput(true, pp); });
+    }
+    switch (pass) {
+    case Pass::FAILED: return CLI_ERROR;
+    case Pass::NO_BEGIN: CliError("no \"begin\" line in %s", shown); return CLI_NOTHING_FOUND;
+    case Pass::CUT:
         output.Abort();
         CliError("%s ends before the \"end\" line of its block: nothing written", shown);
         return CLI_ERROR;
+    case Pass::WHOLE: break;
     }
     if (refused) {
-        CliError("'%s' exists already: nothing written (--force writes over it)", out);
+        CliError("'%s' exists already: nothing written (--force writes over it)", target);
         return CLI_ERROR;
     }
     return output.Commit() ? CLI_OK : CLI_ERROR;

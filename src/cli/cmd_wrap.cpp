@@ -3,13 +3,13 @@
 // window N cells wide with Wrap Text on: every line as shown ends with a
 // line break, paragraphs are separated by an empty line.
 //
-// The editor's own document and view do the work, in a window measured by a
-// cell font (every one-byte character one cell, every double-byte character
-// two), so the lines are exactly those the editor would show.
-#include <cstdio>
-#include <cstring>
+// The lines are those the editor shows in a window measured by a cell font
+// (every one-byte character one cell, every double-byte character two):
+// CWrapStream makes them in one pass over each block as it is read, byte for
+// byte what the editor's document and view give (the tests compare the two).
+#include <string>
+#include <vector>
 
-#include "cli/cell_window.h"
 #include "cli/cli_document.h"
 #include "cli/cli_options.h"
 #include "cli/cli_report.h"
@@ -17,13 +17,11 @@
 #include "cli/read_input.h"
 #include "cli/write_output.h"
 #include "framework/dbcs.h"
-#include "view/vellora_view.h"
+#include "tools/wrap_stream.h"
 
 namespace {
 constexpr char kUsage[] =
     "wrap --columns N [--encoding latin1|big5|gb|sjis|ksc|proprietary] [--tab N] [FILE]";
-// Rows of the window: they decide nothing about the lines.
-constexpr int WINDOW_ROWS = 25;
 constexpr int MAX_COLUMNS = 32767;  // widths are 16-bit
 constexpr int MAX_TAB = 100;        // as the Tab Stop dialog allows
 
@@ -58,39 +56,28 @@ int RunWrap(int argc, char** argv) {
         return CLI_ERROR;
     }
 
-    CVelloraDoc doc;
-    doc.SetEncoding(SHORT(encoding));
-    CCellWindow window(columns, WINDOW_ROWS);
-    CVelloraView view;
-    view.AttachHost(&window);
-    view.SetDocument(&doc);
-    view.m_nTabStop = SHORT(tab);
-    view.m_bWrap = 1;
-    view.OnInitialUpdate();
-
-    // Loading sends HINT_REWRAP_ALL, on which the view wraps the whole text
-    // to its window, as after File Open. The text goes through a piece of
-    // whole lines at a time: each line wraps on its own, and no run of line
-    // breaks crosses from one piece to the next, so every piece gives what
-    // it gives inside the whole text.
-    CCliLinePieces pieces;
+    CCliInput input;
     CCliOutput output;
-    bool ok = pieces.Open(file) && output.Open(nullptr);
-    HGLOBAL hPiece;
-    DWORD dwLength;
-    int next = 0;
-    while (ok && (next = pieces.Next(&hPiece, &dwLength)) > 0) {
-        view.m_bWrap = 1;  // Insert CR/LF turns it off
-        ok = CliLoadBlock(doc, hPiece, dwLength);
-        if (ok) {
-            view.OnInsertCrlf();
-            ok = CliWriteSavedText(doc, output);
-        }
+    if (!input.Open(file) || !output.Open(nullptr))
+        return CLI_ERROR;
+    CWrapStream wrap(encoding, columns, tab);
+    std::vector<BYTE> block(CLI_BLOCK_SIZE);
+    std::string out;
+    for (;;) {
+        const long long got = input.Fill(block.data(), CLI_BLOCK_SIZE);
+        if (got < 0)
+            return CLI_ERROR;
+        out.clear();
+        if (got > 0)
+            wrap.Put(block.data(), size_t(got), out);
+        if (got < CLI_BLOCK_SIZE)
+            wrap.Finish(out);
+        if (!output.Write(reinterpret_cast<const BYTE*>(out.data()), out.size()))
+            return CLI_ERROR;
+        if (got < CLI_BLOCK_SIZE)
+            break;
     }
-    ok = ok && next == 0 && output.Commit();
-    view.SetDocument(nullptr);
-    view.AttachHost(nullptr);
-    return ok ? CLI_OK : CLI_ERROR;
+    return output.Commit() ? CLI_OK : CLI_ERROR;
 }
 }  // namespace
 

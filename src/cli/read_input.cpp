@@ -149,6 +149,11 @@ bool CCliInput::Open(LPCSTR lpszPath) {
     return false;
 }
 
+bool CCliInput::Rewind() {
+    struct stat st {};
+    return fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode) && lseek(m_fd, 0, SEEK_SET) == 0;
+}
+
 long long CCliInput::Fill(BYTE* p, DWORD n) {
     DWORD got = 0;
     while (got < n) {

@@ -30,6 +30,9 @@ public:
     // Fills p with up to n bytes, fewer only at the end of the input; gives
     // the count (0 at the end), or -1 after an error line.
     long long Fill(BYTE* p, DWORD n);
+    // Starts the input again from its first byte: true for a regular file
+    // (which a second pass reads again), false for anything else.
+    bool Rewind();
 
 private:
     int m_fd = -1;

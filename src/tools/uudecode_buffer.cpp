@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <memory>
+
+#include "tools/simd.h"
 
 namespace {
 constexpr BYTE TAB = '\t';
@@ -125,31 +126,78 @@ bool IsFullLine(const BYTE* s) {
     return true;
 }
 
-// The 12 bits of every pair of characters, so that a group of four is
-// decoded with two look-ups.
-const WORD* PairValues() {
-    static const std::unique_ptr<WORD[]> table = [] {
-        auto t = std::make_unique<WORD[]>(65536);
-        for (unsigned a = 0; a < 256; ++a)
-            for (unsigned b = 0; b < 256; ++b)
-                t[a << 8 | b] = static_cast<WORD>(Val(BYTE(a)) << 6 | Val(BYTE(b)));
-        return t;
-    }();
-    return table.get();
+// A character's value is (x - 32) & 63, which is (x ^ 32) & 63: no borrow
+// crosses from one byte into the next, so the eight characters of a word
+// give their values at once. Two groups of four decode together, their 24
+// bits each put in front of the other's and stored as one word whose last
+// two bytes the next store writes over.
+#ifdef VELLORA_SSSE3
+// DecodeFullLine with byte shuffles, sixteen characters to twelve bytes at
+// a time, and the test for TAB, CR and LF in the same pass: false, with
+// nothing written, when a byte below 14 is among the 60 characters. With
+// out nullptr only the test. Reads 64 bytes at s.
+__attribute__((target("ssse3"))) bool DecodeFullLineSsse3(const BYTE* s, BYTE* out) {
+    const __m128i* in = reinterpret_cast<const __m128i*>(s);
+    __m128i c[4];
+    __m128i low = _mm_setzero_si128();
+    const __m128i thirteen = _mm_set1_epi8(13);
+    for (int k = 0; k < 4; ++k) {
+        c[k] = _mm_loadu_si128(in + k);
+        __m128i isLow = _mm_cmpeq_epi8(_mm_min_epu8(c[k], thirteen), c[k]);
+        if (k == 3)  // bytes 60 to 63 are past the line
+            isLow = _mm_and_si128(isLow, _mm_setr_epi32(-1, -1, -1, 0));
+        low = _mm_or_si128(low, isLow);
+    }
+    if (_mm_movemask_epi8(low) != 0)
+        return false;
+    if (!out)
+        return true;
+    BYTE last[16];
+    for (int k = 0; k < 4; ++k) {
+        // Values (x ^ 32) & 63; then a << 6 | b in 16 bits and those two
+        // pairs into 24 bits, written high byte first.
+        const __m128i v = _mm_and_si128(_mm_xor_si128(c[k], _mm_set1_epi8(32)), _mm_set1_epi8(63));
+        const __m128i ab = _mm_maddubs_epi16(v, _mm_set1_epi32(0x01400140));
+        const __m128i abcd = _mm_madd_epi16(ab, _mm_set1_epi32(0x00011000));
+        const __m128i bytes = _mm_shuffle_epi8(
+            abcd, _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
+        // Each store reaches four bytes past its twelve, which the next
+        // replaces; the last one's nine go through a copy.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(k < 3 ? out + 12 * k : last), bytes);
+    }
+    std::memcpy(out + 36, last, 9);
+    return true;
 }
+#endif
 
 void DecodeFullLine(const BYTE* s, BYTE* out) {
-    const WORD* pairs = PairValues();
-    for (DWORD g = 0; g < FULL_LINE_CHARS; g += 4, out += 3) {
-        const unsigned v = unsigned(pairs[s[g] << 8 | s[g + 1]]) << 12 | pairs[s[g + 2] << 8 | s[g + 3]];
-        out[0] = static_cast<BYTE>(v >> 16);
-        out[1] = static_cast<BYTE>(v >> 8);
-        out[2] = static_cast<BYTE>(v);
+    constexpr std::uint64_t SPACES = 0x2020202020202020u, SIXES = 0x3F3F3F3F3F3F3F3Fu;
+    constexpr std::uint64_t EVEN = 0x003F003F003F003Fu;
+    // Groups 0 to 13 two at a time; each store reaches two bytes past its
+    // six, which the next group's bytes then replace.
+    for (DWORD g = 0; g < 14; g += 2, s += 8, out += 6) {
+        std::uint64_t w;
+        std::memcpy(&w, s, 8);
+        const std::uint64_t v = (w ^ SPACES) & SIXES;
+        // 16-bit lanes of 12 bits: first character << 6 | second.
+        const std::uint64_t t = (v & EVEN) << 6 | ((v >> 8) & EVEN);
+        const std::uint64_t x0 = (t & 0xFFF) << 12 | ((t >> 16) & 0xFFF);
+        const std::uint64_t x1 = ((t >> 32) & 0xFFF) << 12 | (t >> 48);
+        // The 48 bits in the order they are written: x0's three bytes first.
+        const std::uint64_t y = __builtin_bswap64((x0 << 24 | x1) << 16);
+        std::memcpy(out, &y, 8);
     }
+    const unsigned v = Val(s[0]) << 18 | Val(s[1]) << 12 | Val(s[2]) << 6 | Val(s[3]);
+    out[0] = static_cast<BYTE>(v >> 16);
+    out[1] = static_cast<BYTE>(v >> 8);
+    out[2] = static_cast<BYTE>(v);
 }
 }  // namespace
 
 DWORD UudecodeDataStep(UudecodeDataState& st, const BYTE* lpText, DWORD n, BYTE* lpOut) {
+#ifdef VELLORA_SSSE3
+    const bool simd = CpuHasSsse3();
+#endif
     DWORD total = 0;
     DWORD i = 0;
     auto put = [&](BYTE b) {
@@ -187,6 +235,15 @@ DWORD UudecodeDataStep(UudecodeDataState& st, const BYTE* lpText, DWORD n, BYTE*
                 st.stop = i - 1;
                 break;
             }
+#ifdef VELLORA_SSSE3
+            if (x == 'M' && n - i >= 64 && simd &&
+                DecodeFullLineSsse3(lpText + i, lpOut ? lpOut + total : nullptr)) {
+                total += UU_FULL_LINE_BYTES;
+                st.k = st.p = UU_FULL_LINE_BYTES;
+                i += FULL_LINE_CHARS;
+                continue;
+            }
+#endif
             if (x == 'M' && n - i >= FULL_LINE_CHARS && IsFullLine(lpText + i)) {
                 if (lpOut)
                     DecodeFullLine(lpText + i, lpOut + total);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "res/banner.h"
+#include "tools/simd.h"
 
 namespace {
 constexpr char kBannerHead[] =
@@ -34,6 +35,45 @@ BYTE* Put(BYTE* p, const char* s, DWORD n) {
 struct CharPairTable {
     char chars[4096][2];
 };
+
+#ifdef VELLORA_SSSE3
+// Twelve bytes (four groups) at s to their sixteen characters at p, with
+// byte shuffles: each group's 24 bits are spread into four bytes of 6 bits
+// in the order they are written, and value 0 becomes the grave accent.
+// Reads sixteen bytes at s.
+__attribute__((target("ssse3"))) inline void EncodeFourGroups(const BYTE* s, BYTE* p) {
+    __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    in = _mm_shuffle_epi8(in, _mm_set_epi8(10, 11, 9, 10, 7, 8, 6, 7, 4, 5, 3, 4, 1, 2, 0, 1));
+    // In each 32-bit lane the group's bytes b1 b0 b2 b1 (low to high): two
+    // multiplies put the four 6-bit values into the lane's four bytes.
+    const __m128i t0 = _mm_and_si128(in, _mm_set1_epi32(0x0fc0fc00));
+    const __m128i t1 = _mm_mulhi_epu16(t0, _mm_set1_epi32(0x04000040));
+    const __m128i t2 = _mm_and_si128(in, _mm_set1_epi32(0x003f03f0));
+    const __m128i t3 = _mm_mullo_epi16(t2, _mm_set1_epi32(0x01000010));
+    const __m128i v = _mm_or_si128(t1, t3);
+    const __m128i zero = _mm_cmpeq_epi8(v, _mm_setzero_si128());
+    const __m128i c = _mm_add_epi8(_mm_add_epi8(v, _mm_set1_epi8(32)),
+                                   _mm_and_si128(zero, _mm_set1_epi8(GRAVE - 32)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), c);
+}
+
+// The first `lines` full lines of 45 bytes at s, each but the last followed
+// by another full line: a line's last three groups go with three bytes of
+// the next line, whose first three characters the next line then writes
+// over. Gives the end of what it wrote; the last line is left to the
+// caller.
+__attribute__((target("ssse3"))) BYTE* EncodeFullLines(BYTE* p, const BYTE* s, DWORD lines) {
+    for (DWORD k = 0; k + 1 < lines; ++k, s += UU_LINE_BYTES, p += 62) {
+        p[0] = 'M';
+        EncodeFourGroups(s, p + 1);
+        EncodeFourGroups(s + 12, p + 17);
+        EncodeFourGroups(s + 24, p + 33);
+        EncodeFourGroups(s + 36, p + 49);
+        p[61] = '\n';
+    }
+    return p;
+}
+#endif
 
 const CharPairTable& CharPairs() {
     static const CharPairTable table = [] {
@@ -86,9 +126,17 @@ DWORD UuencodeLinesLength(DWORD n) {
 
 BYTE* UuencodeLines(BYTE* p, const BYTE* lpData, DWORD n) {
     const CharPairTable& pairs = CharPairs();
+    DWORD i = 0;
+#ifdef VELLORA_SSSE3
+    if (CpuHasSsse3()) {
+        const DWORD lines = n / UU_LINE_BYTES;
+        p = EncodeFullLines(p, lpData, lines);
+        i = lines > 1 ? (lines - 1) * UU_LINE_BYTES : 0;
+    }
+#endif
     // Whole lines of UU_LINE_BYTES, each of whole 3-byte groups; only the last
     // line can end in a group of 1 or 2 bytes, padded with graves.
-    for (DWORD i = 0; i < n;) {
+    for (; i < n;) {
         const DWORD left = n - i;
         const DWORD lineBytes = left < UU_LINE_BYTES ? left : UU_LINE_BYTES;
         *p++ = static_cast<BYTE>(32 + lineBytes);

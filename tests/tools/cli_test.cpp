@@ -322,11 +322,25 @@ TEST_F(CliTest, UudecodeOfACutOffBlockIsAnErrorAndWritesNothing) {
             EXPECT_EQ(ListFolder(m_dir.path()), std::vector<std::string>{"old.bin"}) << c.what;
             EXPECT_EQ(ReadFileBytes(m_dir / "old.bin"), "old");
         }
+        // From a named file to standard output the input is read twice,
+        // the first time to find the end.
+        TempDir inputs;
+        WriteFileBytes(inputs / "cut.uu", c.text);
+        const ProcessResult r = Tool({"uudecode", "-o", "-", inputs / "cut.uu"}, m_dir.path());
+        EXPECT_EQ(r.status, 2) << c.what << " from a file";
+        EXPECT_EQ(r.out, "") << c.what << " from a file";
+        ExpectOneErrorLine(r);
     }
     // The whole block, CR LF line ends and text after the end line included, decodes.
-    const ProcessResult r = Tool({"uudecode", "-o", "-"}, m_dir.path(), WithCrLf(whole) + "-- \r\nsig\r\n");
+    const std::string mail = WithCrLf(whole) + "-- \r\nsig\r\n";
+    const ProcessResult r = Tool({"uudecode", "-o", "-"}, m_dir.path(), mail);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.out == data);
+    TempDir inputs;
+    WriteFileBytes(inputs / "mail.txt", mail);
+    const ProcessResult fromFile = Tool({"uudecode", "-o", "-", inputs / "mail.txt"}, m_dir.path());
+    EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_TRUE(fromFile.out == data);
 }
 
 TEST_F(CliTest, UuencodeRefusesAnEmptyOrBlankName) {

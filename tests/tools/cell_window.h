@@ -1,8 +1,8 @@
-// The window the editor view lives in on the command line: the window model
-// over a client area of a given number of columns and rows measured with
-// the cell device. It has no pixels: nothing is shown, and the model keeps
-// what the view sets (scroll bars, caret, invalid region) for it to read
-// back.
+// The window the editor view lives in when the tests lay a text out as
+// vellora-tool wrap must: the window model over a client area of a given
+// number of columns and rows measured with the cell device. It has no
+// pixels: nothing is shown, and the model keeps what the view sets (scroll
+// bars, caret, invalid region) for it to read back.
 #pragma once
 #include "framework/window_model.h"
 

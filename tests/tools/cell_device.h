@@ -1,4 +1,4 @@
-// A measuring device for the text layout on the command line: a cell font
+// A measuring device for the text layout of vellora-tool wrap: a cell font
 // in which every one-byte character is one unit wide and every double-byte
 // character two, the line one unit high. It draws nothing.
 #pragma once

@@ -1,6 +1,6 @@
-#include "cli/cell_window.h"
+#include "tools/cell_window.h"
 
-#include "cli/cell_device.h"
+#include "tools/cell_device.h"
 
 std::unique_ptr<IDevice> CCellWindow::MakeClientDevice() {
     CRect rc;

@@ -1,4 +1,4 @@
-#include "cli/cell_device.h"
+#include "tools/cell_device.h"
 
 #include "framework/font.h"
 

@@ -1,0 +1,51 @@
+// The wrap of `vellora-tool wrap` as one pass over a stream: the bytes the
+// editor's load keeps, laid out in lines of a cell font (every byte one cell,
+// a TAB to the next tab stop) at a width by the wrap rule of the view, every
+// soft break made hard as Insert CR/LF makes it (the soft break one line
+// break, the first LF of every run of line breaks doubled) and every line
+// break written as CR LF, as Save writes it.
+//
+// The result is byte for byte what the editor gives for the same text after
+// File Open, Insert CR/LF and Save in a window of that many cells with Wrap
+// Text on; the editor makes four passes over the text for it, this one.
+// Memory: the output of one call and the paragraph that crosses from one
+// call's bytes into the next.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "framework/types.h"
+
+class CWrapStream {
+public:
+    // nColumns 1 to 32767 (32767: only the 1024-byte limit of a display line
+    // breaks, as in the view); nTabStop cells per tab stop, 1 or more.
+    CWrapStream(int nEncoding, int nColumns, int nTabStop);
+
+    // Takes the next n bytes of the input, which it may change; appends the
+    // output of every paragraph they end to out.
+    void Put(BYTE* p, size_t n, std::string& out);
+    // The end of the input: appends the last paragraph's output.
+    void Finish(std::string& out);
+
+private:
+    // Lays out the paragraph of n bytes at s (no LF inside) and appends its lines.
+    void Paragraph(const BYTE* s, size_t n, std::string& out);
+    // The offset, from the line start, of the soft break the rule puts into
+    // the line that starts at t[0] of the n bytes left in the paragraph, or
+    // n when the rest fits.
+    size_t LineBreak(const BYTE* t, size_t n) const;
+    size_t LineBreakNoTab(const BYTE* t, size_t n) const;
+    size_t BreakAt(const BYTE* t, size_t n, size_t p, size_t len, size_t breakPos) const;
+    void LineEnd(std::string& out);
+    // b1 b2 are one character under the encoding (IsDoubleBytePair).
+    bool Pairs(BYTE b1, BYTE b2) const { return m_pair[size_t(b1) * 256 + b2]; }
+
+    long long m_nLimit;  // widest line that fits, in cells
+    size_t m_nFitAtOnce;  // a line of no more bytes, without TAB, fits whole
+    int m_nTabStop;
+    bool m_bAfterLf = false;  // the last kept byte was an LF
+    std::string m_para;       // the paragraph not yet ended by an LF
+    std::vector<BYTE> m_pair;  // by b1 * 256 + b2, filled for b1 >= 0x80
+};
