@@ -38,10 +38,14 @@ std::string EditorWrap(const std::string& text, int encoding, int columns, int t
     view.m_nTabStop = SHORT(tab);
     view.m_bWrap = 1;
     view.OnInitialUpdate();
-    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, DWORD(text.size() + 1));
-    if (!text.empty())
-        std::memcpy(GlobalLock(h), text.data(), text.size()), GlobalUnlock(h);
-    doc.LoadText(h, DWORD(text.size()));  // takes the block
+    {
+        CGlobalBlock block(GlobalAlloc(GMEM_MOVEABLE, DWORD(text.size() + 1)));
+        if (!text.empty()) {
+            CGlobalLock lock(block.get());
+            std::memcpy(lock.get(), text.data(), text.size());
+        }
+        doc.LoadText(block.get(), DWORD(text.size()));  // copies the kept bytes
+    }
     view.OnInsertCrlf();
     CStringFile out;
     doc.WriteText(out, doc.m_hText, doc.m_dwLength, TRUE);
