@@ -38,6 +38,8 @@ constexpr UINT AFX_IDS_IDLEMESSAGE = 57345;
 constexpr UINT AFX_IDS_OPENFILE = 61440;
 constexpr UINT AFX_IDS_SAVEFILE = 61441;
 constexpr UINT AFX_IDS_ALLFILTER = 61442;
+// Plus the encoding (ENC_*): its short name ("Latin-1", "Big5", ...).
+constexpr UINT AFX_IDS_ENCODING_NAME = 4010;
 constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 61700;
 constexpr UINT AFX_IDP_ASK_TO_SAVE = 61722;  // "Save Changes to %1?"
 

@@ -1,6 +1,7 @@
 #include "framework/unwritable_text.h"
 
-#include "framework/dbcs.h"
+#include "framework/afx_ids.h"
+#include "framework/app.h"
 #include "framework/text_decoder.h"
 
 char32_t FirstUnwritable(int nEncoding, std::u32string_view text) {
@@ -17,16 +18,5 @@ char32_t FirstUnwritable(int nEncoding, std::u32string_view text) {
 
 std::string UnwritableNotice(int nEncoding, char32_t ch) {
     return Utf8FromCodePoints(std::u32string_view(&ch, 1)) + " cannot be written in " +
-           EncodingShortName(nEncoding) + ": typed as ?";
-}
-
-const char* EncodingShortName(int nEncoding) {
-    switch (nEncoding) {
-    case ENC_BIG5: return "Big5";
-    case ENC_GB: return "GB";
-    case ENC_SJIS: return "Shift JIS";
-    case ENC_KSC: return "KSC";
-    case ENC_PROPRIETARY: return "Proprietary";
-    default: return "Latin-1";
-    }
+           AfxLoadString(afx::AFX_IDS_ENCODING_NAME + UINT(nEncoding)) + ": typed as ?";
 }

@@ -11,7 +11,3 @@ char32_t FirstUnwritable(int nEncoding, std::u32string_view text);
 // The status-bar notice for such a character, for example
 // "中 cannot be written in Big5: typed as ?".
 std::string UnwritableNotice(int nEncoding, char32_t ch);
-
-// The short name of an encoding as the user sees it ("Latin-1", "Big5",
-// "GB", "Shift JIS", "KSC", "Proprietary").
-const char* EncodingShortName(int nEncoding);
