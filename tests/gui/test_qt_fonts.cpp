@@ -28,6 +28,56 @@ LOGFONT Face(const char* face, int lfHeight, int weight = FW_NORMAL, BYTE italic
     return lf;
 }
 
+// Runs for the paint comparisons: every encoding, CJK glyphs from fallback
+// faces, units of two code points, units that do not decode.
+struct RunText {
+    int nEncoding;
+    std::string bytes;
+};
+const RunText RUN_TEXTS[] = {
+    {ENC_LATIN1, "AVATAR To Wa, caf\xE9 \x80\x81\x9F\xFF fi fl ~!"},
+    {ENC_BIG5, "\xA4\xA4\xA4\xE5 is Chinese\xA1\x41\xA1\x43 \x88\x62\x88\x64 \xF9\xFE"},
+    {ENC_GB, "\xD6\xD0\xCE\xC4x\xA3\xAC\xA1\xA3 mixed"},
+    {ENC_SJIS, "\x93\xFA\x96\x7B\x8C\xEA" "abc\x85\x40\x82\xA0\x83\x41"},
+    {ENC_KSC, "x\xC7\xD1\xB1\xDBy \xA1\xA1"},
+};
+struct RunFace {
+    const char* face;
+    int lfHeight;
+    int weight;
+    BYTE italic;
+    BYTE underline;
+};
+const RunFace RUN_FACES[] = {
+    {"", 0, FW_NORMAL, 0, 0},  // the default screen font
+    {"DejaVu Sans", -13, FW_NORMAL, 0, 0},  // CJK only through fallback faces
+    {"DejaVu Serif", -22, FW_BOLD, 1, 0},   // italic: some ink leans into the next cell
+    {"DejaVu Sans Mono", -9, FW_NORMAL, 0, 0},
+    {"DejaVu Sans", -15, FW_NORMAL, 0, 1},  // a line under each character
+};
+
+std::shared_ptr<CQtFont> RunFont(const RunFace& f) {
+    if (!f.face[0])
+        return ScreenDefaultFont();
+    LOGFONT lf = Face(f.face, f.lfHeight, f.weight, f.italic);
+    lf.lfUnderline = f.underline;
+    return std::make_shared<CQtFont>(LogFontToQFont(lf));
+}
+
+// The units of the text at their measured cells from x on.
+std::vector<TextUnit> MeasuredUnits(CQtFont& font, const RunText& t, int x) {
+    const BYTE* text = reinterpret_cast<const BYTE*>(t.bytes.data());
+    std::vector<TextUnit> units;
+    for (DWORD i = 0, n = DWORD(t.bytes.size()); i < n;) {
+        int len = DbcsUnitLength(t.nEncoding, text, i, n);
+        int cx = font.Advance(t.nEncoding, text + i, len);
+        units.push_back(TextUnit{int(i), len, x, cx});
+        x += cx;
+        i += DWORD(len);
+    }
+    return units;
+}
+
 TEST_F(QtFonts, LogFontHeightsArePixelsAndPointsAreReckonedAt96Dpi) {
     struct Case {
         int lfHeight;
@@ -207,49 +257,14 @@ TEST_F(QtMeasure, EachCharacterOfARunIsDrawnAtItsMeasuredCell) {
 // two code points, units that do not decode, underlines, and under a clip
 // that cuts through glyphs.
 TEST_F(QtMeasure, AGlyphRunPaintLeavesThePixelsOfAPaintCharacterByCharacter) {
-    struct Text {
-        int nEncoding;
-        std::string bytes;
-    } texts[] = {
-        {ENC_LATIN1, "AVATAR To Wa, caf\xE9 \x80\x81\x9F\xFF fi fl ~!"},
-        {ENC_BIG5, "\xA4\xA4\xA4\xE5 is Chinese\xA1\x41\xA1\x43 \x88\x62\x88\x64 \xF9\xFE"},
-        {ENC_GB, "\xD6\xD0\xCE\xC4x\xA3\xAC\xA1\xA3 mixed"},
-        {ENC_SJIS, "\x93\xFA\x96\x7B\x8C\xEA" "abc\x85\x40\x82\xA0\x83\x41"},
-        {ENC_KSC, "x\xC7\xD1\xB1\xDBy \xA1\xA1"},
-    };
-    struct Face {
-        const char* face;
-        int lfHeight;
-        int weight;
-        BYTE italic;
-        BYTE underline;
-    } faces[] = {
-        {"", 0, FW_NORMAL, 0, 0},  // the default screen font
-        {"DejaVu Sans", -13, FW_NORMAL, 0, 0},  // CJK only through fallback faces
-        {"DejaVu Serif", -22, FW_BOLD, 1, 0},
-        {"DejaVu Sans Mono", -9, FW_NORMAL, 0, 0},
-        {"DejaVu Sans", -15, FW_NORMAL, 0, 1},  // a line under each character
-    };
     const QRect clips[] = {QRect(0, 0, 900, 60), QRect(23, 9, 161, 17)};
-    for (const Face& f : faces) {
-        std::shared_ptr<CQtFont> font = ScreenDefaultFont();
-        if (f.face[0]) {
-            LOGFONT lf = ::Face(f.face, f.lfHeight, f.weight, f.italic);
-            lf.lfUnderline = f.underline;
-            font = std::make_shared<CQtFont>(LogFontToQFont(lf));
-        }
-        for (const Text& t : texts) {
+    for (const RunFace& f : RUN_FACES) {
+        std::shared_ptr<CQtFont> font = RunFont(f);
+        for (const RunText& t : RUN_TEXTS) {
             for (const QRect& clip : clips) {
                 const BYTE* text = reinterpret_cast<const BYTE*>(t.bytes.data());
-                std::vector<TextUnit> units;
-                int x = 5;
-                for (DWORD i = 0, n = DWORD(t.bytes.size()); i < n;) {
-                    int len = DbcsUnitLength(t.nEncoding, text, i, n);
-                    int cx = font->Advance(t.nEncoding, text + i, len);
-                    units.push_back(TextUnit{int(i), len, x, cx});
-                    x += cx;
-                    i += DWORD(len);
-                }
+                std::vector<TextUnit> units = MeasuredUnits(*font, t, 5);
+                const int x = units.back().x + units.back().cx;
                 auto paint = [&](bool runs) {
                     QImage image(900, 60, QImage::Format_RGB32);
                     image.fill(Qt::gray);
@@ -273,6 +288,76 @@ TEST_F(QtMeasure, AGlyphRunPaintLeavesThePixelsOfAPaintCharacterByCharacter) {
                 blank.fill(Qt::gray);
                 EXPECT_NE(DescribeDifference(runs, blank), "");
             }
+        }
+    }
+}
+
+// The screen device copies a run's cells from the font where no unit's ink
+// leaves its cell; the pixels must be those of one drawText per character,
+// over pixels already drawn (the cells replace the fill too), at pixel
+// ratios 1 and 2, under clips that cut through glyphs and a clip of two
+// pieces, for every face of the table (the italic and underlined ones fall
+// back to drawing where they must). The default font's CJK text must take
+// the copy, or this would compare drawing with drawing.
+TEST_F(QtMeasure, ARunCopiedFromCellsLeavesThePixelsOfAPaintCharacterByCharacter) {
+    const QRegion clips[] = {QRegion(0, 0, 900, 60), QRegion(23, 9, 161, 17),
+                             QRegion(0, 0, 40, 60) | QRegion(61, 12, 300, 9)};
+    for (int nDpr : {1, 2}) {
+        for (const RunFace& f : RUN_FACES) {
+            std::shared_ptr<CQtFont> font = RunFont(f);
+            for (const RunText& t : RUN_TEXTS) {
+                const BYTE* text = reinterpret_cast<const BYTE*>(t.bytes.data());
+                std::vector<TextUnit> units = MeasuredUnits(*font, t, 5);
+                const int n = int(units.size());
+                const int cx = units.back().x + units.back().cx - 5;
+                for (const QRegion& clip : clips) {
+                    auto fresh = [&] {
+                        QImage image(900 * nDpr, 60 * nDpr, QImage::Format_RGB32);
+                        image.setDevicePixelRatio(nDpr);
+                        image.fill(Qt::gray);
+                        return image;
+                    };
+                    // A first run two pixels off, then the run over it.
+                    QImage copied = fresh(), drawn = fresh();
+                    {
+                        CQtImageDevice device(&copied, clip, font);
+                        std::vector<TextUnit> shifted = MeasuredUnits(*font, t, 7);
+                        device.DrawText(t.nEncoding, 7, 6, text, shifted.data(), n, cx);
+                        device.DrawText(t.nEncoding, 5, 4, text, units.data(), n, cx);
+                    }
+                    {
+                        QPainter painter(&drawn);
+                        painter.setClipRegion(clip);
+                        std::vector<TextUnit> shifted = MeasuredUnits(*font, t, 7);
+                        PaintTextRunPerCharacter(painter, *font, t.nEncoding, 7, 6, text,
+                                                 shifted.data(), n, cx);
+                        PaintTextRunPerCharacter(painter, *font, t.nEncoding, 5, 4, text,
+                                                 units.data(), n, cx);
+                    }
+                    EXPECT_EQ(DescribeDifference(copied, drawn), "")
+                        << (f.face[0] ? f.face : "default") << " x" << nDpr << " "
+                        << Hex(t.bytes);
+                }
+            }
+        }
+        // Mail text: Chinese, Japanese and Korean with ASCII words and
+        // full-width punctuation.
+        const RunText mail[] = {
+            {ENC_BIG5, "\xA4\xA4\xA4\xE5 is Chinese\xA1\x41\xA1\x43 mail"},
+            {ENC_GB, "\xD6\xD0\xCE\xC4x\xA3\xAC\xA1\xA3 mixed"},
+            {ENC_SJIS, "\x93\xFA\x96\x7B\x8C\xEA" "abc\x82\xA0\x83\x41"},
+            {ENC_KSC, "x\xC7\xD1\xB1\xDBy \xA1\xA1"},
+        };
+        for (const RunText& t : mail) {
+            std::vector<TextUnit> units = MeasuredUnits(*ScreenDefaultFont(), t, 5);
+            QImage image(900 * nDpr, 60 * nDpr, QImage::Format_RGB32);
+            image.setDevicePixelRatio(nDpr);
+            EXPECT_TRUE(CopyTextRunCells(image, QRegion(0, 0, 900, 60), *ScreenDefaultFont(),
+                                         t.nEncoding, 5, 4,
+                                         reinterpret_cast<const BYTE*>(t.bytes.data()),
+                                         units.data(), int(units.size()),
+                                         units.back().x + units.back().cx - 5))
+                << "x" << nDpr << " " << Hex(t.bytes);
         }
     }
 }

@@ -10,10 +10,12 @@
 #pragma once
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPointF>
 #include <QRawFont>
 #include <QString>
 #include <array>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -54,6 +56,15 @@ public:
     // fallback faces that shaping chose for characters it lacks.
     const std::vector<QRawFont>& RawFonts() const { return m_rawFonts; }
 
+    // The pixels the unit leaves in its cell (cx wide, one text height
+    // high) when it is drawn as a run of its own with PaintTextRun, in an
+    // RGB32 image at the whole device pixel ratio nDpr; made once and kept
+    // like the glyphs. Nothing (nullptr) for a unit whose ink reaches
+    // outside its cell, whose advance is not cx, or once the cells take
+    // MAX_CELL_BYTES: only a unit that touches no pixel of its neighbours
+    // can be copied into a run in place of being drawn there.
+    const QImage* UnitCell(int nEncoding, const BYTE* pch, int nLength, int cx, int nDpr);
+
 private:
     struct Table {
         Table();
@@ -72,6 +83,8 @@ private:
     int Measure(int nEncoding, const BYTE* pch, int nLength) const;
     GlyphSpan Shape(int nEncoding, const BYTE* pch, int nLength);
     int RawFontIndex(const QRawFont& rawFont);
+    int MakeCell(int nEncoding, const BYTE* pch, int nLength, int nDpr);
+    bool InkStaysInCell(int nEncoding, const BYTE* pch, int nLength, int cx, int nDpr);
 
     QFont m_font;
     QFontMetricsF m_metrics;
@@ -83,6 +96,13 @@ private:
     std::vector<GlyphSpan> m_spans;
     std::vector<Glyph> m_glyphs;
     std::vector<QRawFont> m_rawFonts;
+    // Cell slots per encoding, laid out like the advance tables: an index
+    // into m_cells, or a mark that the unit has no cell. A deque, so that a
+    // cell stays where it is while more are made. All for one pixel ratio.
+    std::array<std::unique_ptr<Table>, ENC_COUNT> m_cellTables;
+    std::deque<QImage> m_cells;
+    qsizetype m_nCellBytes = 0;
+    int m_nCellDpr = 0;
 };
 
 class CQtFontFactory : public IFontFactory {

@@ -102,7 +102,10 @@ void CQtImageDevice::DrawText(int nEncoding, int x, int y, const BYTE* text, con
     QRect box = TextRunBox(*m_font, x, y, cxRun);
     if (!m_clip.intersects(box))
         return;
-    {
+    // Copying the units' cells leaves the pixels drawing would, without
+    // blending each glyph again.
+    if (!CopyTextRunCells(*m_pImage, m_clip, *m_font, nEncoding, x, y, text, units, nUnits,
+                          cxRun)) {
         QPainter painter(m_pImage);
         painter.setClipRegion(m_clip);
         PaintTextRun(painter, *m_font, nEncoding, x, y, text, units, nUnits, cxRun);

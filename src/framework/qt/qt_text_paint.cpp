@@ -2,6 +2,7 @@
 
 #include <QGlyphRun>
 #include <QList>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -97,4 +98,54 @@ void PaintTextRunPerCharacter(QPainter& painter, CQtFont& font, int nEncoding, i
                          CQtFont::UnitText(nEncoding, text + u.offset, u.length));
     }
     painter.restore();
+}
+
+bool CopyTextRunCells(QImage& image, const QRegion& clip, CQtFont& font, int nEncoding, int x,
+                      int y, const BYTE* text, const TextUnit* units, int nUnits, int cxRun) {
+    const qreal dpr = image.devicePixelRatio();
+    const int nDpr = int(dpr);
+    if (nUnits <= 0 || nDpr < 1 || qreal(nDpr) != dpr || image.format() != QImage::Format_RGB32 ||
+        RunNeedsPerCharacterPaint(font))
+        return false;
+    // The cells must cover the box side by side, so that every pixel of it
+    // is written as the fill would.
+    static std::vector<const QImage*> cells;  // painting happens on the UI thread only
+    cells.clear();
+    int cellX = x;
+    for (int i = 0; i < nUnits; ++i) {
+        const TextUnit& u = units[i];
+        if (u.x != cellX || u.cx <= 0)
+            return false;
+        const QImage* cell = font.UnitCell(nEncoding, text + u.offset, u.length, u.cx, nDpr);
+        if (!cell)
+            return false;
+        cells.push_back(cell);
+        cellX += u.cx;
+    }
+    if (cellX != x + cxRun)
+        return false;
+    const int h = font.GetMetrics().tmHeight;
+    const QRect device = image.rect();
+    uchar* bits = image.bits();
+    const qsizetype bpl = image.bytesPerLine();
+    const QRegion inside = clip & QRect(x, y, cxRun, h);
+    for (const QRect& logical : inside) {
+        const QRect r(logical.x() * nDpr, logical.y() * nDpr, logical.width() * nDpr,
+                      logical.height() * nDpr);
+        const QRect area = r & device;
+        for (int i = 0; i < nUnits; ++i) {
+            const QRect cellRect(units[i].x * nDpr, y * nDpr, units[i].cx * nDpr, h * nDpr);
+            const QRect part = cellRect & area;
+            if (part.isEmpty())
+                continue;
+            const QImage& cell = *cells[size_t(i)];
+            const size_t nBytes = size_t(part.width()) * 4;
+            for (int row = part.top(); row <= part.bottom(); ++row)
+                std::memcpy(bits + row * bpl + qsizetype(part.left()) * 4,
+                            cell.constScanLine(row - cellRect.top()) +
+                                qsizetype(part.left() - cellRect.left()) * 4,
+                            nBytes);
+        }
+    }
+    return true;
 }

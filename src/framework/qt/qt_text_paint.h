@@ -2,8 +2,10 @@
 // screen image, on a printer page and in print preview.
 #pragma once
 #include <QColor>
+#include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QRegion>
 
 #include "framework/device.h"
 #include "framework/qt/qt_font.h"
@@ -30,3 +32,13 @@ void PaintTextRun(QPainter& painter, CQtFont& font, int nEncoding, int x, int y,
 void PaintTextRunPerCharacter(QPainter& painter, CQtFont& font, int nEncoding, int x, int y,
                               const BYTE* text, const TextUnit* units, int nUnits, int cxRun);
 bool RunNeedsPerCharacterPaint(const CQtFont& font);
+
+// The same run put into an RGB32 image at a whole device pixel ratio by
+// copying each unit's cell (CQtFont::UnitCell) within the clip, with the
+// pixels PaintTextRun gives: where no unit's ink leaves its cell, each cell
+// of the box holds the background and its own unit's glyphs alone. Nothing
+// is drawn, and false returned, when some unit has no cell, the units do
+// not tile the box, or the font is drawn per character; the caller then
+// paints the run.
+bool CopyTextRunCells(QImage& image, const QRegion& clip, CQtFont& font, int nEncoding, int x,
+                      int y, const BYTE* text, const TextUnit* units, int nUnits, int cxRun);
