@@ -184,37 +184,42 @@ bool CQtFont::InkStaysInCell(int nEncoding, const BYTE* pch, int nLength, int cx
 int CQtFont::MakeCell(int nEncoding, const BYTE* pch, int nLength, int nDpr) {
     const int cx = Advance(nEncoding, pch, nLength);
     const int h = m_tm.tmHeight;
-    const qsizetype bytes = qsizetype(cx) * nDpr * h * nDpr * 4;
-    if (cx <= 0 || h <= 0 || m_nCellBytes + bytes > MAX_CELL_BYTES ||
+    const qsizetype pixels = qsizetype(cx) * nDpr * h * nDpr;
+    if (cx <= 0 || h <= 0 || qsizetype(m_cellPixels.size() + pixels) * 4 > MAX_CELL_BYTES ||
         !InkStaysInCell(nEncoding, pch, nLength, cx, nDpr))
         return NO_CELL;
-    QImage cell(cx * nDpr, h * nDpr, QImage::Format_RGB32);
-    cell.setDevicePixelRatio(nDpr);
+    QImage image(cx * nDpr, h * nDpr, QImage::Format_RGB32);
+    image.setDevicePixelRatio(nDpr);
     {
-        QPainter painter(&cell);
+        QPainter painter(&image);
         const TextUnit unit{0, nLength, 0, cx};
         PaintTextRun(painter, *this, nEncoding, 0, 0, pch, &unit, 1, cx);
     }
-    m_cells.push_back(std::move(cell));
-    m_nCellBytes += bytes;
+    const Cell cell{qsizetype(m_cellPixels.size()), image.width(), image.height()};
+    for (int row = 0; row < image.height(); ++row) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+        m_cellPixels.insert(m_cellPixels.end(), line, line + image.width());
+    }
+    m_cells.push_back(cell);
     return int(m_cells.size() - 1);
 }
 
-const QImage* CQtFont::UnitCell(int nEncoding, const BYTE* pch, int nLength, int cx, int nDpr) {
+bool CQtFont::UnitCell(int nEncoding, const BYTE* pch, int nLength, int cx, int nDpr,
+                       Cell* pCell) {
     if (nDpr != m_nCellDpr) {
         for (auto& table : m_cellTables)
             table.reset();
         m_cells.clear();
-        m_nCellBytes = 0;
+        m_cellPixels.clear();
         m_nCellDpr = nDpr;
     }
     int* slot = TableFor(m_cellTables, nEncoding).Slot(pch, nLength);
     if (*slot == NOT_MEASURED)
         *slot = MakeCell(nEncoding, pch, nLength == 2 ? 2 : 1, nDpr);
-    if (*slot < 0)
-        return nullptr;
-    const QImage& cell = m_cells[size_t(*slot)];
-    return cell.width() == cx * nDpr ? &cell : nullptr;
+    if (*slot < 0 || m_cells[size_t(*slot)].width != cx * nDpr)
+        return false;
+    *pCell = m_cells[size_t(*slot)];
+    return true;
 }
 
 std::shared_ptr<IFontHandle> CQtFontFactory::CreateFont(const LOGFONT& lf) {

@@ -9,13 +9,12 @@
 // filled on first use, so measuring costs a table look-up per character.
 #pragma once
 #include <QFont>
+#include <QColor>
 #include <QFontMetricsF>
-#include <QImage>
 #include <QPointF>
 #include <QRawFont>
 #include <QString>
 #include <array>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -57,13 +56,22 @@ public:
     const std::vector<QRawFont>& RawFonts() const { return m_rawFonts; }
 
     // The pixels the unit leaves in its cell (cx wide, one text height
-    // high) when it is drawn as a run of its own with PaintTextRun, in an
-    // RGB32 image at the whole device pixel ratio nDpr; made once and kept
-    // like the glyphs. Nothing (nullptr) for a unit whose ink reaches
-    // outside its cell, whose advance is not cx, or once the cells take
-    // MAX_CELL_BYTES: only a unit that touches no pixel of its neighbours
-    // can be copied into a run in place of being drawn there.
-    const QImage* UnitCell(int nEncoding, const BYTE* pch, int nLength, int cx, int nDpr);
+    // high) when it is drawn as a run of its own with PaintTextRun, as RGB32
+    // device pixels at the whole pixel ratio nDpr: width x height pixels in
+    // CellPixels() from offset, row after row. Made once and kept like the
+    // glyphs, side by side in one block, so that a paint reads them in few
+    // cache lines. False for a unit whose ink reaches outside its cell, whose
+    // advance is not cx, or once the cells take MAX_CELL_BYTES: only a unit
+    // that touches no pixel of its neighbours can be copied into a run in
+    // place of being drawn there.
+    struct Cell {
+        qsizetype offset;
+        int width;
+        int height;
+    };
+    bool UnitCell(int nEncoding, const BYTE* pch, int nLength, int cx, int nDpr, Cell* pCell);
+    // Valid until the next UnitCell call that makes a cell.
+    const QRgb* CellPixels() const { return m_cellPixels.data(); }
 
 private:
     struct Table {
@@ -97,11 +105,11 @@ private:
     std::vector<Glyph> m_glyphs;
     std::vector<QRawFont> m_rawFonts;
     // Cell slots per encoding, laid out like the advance tables: an index
-    // into m_cells, or a mark that the unit has no cell. A deque, so that a
-    // cell stays where it is while more are made. All for one pixel ratio.
+    // into m_cells, or a mark that the unit has no cell. All for one pixel
+    // ratio.
     std::array<std::unique_ptr<Table>, ENC_COUNT> m_cellTables;
-    std::deque<QImage> m_cells;
-    qsizetype m_nCellBytes = 0;
+    std::vector<Cell> m_cells;
+    std::vector<QRgb> m_cellPixels;
     int m_nCellDpr = 0;
 };
 

@@ -109,15 +109,14 @@ bool CopyTextRunCells(QImage& image, const QRegion& clip, CQtFont& font, int nEn
         return false;
     // The cells must cover the box side by side, so that every pixel of it
     // is written as the fill would.
-    static std::vector<const QImage*> cells;  // painting happens on the UI thread only
+    static std::vector<CQtFont::Cell> cells;  // painting happens on the UI thread only
     cells.clear();
     int cellX = x;
     for (int i = 0; i < nUnits; ++i) {
         const TextUnit& u = units[i];
-        if (u.x != cellX || u.cx <= 0)
-            return false;
-        const QImage* cell = font.UnitCell(nEncoding, text + u.offset, u.length, u.cx, nDpr);
-        if (!cell)
+        CQtFont::Cell cell;
+        if (u.x != cellX || u.cx <= 0 ||
+            !font.UnitCell(nEncoding, text + u.offset, u.length, u.cx, nDpr, &cell))
             return false;
         cells.push_back(cell);
         cellX += u.cx;
@@ -126,25 +125,27 @@ bool CopyTextRunCells(QImage& image, const QRegion& clip, CQtFont& font, int nEn
         return false;
     const int h = font.GetMetrics().tmHeight;
     const QRect device = image.rect();
+    const QRgb* pixels = font.CellPixels();
     uchar* bits = image.bits();
     const qsizetype bpl = image.bytesPerLine();
     const QRegion inside = clip & QRect(x, y, cxRun, h);
     for (const QRect& logical : inside) {
-        const QRect r(logical.x() * nDpr, logical.y() * nDpr, logical.width() * nDpr,
-                      logical.height() * nDpr);
-        const QRect area = r & device;
+        const QRect area = QRect(logical.x() * nDpr, logical.y() * nDpr, logical.width() * nDpr,
+                                 logical.height() * nDpr) &
+                           device;
         for (int i = 0; i < nUnits; ++i) {
-            const QRect cellRect(units[i].x * nDpr, y * nDpr, units[i].cx * nDpr, h * nDpr);
+            const CQtFont::Cell& cell = cells[size_t(i)];
+            const QRect cellRect(units[i].x * nDpr, y * nDpr, cell.width, cell.height);
             const QRect part = cellRect & area;
             if (part.isEmpty())
                 continue;
-            const QImage& cell = *cells[size_t(i)];
+            const QRgb* from = pixels + cell.offset +
+                               qsizetype(part.top() - cellRect.top()) * cell.width +
+                               (part.left() - cellRect.left());
+            uchar* to = bits + part.top() * bpl + qsizetype(part.left()) * 4;
             const size_t nBytes = size_t(part.width()) * 4;
-            for (int row = part.top(); row <= part.bottom(); ++row)
-                std::memcpy(bits + row * bpl + qsizetype(part.left()) * 4,
-                            cell.constScanLine(row - cellRect.top()) +
-                                qsizetype(part.left() - cellRect.left()) * 4,
-                            nBytes);
+            for (int row = part.top(); row <= part.bottom(); ++row, from += cell.width, to += bpl)
+                std::memcpy(to, from, nBytes);
         }
     }
     return true;
