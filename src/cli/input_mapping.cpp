@@ -102,10 +102,10 @@ long long CCliMapping::Next(const BYTE** ppPiece, size_t n) {
         }
         m_windowStart = m_pos / PageSize() * PageSize();
         m_windowLength = size_t(std::min<off_t>(CLI_MAP_WINDOW, m_size - m_windowStart));
-        // The pages are put in place at once: touching them one by one
-        // would fault on each.
-        void* window = mmap(nullptr, m_windowLength, PROT_READ, MAP_PRIVATE | MAP_POPULATE, m_fd,
-                            m_windowStart);
+        // The pages come in as they are read, each fault mapping the pages
+        // around it; putting them all in place at once (MAP_POPULATE) walks
+        // them one by one and was slower.
+        void* window = mmap(nullptr, m_windowLength, PROT_READ, MAP_PRIVATE, m_fd, m_windowStart);
         if (window == MAP_FAILED) {
             m_windowLength = 0;
             m_fd = -1;

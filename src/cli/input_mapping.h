@@ -1,10 +1,10 @@
 // A regular file seen through a mapping a window at a time, for a command
 // that reads its input more than once or wants no copy of it: each window
-// is mapped with its pages in place and let go when the next is asked for,
-// so memory does not grow with the file and no byte is copied into a
-// buffer. Reading a mapped page of a file that another program has cut
-// shorter raises SIGBUS; the reads of the mapping are made inside Guarded,
-// which turns that into an error line.
+// is mapped and let go when the next is asked for, so memory does not grow
+// with the file and no byte is copied into a buffer. Reading a mapped page
+// of a file that another program has cut shorter raises SIGBUS; the reads
+// of the mapping are made inside Guarded, which turns that into an error
+// line.
 #pragma once
 #include <sys/types.h>
 
