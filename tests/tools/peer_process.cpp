@@ -34,6 +34,11 @@ int MakeTempFile(std::string* path) {
     return fd;
 }
 
+void MakePipe(int fds[2]) {
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
+}
+
 // Starts argv in cwd with the three descriptors as its standard streams;
 // gives posix_spawnp's result.
 int Spawn(const std::vector<std::string>& argv, const std::string& cwd, int inFd, int outFd,
@@ -120,8 +125,7 @@ ProcessResult RunProcessHoldingOutput(const std::vector<std::string>& argv, cons
     const int inFd = MakeTempFile(&inPath);
     const int errFd = MakeTempFile(&errPath);
     int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
+    MakePipe(pipeFds);
     pid_t pid = 0;
     const int rc = Spawn(argv, cwd, inFd, pipeFds[1], errFd, &pid);
     close(inFd);
@@ -160,8 +164,7 @@ ProcessResult RunProcessThroughPipe(const std::vector<std::string>& argv, const 
     const int outFd = MakeTempFile(&outPath);
     const int errFd = MakeTempFile(&errPath);
     int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
+    MakePipe(pipeFds);
     pid_t pid = 0;
     const int rc = Spawn(argv, cwd, pipeFds[0], outFd, errFd, &pid);
     close(pipeFds[0]);
