@@ -1,8 +1,12 @@
 // Loading and saving: the file form of the text (control bytes dropped on
 // load, LF written as CR LF on save) and the whole-file block routines that
 // the text tools use too.
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "document/hints.h"
 #include "document/vellora_doc.h"
@@ -174,6 +178,21 @@ static DWORD FilterInPlace(BYTE* p, DWORD n, DWORD& dwLines) {
     constexpr std::uint64_t ONES = 0x0101010101010101ull;
     DWORD lines = 0;
     DWORD i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where every x86-64 can: b <= 0x1F exactly
+    // when min(b, 0x1F) == b, unsigned.
+    const __m128i kLf = _mm_set1_epi8('\n'), kTab = _mm_set1_epi8('\t');
+    const __m128i kControl = _mm_set1_epi8(0x1F);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i lf = _mm_cmpeq_epi8(x, kLf);
+        const __m128i kept = _mm_or_si128(lf, _mm_cmpeq_epi8(x, kTab));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(x, kControl), x);
+        if (_mm_movemask_epi8(_mm_andnot_si128(kept, control)) != 0)
+            break;
+        lines += DWORD(std::popcount(unsigned(_mm_movemask_epi8(lf))));
+    }
+#endif
     for (; i + 8 <= n; i += 8) {
         std::uint64_t x;
         std::memcpy(&x, p + i, 8);

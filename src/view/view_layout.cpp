@@ -310,10 +310,18 @@ bool CWrapPass::FitsAsItStands(DWORD p, DWORD& dwNext) const {
         if (FirstControlByte(s, len) != len)
             return false;
     } else {
-        std::int64_t w = 0;
-        for (DWORD i = 0; i < len; ++i)
-            w += m_bound[s[i]];
-        if (w > m_nLimit)
+        // Four sums, so that the look-ups do not wait on one another.
+        std::int64_t w0 = 0, w1 = 0, w2 = 0, w3 = 0;
+        DWORD i = 0;
+        for (; i + 4 <= len; i += 4) {
+            w0 += m_bound[s[i]];
+            w1 += m_bound[s[i + 1]];
+            w2 += m_bound[s[i + 2]];
+            w3 += m_bound[s[i + 3]];
+        }
+        for (; i < len; ++i)
+            w0 += m_bound[s[i]];
+        if (w0 + w1 + w2 + w3 > m_nLimit)
             return false;
     }
     dwNext = p + len + (lf ? 1 : 0);
