@@ -79,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                                std::string(9000, 'x') + "\n\r\n" + std::string(5000, 'y') + "\x01z",
                                std::string(9000, 'x') + "\n\n" + std::string(5000, 'y') + "z"},
                       LoadCase{"CleanAndLong", std::string(8192, 'x') + "\n" + std::string(3, 'y'),
-                               std::string(8192, 'x') + "\n" + std::string(3, 'y')}),
+                               std::string(8192, 'x') + "\n" + std::string(3, 'y')},
+                      // Counted many at a time: more LF bytes than a byte can count.
+                      LoadCase{"OnlyLineFeeds", std::string(10000, '\n'), std::string(10000, '\n')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The filter tests many bytes at a time: the byte values at the edges of
