@@ -528,10 +528,14 @@ class Runner:
         peak = counters.get("peak_rss")
         added = counters.get("peak_over_before")
         mem_ok = peak is not None and size and peak <= 1.3 * size
+        # The reads alone, in File Open's 512-byte pieces: what the open
+        # cannot go below.
+        floor = got.get("OpenBig/read_512_byte_pieces", {}).get("median")
         self.rows.append({
             "what": "open of the 1.5 GB text (%s lines), wrap on" % (
                 "%.1f M" % (counters["lines"] / 1e6) if counters.get("lines") else "?"),
-            "ours": fmt_time(t), "peer": "", "peer_time": "", "ratio": "",
+            "ours": fmt_time(t), "peer": "the 512-byte reads alone (the floor)" if floor else "",
+            "peer_time": fmt_time(floor), "ratio": fmt_ratio(t / floor if t and floor else None),
             "goal": "<= 4 s, peak <= 1.3 x the file",
             "met": verdict(t is not None and t <= 4.0 and mem_ok, self.a.smoke),
             "growth": "",

@@ -1,7 +1,8 @@
 // Opening the mail text: File Open's load and filter, the re-wrap of the
 // whole text at 800 pixels in the real font, and the first paint; against
 // QPlainTextEdit::setPlainText of the same text, decoded, and its first
-// paint. The peak resident memory of each open is kept as a counter.
+// paint. The peak resident memory of each open is kept as a counter. For
+// the 1.5 GB text, the reads alone too: the floor the 512-byte pieces set.
 #include <algorithm>
 
 #include "bench_common.h"
@@ -43,6 +44,25 @@ void OpenVellora(benchmark::State& state, const std::string& name) {
     state.counters["cpu_seconds"] = cpu / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
+// The part of the open that File Open's rule fixes: the file read into a
+// new block in 512-byte pieces, nothing else (no filter, no wrap).
+void ReadPieces(benchmark::State& state, const std::string& name) {
+    CEditorUnderTest editor(CX, CY);
+    const std::string path = InputPath(name);
+    for (auto _ : state) {
+        DWORD dwLength = 0;
+        StopWatch watch;
+        HGLOBAL hBlock = editor.doc.ReadFileBlock(path, dwLength);
+        state.SetIterationTime(watch.Seconds());
+        GlobalFree(hBlock);
+        if (!hBlock) {
+            state.SkipWithError("the file could not be read");
+            break;
+        }
+        state.counters["bytes"] = double(dwLength);
+    }
+}
+
 void OpenPeer(benchmark::State& state, const std::string& name) {
     static const QString text = DecodedInput(name);
     CPeerEdit peer(CX, CY);
@@ -79,6 +99,11 @@ void RegisterOpenBenchmarks() {
     // a family of its own, so that the smoke run and "^Open/" leave it out.
     benchmark::RegisterBenchmark("OpenBig/vellora",
                                  [](benchmark::State& s) { OpenVellora(s, "mail-big.txt"); })
+        ->UseManualTime()
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("OpenBig/read_512_byte_pieces",
+                                 [](benchmark::State& s) { ReadPieces(s, "mail-big.txt"); })
         ->UseManualTime()
         ->Unit(benchmark::kSecond)
         ->Iterations(1);

@@ -22,6 +22,7 @@ constexpr char kUsage[] = "rtf2text [--encoding latin1|big5|gb|sjis|ksc|propriet
 bool WritePastedText(LPCSTR lpszText, int nEncoding, CCliOutput& output) {
     CVelloraDoc doc;
     doc.SetEncoding(SHORT(nEncoding));
+    doc.GetUndoHistory().Suspend(true);  // nothing here is undone
     doc.InsertText(lpszText);
     bool bKept = false;
     for (const BYTE* p = reinterpret_cast<const BYTE*>(lpszText); *p && !bKept; ++p)

@@ -34,6 +34,7 @@ int RunUnwrap(int argc, char** argv) {
     // editor would.
     CVelloraDoc doc;
     doc.SetEncoding(SHORT(encoding));
+    doc.GetUndoHistory().Suspend(true);  // nothing here is undone
     // A piece at a time: no run of line breaks crosses from one piece to the
     // next, so the walk over each gives what it gives over the whole text.
     CCliLinePieces pieces;

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <vector>
+#include <memory>
 
 #include "cli/cli_options.h"
 #include "cli/cli_report.h"
@@ -24,50 +24,58 @@ constexpr char kUsage[] = "uudecode [-o OUT|-] [--force] [FILE]";
 
 enum class Pass { NO_BEGIN, CUT, WHOLE, FAILED };
 
+// The blocks a pass reads into (when the input is not mapped) and decodes
+// into, made once for both passes and touched only where used.
+struct PassBuffers {
+    std::unique_ptr<BYTE[]> in{new BYTE[CLI_BLOCK_SIZE]};
+    std::unique_ptr<BYTE[]> decoded{new BYTE[CLI_BLOCK_SIZE]};
+};
+
 // One pass over the input: finds the "begin" line, asks Open for the output
 // (false: an error line was given; *ppOutput nullptr: decode and write
-// nothing), and decodes what follows a block at a time, in memory that does
+// nothing), and decodes what follows a piece at a time, in memory that does
 // not grow with the input. The input is read to its end, as a whole-file
 // reader would, so that a program writing into a pipe is never cut off.
-Pass DecodePass(CCliInput& input, UudecodeBeginScan& scan,
+Pass DecodePass(CCliInput& input, PassBuffers& buffers, UudecodeBeginScan& scan,
                 const std::function<bool(CCliOutput** ppOutput)>& Open) {
-    std::vector<BYTE> in(CLI_BLOCK_SIZE), decoded(CLI_BLOCK_SIZE);
     scan = UudecodeBeginScan();
+    const BYTE* piece = nullptr;
     DWORD dataStart = 0;
-    bool found = false;
+    BOOL found = FALSE;
     long long got;
     do {
-        got = input.Fill(in.data(), CLI_BLOCK_SIZE);
-        if (got < 0)
+        if ((got = input.NextPiece(&piece, buffers.in.get(), CLI_BLOCK_SIZE)) < 0 ||
+            !input.Guarded([&] { found = UudecodeBeginStep(scan, piece, DWORD(got), &dataStart); }))
             return Pass::FAILED;
-        found = UudecodeBeginStep(scan, in.data(), DWORD(got), &dataStart);
-    } while (!found && got == CLI_BLOCK_SIZE);
+    } while (!found && got > 0);
     if (!found)
         return Pass::NO_BEGIN;
     CCliOutput* pOutput = nullptr;
     if (!Open(&pOutput))
         return Pass::FAILED;
+    BYTE* decoded = pOutput ? buffers.decoded.get() : nullptr;
     UudecodeDataState state;
     UudecodeEndScan end;
-    const BYTE* piece = in.data() + dataStart;
+    piece += dataStart;
     DWORD pieceLength = DWORD(got) - dataStart;
     for (;;) {
-        if (state.step != UudecodeDataState::DONE) {
-            const DWORD n =
-                UudecodeDataStep(state, piece, pieceLength, pOutput ? decoded.data() : nullptr);
-            if (pOutput && !pOutput->Write(decoded.data(), n))
-                return Pass::FAILED;
-            if (state.step == UudecodeDataState::DONE)
-                UudecodeEndStep(end, piece + state.stop, pieceLength - state.stop);
-        } else {
-            UudecodeEndStep(end, piece, pieceLength);
-        }
-        if (got < CLI_BLOCK_SIZE)
-            break;
-        got = input.Fill(in.data(), CLI_BLOCK_SIZE);
-        if (got < 0)
+        DWORD n = 0;
+        if (!input.Guarded([&] {
+                if (state.step != UudecodeDataState::DONE) {
+                    n = UudecodeDataStep(state, piece, pieceLength, decoded);
+                    if (state.step == UudecodeDataState::DONE)
+                        UudecodeEndStep(end, piece + state.stop, pieceLength - state.stop);
+                } else {
+                    UudecodeEndStep(end, piece, pieceLength);
+                }
+            }))
             return Pass::FAILED;
-        piece = in.data();
+        if (pOutput && !pOutput->Write(decoded, n))
+            return Pass::FAILED;
+        if ((got = input.NextPiece(&piece, buffers.in.get(), CLI_BLOCK_SIZE)) < 0)
+            return Pass::FAILED;
+        if (got == 0)
+            break;
         pieceLength = DWORD(got);
     }
     // A mail cut off in the middle would decode to the first part of the
@@ -111,16 +119,21 @@ int StreamUudecode(const char* file, const char* out, bool force) {
         *ppOutput = &output;
         return true;
     };
+    // A regular file is mapped rather than read: a pass then copies none of
+    // it, and the second pass finds it where the first left it.
+    PassBuffers buffers;
     Pass pass;
     if (out && std::strcmp(out, "-") == 0 && input.Rewind()) {
-        pass = DecodePass(input, scan, [](CCliOutput**) { return true; });
+        input.Map();
+        pass = DecodePass(input, buffers, scan, [](CCliOutput**) { return true; });
         if (pass == Pass::WHOLE) {
-            pass = input.Rewind() ? DecodePass(input, scan,
+            pass = input.Rewind() ? DecodePass(input, buffers, scan,
                                                [&](CCliOutput** pp) { return OpenOutput(false, pp); })
                                   : Pass::FAILED;
         }
     } else {
-        pass = DecodePass(input, scan, [&](CCliOutput** pp) { return OpenOutput(true, pp); });
+        input.Map();
+        pass = DecodePass(input, buffers, scan, [&](CCliOutput** pp) { return OpenOutput(true, pp); });
     }
     switch (pass) {
     case Pass::FAILED: return CLI_ERROR;

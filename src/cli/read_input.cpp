@@ -151,7 +151,46 @@ bool CCliInput::Open(LPCSTR lpszPath) {
 
 bool CCliInput::Rewind() {
     struct stat st {};
-    return fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode) && lseek(m_fd, 0, SEEK_SET) == 0;
+    if (!(fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode) && lseek(m_fd, 0, SEEK_SET) == 0))
+        return false;
+    if (m_mapping.Active())
+        m_mapping.Seek(0);
+    m_bReadToEnd = false;
+    return true;
+}
+
+void CCliInput::Map() {
+    const off_t from = lseek(m_fd, 0, SEEK_CUR);
+    if (from >= 0)
+        m_mapping.Start(m_fd, from, m_shown);
+}
+
+long long CCliInput::NextPiece(const BYTE** ppPiece, BYTE* buffer, DWORD n) {
+    if (m_mapping.Active()) {
+        const long long got = m_mapping.Next(ppPiece, n);
+        if (got >= 0)
+            return got;
+        // A window that would not map: the file is read on from there.
+        if (lseek(m_fd, m_mapping.Position(), SEEK_SET) < 0) {
+            CliError("cannot read %s: %s", m_shown.c_str(), std::strerror(errno));
+            return -1;
+        }
+    }
+    // A short read was the end: a terminal is not asked for more.
+    *ppPiece = buffer;
+    if (m_bReadToEnd)
+        return 0;
+    const long long got = Fill(buffer, n);
+    m_bReadToEnd = got >= 0 && got < n;
+    return got;
+}
+
+bool CCliInput::Guarded(const std::function<void()>& fn) {
+    if (!m_mapping.Active()) {
+        fn();
+        return true;
+    }
+    return m_mapping.Guarded(fn);
 }
 
 long long CCliInput::Fill(BYTE* p, DWORD n) {

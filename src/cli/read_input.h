@@ -3,8 +3,10 @@
 // reported here) so that one can stand in for the other; or in blocks, for
 // the subcommands that stream.
 #pragma once
+#include <functional>
 #include <string>
 
+#include "cli/input_mapping.h"
 #include "framework/memory.h"
 #include "framework/types.h"
 
@@ -34,9 +36,25 @@ public:
     // (which a second pass reads again), false for anything else.
     bool Rewind();
 
+    // From here on, a regular file is seen through a mapping (CCliMapping)
+    // instead of read; anything else, or a file that does not map, is read
+    // as before. For NextPiece and Guarded, not Fill.
+    void Map();
+    // The next piece of the input, up to n bytes, at *ppPiece: bytes of the
+    // mapping (a piece may end short at a window's edge), or bytes read into
+    // buffer (n bytes). Gives the count, 0 only at the end, or -1 after an
+    // error line.
+    long long NextPiece(const BYTE** ppPiece, BYTE* buffer, DWORD n);
+    // Runs fn, which reads the pieces NextPiece gave (see CCliMapping::
+    // Guarded): false after an error line when the file was cut shorter
+    // under the mapping.
+    bool Guarded(const std::function<void()>& fn);
+
 private:
+    CCliMapping m_mapping;
     int m_fd = -1;
     bool m_bOwned = false;
+    bool m_bReadToEnd = false;  // NextPiece's last read was short
     std::string m_shown;
 };
 

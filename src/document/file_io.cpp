@@ -3,6 +3,9 @@
 // the text tools use too.
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "document/hints.h"
 #include "document/vellora_doc.h"
@@ -174,6 +177,34 @@ static DWORD FilterInPlace(BYTE* p, DWORD n, DWORD& dwLines) {
     constexpr std::uint64_t ONES = 0x0101010101010101ull;
     DWORD lines = 0;
     DWORD i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where every x86-64 can: b <= 0x1F exactly
+    // when min(b, 0x1F) == b, unsigned.
+    // The LF bytes are counted in sixteen byte lanes (an LF compares as -1),
+    // added up before a lane could reach 256.
+    const __m128i kLf = _mm_set1_epi8('\n'), kTab = _mm_set1_epi8('\t');
+    const __m128i kControl = _mm_set1_epi8(0x1F), kZero = _mm_setzero_si128();
+    __m128i counts = kZero;
+    int inLanes = 0;
+    auto addLanes = [&] {
+        const __m128i sums = _mm_sad_epu8(counts, kZero);
+        lines += DWORD(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+        counts = kZero;
+        inLanes = 0;
+    };
+    for (; i + 16 <= n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i lf = _mm_cmpeq_epi8(x, kLf);
+        const __m128i kept = _mm_or_si128(lf, _mm_cmpeq_epi8(x, kTab));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(x, kControl), x);
+        if (_mm_movemask_epi8(_mm_andnot_si128(kept, control)) != 0)
+            break;
+        counts = _mm_sub_epi8(counts, lf);
+        if (++inLanes == 255)
+            addLanes();
+    }
+    addLanes();
+#endif
     for (; i + 8 <= n; i += 8) {
         std::uint64_t x;
         std::memcpy(&x, p + i, 8);

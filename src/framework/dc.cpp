@@ -1,5 +1,7 @@
 #include "framework/dc.h"
 
+#include <algorithm>
+
 #include "framework/dbcs.h"
 #include "framework/window_host.h"
 #include "framework/wnd.h"
@@ -92,6 +94,19 @@ int IDevice::GetRunWidth(int nEncoding, const BYTE* text, int nCount) const {
         i += static_cast<DWORD>(len);
     }
     return cx;
+}
+
+void IDevice::GetByteAdvanceBounds(int nEncoding, int* pBounds) const {
+    MeasureByteAdvanceBounds(
+        nEncoding, [&](const BYTE* pch, int nLength) { return GetCharAdvance(nEncoding, pch, nLength); },
+        pBounds);
+}
+
+void CDC::GetByteAdvanceBounds(int* pBounds) const {
+    if (m_pAttrib)
+        m_pAttrib->GetByteAdvanceBounds(m_nEncoding, pBounds);
+    else
+        std::fill(pBounds, pBounds + 256, 0);
 }
 
 CSize CDC::GetTextExtent(const char* lpszString, int nCount) const {

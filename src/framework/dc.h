@@ -45,6 +45,9 @@ public:
         return GetTextExtent(reinterpret_cast<const char*>(lpString), nCount);
     }
     BOOL GetTextMetrics(TEXTMETRIC* ptm) const;
+    // The attribute device's bounds of the advances per byte under the
+    // context's encoding (IDevice::GetByteAdvanceBounds); 0 without a device.
+    void GetByteAdvanceBounds(int* pBounds) const;
     // Draws the bytes with their cell's top-left at (x, y), opaque.
     BOOL TextOut(int x, int y, const char* lpszString, int nCount);
     BOOL TextOut(int x, int y, const BYTE* lpString, int nCount) {

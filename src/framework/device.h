@@ -9,11 +9,34 @@
 #pragma once
 #include <string>
 
+#include "framework/dbcs.h"
 #include "framework/geometry.h"
 #include "framework/types.h"
 
 class CFont;
 struct TEXTMETRIC;
+
+// IDevice::GetByteAdvanceBounds from advance(pch, nLength), the advance of
+// one character.
+template <class Advance>
+void MeasureByteAdvanceBounds(int nEncoding, Advance advance, int* pBounds) {
+    for (int b = 0; b < 256; ++b) {
+        const BYTE unit = BYTE(b);
+        const int a = advance(&unit, 1);
+        pBounds[b] = a > 0 ? a : 0;
+    }
+    for (int b1 = 0x80; b1 < 256; ++b1) {  // no encoding pairs a lower lead byte
+        for (int b2 = 0; b2 < 256; ++b2) {
+            const BYTE pair[2] = {BYTE(b1), BYTE(b2)};
+            if (!IsDoubleBytePair(nEncoding, pair[0], pair[1]))
+                continue;
+            const long long a = advance(pair, 2);
+            const int half = a > 0 ? int((a + 1) / 2) : 0;
+            pBounds[b1] = pBounds[b1] > half ? pBounds[b1] : half;
+            pBounds[b2] = pBounds[b2] > half ? pBounds[b2] : half;
+        }
+    }
+}
 
 // GetDeviceCaps indexes.
 constexpr int HORZRES = 8;       // width of the drawing area in pixels
@@ -54,6 +77,13 @@ public:
     // split by the pairing rule. A device with flat advance tables measures
     // the run in one call; the default adds GetCharAdvance for each.
     virtual int GetRunWidth(int nEncoding, const BYTE* text, int nCount) const;
+    // For each byte value, pBounds[b] (256 of them) is the widest advance per
+    // byte of any character b can be part of under nEncoding: b alone, and
+    // every pair that holds it with its advance halved and rounded up; 0 at
+    // least. No run measures more than the sum of its bytes' bounds. The
+    // default measures each character once; a device with flat advance
+    // tables keeps the result.
+    virtual void GetByteAdvanceBounds(int nEncoding, int* pBounds) const;
 
     // Fills the run's box [x, x + cxRun) x [y, y + text height) with the
     // background colour and draws each character at its cell; characters

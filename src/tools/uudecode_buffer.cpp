@@ -132,41 +132,62 @@ bool IsFullLine(const BYTE* s) {
 // bits each put in front of the other's and stored as one word whose last
 // two bytes the next store writes over.
 #ifdef VELLORA_SSSE3
-// DecodeFullLine with byte shuffles, sixteen characters to twelve bytes at
-// a time, and the test for TAB, CR and LF in the same pass: false, with
-// nothing written, when a byte below 14 is among the 60 characters. With
-// out nullptr only the test. Reads 64 bytes at s.
-__attribute__((target("ssse3"))) bool DecodeFullLineSsse3(const BYTE* s, BYTE* out) {
-    const __m128i* in = reinterpret_cast<const __m128i*>(s);
-    __m128i c[4];
-    __m128i low = _mm_setzero_si128();
-    const __m128i thirteen = _mm_set1_epi8(13);
-    for (int k = 0; k < 4; ++k) {
-        c[k] = _mm_loadu_si128(in + k);
-        __m128i isLow = _mm_cmpeq_epi8(_mm_min_epu8(c[k], thirteen), c[k]);
-        if (k == 3)  // bytes 60 to 63 are past the line
-            isLow = _mm_and_si128(isLow, _mm_setr_epi32(-1, -1, -1, 0));
-        low = _mm_or_si128(low, isLow);
+// The 24 bits of each group of four characters in v, high byte first, in
+// bytes 0 to 11: values (x ^ 32) & 63, then a << 6 | b in 16 bits and those
+// two pairs into 24 bits.
+__attribute__((target("ssse3"))) inline __m128i GroupBitsSsse3(__m128i c, __m128i order) {
+    const __m128i v = _mm_and_si128(_mm_xor_si128(c, _mm_set1_epi8(32)), _mm_set1_epi8(63));
+    const __m128i ab = _mm_maddubs_epi16(v, _mm_set1_epi32(0x01400140));
+    const __m128i abcd = _mm_madd_epi16(ab, _mm_set1_epi32(0x00011000));
+    return _mm_shuffle_epi8(abcd, order);
+}
+
+// From the start of a line, every full data line in a row with byte
+// shuffles, sixteen characters to twelve bytes at a time, the TAB, CR and
+// LF bytes between them passed over as the byte loop passes them: gives the
+// bytes taken, and the bytes written (out nullptr: counted only) in
+// *pWritten. It stops before a line that is not "M" and 60 characters of 14
+// and above (no TAB, CR or LF) whole in the text; the byte loop takes that
+// one. Never reads or writes past the line it takes.
+__attribute__((target("ssse3"))) DWORD FullLinesSsse3(const BYTE* s, DWORD n, BYTE* out,
+                                                      DWORD* pWritten) {
+    const __m128i fourteen = _mm_set1_epi8(14);
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    // The last twelve characters are loaded with the four before them.
+    const __m128i lastOrder = _mm_setr_epi8(6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, -1, -1, -1);
+    DWORD i = 0, written = 0;
+    for (;;) {
+        while (i < n && IsPassedOver(s[i]))
+            ++i;
+        if (n - i < 1 + FULL_LINE_CHARS || s[i] != 'M')
+            break;
+        const __m128i* line = reinterpret_cast<const __m128i*>(s + i + 1);
+        const __m128i c0 = _mm_loadu_si128(line);
+        const __m128i c1 = _mm_loadu_si128(line + 1);
+        const __m128i c2 = _mm_loadu_si128(line + 2);
+        const __m128i c3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1 + 44));
+        // 14 - x, saturated, is not zero for a byte below 14.
+        const __m128i low = _mm_or_si128(
+            _mm_or_si128(_mm_subs_epu8(fourteen, c0), _mm_subs_epu8(fourteen, c1)),
+            _mm_or_si128(_mm_subs_epu8(fourteen, c2), _mm_subs_epu8(fourteen, c3)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(low, _mm_setzero_si128())) != 0xFFFF)
+            break;
+        if (out) {
+            // Each store of twelve bytes reaches four past them, which the
+            // next one replaces; the last nine go as eight and one.
+            BYTE* o = out + written;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), GroupBitsSsse3(c0, order));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 12), GroupBitsSsse3(c1, order));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 24), GroupBitsSsse3(c2, order));
+            const __m128i last = GroupBitsSsse3(c3, lastOrder);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(o + 36), last);
+            o[44] = static_cast<BYTE>(_mm_extract_epi16(last, 4));
+        }
+        written += UU_FULL_LINE_BYTES;
+        i += 1 + FULL_LINE_CHARS;
     }
-    if (_mm_movemask_epi8(low) != 0)
-        return false;
-    if (!out)
-        return true;
-    BYTE last[16];
-    for (int k = 0; k < 4; ++k) {
-        // Values (x ^ 32) & 63; then a << 6 | b in 16 bits and those two
-        // pairs into 24 bits, written high byte first.
-        const __m128i v = _mm_and_si128(_mm_xor_si128(c[k], _mm_set1_epi8(32)), _mm_set1_epi8(63));
-        const __m128i ab = _mm_maddubs_epi16(v, _mm_set1_epi32(0x01400140));
-        const __m128i abcd = _mm_madd_epi16(ab, _mm_set1_epi32(0x00011000));
-        const __m128i bytes = _mm_shuffle_epi8(
-            abcd, _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
-        // Each store reaches four bytes past its twelve, which the next
-        // replaces; the last one's nine go through a copy.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(k < 3 ? out + 12 * k : last), bytes);
-    }
-    std::memcpy(out + 36, last, 9);
-    return true;
+    *pWritten = written;
+    return i;
 }
 #endif
 
@@ -211,6 +232,18 @@ DWORD UudecodeDataStep(UudecodeDataState& st, const BYTE* lpText, DWORD n, BYTE*
             st.step = UudecodeDataState::SKIP_TO_LF;
     };
     while (i < n && st.step != UudecodeDataState::DONE) {
+#ifdef VELLORA_SSSE3
+        if (simd && st.step == UudecodeDataState::DATA && st.p == st.k) {
+            DWORD written = 0;
+            i += FullLinesSsse3(lpText + i, n - i, lpOut ? lpOut + total : nullptr, &written);
+            if (written) {
+                total += written;
+                st.k = st.p = UU_FULL_LINE_BYTES;
+            }
+            if (i == n)
+                break;
+        }
+#endif
         if (st.step == UudecodeDataState::SKIP_TO_LF) {
             while (i < n && lpText[i] != LF)
                 ++i;
@@ -235,15 +268,6 @@ DWORD UudecodeDataStep(UudecodeDataState& st, const BYTE* lpText, DWORD n, BYTE*
                 st.stop = i - 1;
                 break;
             }
-#ifdef VELLORA_SSSE3
-            if (x == 'M' && n - i >= 64 && simd &&
-                DecodeFullLineSsse3(lpText + i, lpOut ? lpOut + total : nullptr)) {
-                total += UU_FULL_LINE_BYTES;
-                st.k = st.p = UU_FULL_LINE_BYTES;
-                i += FULL_LINE_CHARS;
-                continue;
-            }
-#endif
             if (x == 'M' && n - i >= FULL_LINE_CHARS && IsFullLine(lpText + i)) {
                 if (lpOut)
                     DecodeFullLine(lpText + i, lpOut + total);

@@ -76,6 +76,11 @@ public:
     // wheel's turn not yet worth a line is kept, in lines x WHEEL_DELTA.
     DWORD m_dwTopLineOffset;
     int m_nWheelRest;
+    // The text length from which WrapAll measures every character of the
+    // encoding once, for a bound that lets it pass the paragraphs that
+    // cannot reach the width without walking them: below it, measuring
+    // would cost more than it saves.
+    DWORD m_dwMeasureAllFrom = DWORD(4) << 20;
 
     // The widest display line of the window, which ScrollCaretIntoView and
     // OnDraw set the horizontal range from, with everything its width

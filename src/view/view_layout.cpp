@@ -1,6 +1,7 @@
 // Line layout: measuring, drawing and highlighting one display line, walking
 // from a known line to another, the wrap layout that keeps the soft breaks
 // (CR bytes) in step with a width, the tab width and the context preparation.
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -162,6 +163,12 @@ public:
     BOOL Paragraph(DWORD& dwPos);
     // Ends the soft-break pass and releases the text.
     void End() { m_text.End(); }
+    // Lets Paragraph pass over a paragraph that holds no soft break and no
+    // TAB and is too short to reach the width or the 1024-byte mark,
+    // whatever its characters, without walking it. bMeasure: the width
+    // bound may be had by measuring every character of the encoding once
+    // (without it only a wrap without a width limit passes paragraphs).
+    void PassFittingParagraphs(bool bMeasure);
 
     bool m_bFailed = false;
 
@@ -181,6 +188,9 @@ private:
     // the plain walk (LF, CR, the end of the text, the 1024-byte mark, a
     // character that does not fit). Returns the new head.
     DWORD Scan(DWORD p, DWORD lineStart, bool& breakSeen, DWORD& breakPos);
+    // The paragraph from p (its first byte) stands as it is, by the bound
+    // of PassFittingParagraphs; dwNext is then the next paragraph's start.
+    bool FitsAsItStands(DWORD p, DWORD& dwNext) const;
     int Advance1(BYTE b) {
         int a = m_advance[b];
         return a != ADVANCE_UNKNOWN ? a : Measure1(b);
@@ -214,6 +224,12 @@ private:
     // The device splits characters as the document does, so the fast walk's
     // running width is the one LineOut measures.
     bool m_bFast = false;
+    // Which paragraphs Paragraph may pass without walking them.
+    enum class CPassFitting { NONE, UNLIMITED, BOUNDED };
+    CPassFitting m_passFitting = CPassFitting::NONE;
+    // For BOUNDED: the device's bounds of the advances per byte, those of
+    // the bytes below 0x20 raised past any width.
+    int m_bound[256];
     int m_cell[256];
     // Width cache of the line being filled: [m_dwLineStart, m_dwMeasured)
     // measures m_nMeasured and ends on a character boundary decided by
@@ -243,6 +259,72 @@ bool CWrapPass::Begin() {
                     : c >= 0x80 && m_nEncoding != ENC_LATIN1 ? CELL_HIGH
                                                               : ADVANCE_UNKNOWN;
     }
+    return true;
+}
+
+void CWrapPass::PassFittingParagraphs(bool bMeasure) {
+    if (m_nLimit == INT64_MAX) {
+        m_passFitting = CPassFitting::UNLIMITED;  // only the 1024-byte mark breaks a line
+    } else if (bMeasure && m_bFast) {
+        m_pDC->GetByteAdvanceBounds(m_bound);
+        for (int b = 0; b < 0x20; ++b)
+            m_bound[b] = 1 << 21;  // past any width a bounded pass has (below 32767)
+        m_passFitting = CPassFitting::BOUNDED;
+    }
+}
+
+// The offset of the first byte below 0x20 in s[0, n), or n: eight bytes at a
+// time, where the high bit of ((b & 0x7F) + 0x60) | b is clear exactly when
+// b < 0x20 (no carry reaches the next byte).
+DWORD FirstControlByte(const BYTE* s, DWORD n) {
+    constexpr std::uint64_t ONES = 0x0101010101010101ull, LOW = ONES * 0x7F, HIGH = ONES * 0x80;
+    DWORD i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, s + i, 8);
+        const std::uint64_t control = ~(((x & LOW) + ONES * 0x60) | x) & HIGH;
+        if (control != 0)
+            return i + DWORD(std::countr_zero(control) / 8);
+    }
+    for (; i < n; ++i)
+        if (s[i] < 0x20)
+            return i;
+    return n;
+}
+
+// A paragraph without CR or TAB measures at most the sum of its bytes'
+// bounds, and so does the head of each of its lines: when that fits and the
+// paragraph ends before the 1024-byte mark, the walk would put no break in
+// it and take none out.
+bool CWrapPass::FitsAsItStands(DWORD p, DWORD& dwNext) const {
+    if (m_passFitting == CPassFitting::NONE || p < m_text.Placed())
+        return false;
+    DWORD avail;
+    const BYTE* s = m_text.RestAt(p, avail);
+    const DWORD n = std::min(avail, LINE_MAX_BYTES - 1);
+    const BYTE* lf = static_cast<const BYTE*>(std::memchr(s, CH_LF, n));
+    const DWORD len = lf ? DWORD(lf - s) : n;
+    if (!lf && len != avail)  // reaches the mark
+        return false;
+    if (m_passFitting == CPassFitting::UNLIMITED) {
+        if (FirstControlByte(s, len) != len)
+            return false;
+    } else {
+        // Four sums, so that the look-ups do not wait on one another.
+        std::int64_t w0 = 0, w1 = 0, w2 = 0, w3 = 0;
+        DWORD i = 0;
+        for (; i + 4 <= len; i += 4) {
+            w0 += m_bound[s[i]];
+            w1 += m_bound[s[i + 1]];
+            w2 += m_bound[s[i + 2]];
+            w3 += m_bound[s[i + 3]];
+        }
+        for (; i < len; ++i)
+            w0 += m_bound[s[i]];
+        if (w0 + w1 + w2 + w3 > m_nLimit)
+            return false;
+    }
+    dwNext = p + len + (lf ? 1 : 0);
     return true;
 }
 
@@ -449,6 +531,8 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
     DWORD p = dwPos;
     while (p > 0 && At(p - 1) != CH_LF)
         --p;
+    if (FitsAsItStands(p, dwPos))
+        return FALSE;
 
     DWORD lineStart = p;
     bool breakSeen = false;
@@ -568,6 +652,7 @@ BOOL CVelloraView::WrapAll(CDC* pDC, SHORT cxWidth) {
     CWrapPass pass(this, pDC, cxWidth);
     if (!pass.Begin())
         return FALSE;
+    pass.PassFittingParagraphs(pDoc->m_dwLength >= m_dwMeasureAllFrom);
     BOOL changed = FALSE;
     DWORD dwPos = 0;
     while (dwPos < pDoc->m_dwLength)

@@ -79,8 +79,34 @@ INSTANTIATE_TEST_SUITE_P(
                                std::string(9000, 'x') + "\n\r\n" + std::string(5000, 'y') + "\x01z",
                                std::string(9000, 'x') + "\n\n" + std::string(5000, 'y') + "z"},
                       LoadCase{"CleanAndLong", std::string(8192, 'x') + "\n" + std::string(3, 'y'),
-                               std::string(8192, 'x') + "\n" + std::string(3, 'y')}),
+                               std::string(8192, 'x') + "\n" + std::string(3, 'y')},
+                      // Counted many at a time: more LF bytes than a byte can count.
+                      LoadCase{"OnlyLineFeeds", std::string(10000, '\n'), std::string(10000, '\n')}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The filter tests many bytes at a time: the byte values at the edges of
+// what is kept and dropped, at every place of the first 48 bytes, among
+// high bytes, TAB and LF, must come out as the rule byte by byte says.
+TEST_F(FileIoTest, EdgeByteValuesAtEveryPlaceAreKeptOrDroppedByTheRule) {
+    std::string base;
+    for (int i = 0; i < 64; ++i)
+        base += i % 7 == 3 ? '\n' : i % 11 == 5 ? '\t' : char(0x80 + (i * 37) % 128);
+    std::string path = dir / "in.txt";
+    for (int b : {0x00, 0x01, 0x08, 0x09, 0x0A, 0x0B, 0x0D, 0x1F, 0x20, 0x7F, 0x80, 0x9F, 0xFF})
+        for (size_t at = 0; at < 48; ++at) {
+            std::string file = base;
+            file[at] = char(b);
+            std::string want;
+            for (char c : file)
+                if (BYTE(c) >= 0x20 || c == '\t' || c == '\n')
+                    want += c;
+            WriteFileBytes(path, file);
+            ASSERT_TRUE(doc.OnOpenDocument(path));
+            ASSERT_EQ(TextOf(doc), want) << "byte " << b << " at " << at;
+            ASSERT_EQ(doc.m_dwLineCount, 1 + std::count(want.begin(), want.end(), '\n'))
+                << "byte " << b << " at " << at;
+        }
+}
 
 TEST_F(FileIoTest, LoadReplacesTextAndResets) {
     std::string path = dir / "in.txt";

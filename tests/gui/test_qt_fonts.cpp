@@ -163,6 +163,28 @@ TEST_F(QtMeasure, ARunIsAsWideAsTheSumOfItsCharactersEachMeasuredDecoded) {
     }
 }
 
+// The wrap layout passes over a paragraph whose bytes' bounds add up to no
+// more than the width: no character the context measures may be wider than
+// the bounds of its bytes, in any encoding, the encodings asked in turn so
+// that one encoding's kept bounds cannot stand in for another's.
+TEST_F(QtMeasure, NoCharacterIsWiderThanItsBytesAdvanceBounds) {
+    CClientDC dc(&m_view);
+    for (int nEncoding : {ENC_BIG5, ENC_LATIN1, ENC_SJIS, ENC_BIG5, ENC_GB, ENC_KSC, ENC_PROPRIETARY}) {
+        dc.SetEncoding(nEncoding);
+        int bounds[256];
+        dc.GetByteAdvanceBounds(bounds);
+        for (int b1 = 0; b1 < 256; ++b1) {
+            const BYTE one[1] = {BYTE(b1)};
+            ASSERT_LE(dc.GetTextExtent(one, 1).cx, bounds[b1]) << nEncoding << " " << b1;
+            for (int b2 = 0; b2 < 256; ++b2) {
+                const BYTE two[2] = {BYTE(b1), BYTE(b2)};
+                ASSERT_LE(dc.GetTextExtent(two, 2).cx, bounds[b1] + bounds[b2])
+                    << nEncoding << " " << b1 << " " << b2;
+            }
+        }
+    }
+}
+
 // The default face is the fixed-pitch CJK face when it is installed: Latin
 // letters all one width, CJK characters a full em each.
 TEST_F(QtMeasure, TheDefaultFontSetsLatinInEqualAndCjkInFullWidthCells) {

@@ -1,5 +1,6 @@
 // vellora-tool as a user runs it: exit statuses, error lines, where the
 // decoded file goes, and that its uuencode output is the editor's own.
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -484,5 +485,99 @@ TEST_F(CliStreamTest, TheTextCommandsGiveTheSameOutputWhateverPiecesTheInputCome
     const ProcessResult text = ExpectSameThroughPipes({"rtf2text"}, RichText(96 * 1024));
     EXPECT_EQ(text.status, 0) << text.err;
     EXPECT_NE(text.out.find("Paragraph 7 with bold nested text, \xA4\xA4\xA4\xE5"), std::string::npos);
+}
+
+// A regular file is seen through a mapping a few MiB at a time (4 MiB
+// windows, the block cut into pieces of 1 MiB inside them). Across more
+// than one window, with the "end" line cut by a window's edge, from a file
+// of no bytes and from a block without its "end" line, a named file, a file
+// on standard input and a file named for the output give what the input
+// through a pipe gives, and a whole block gives back its data.
+TEST_F(CliStreamTest, AMappedFileGivesWhatThePipeGivesAcrossItsWindows) {
+    constexpr std::size_t WINDOW = 4 * MIB;
+    std::mt19937 rng(41);
+    const std::string data = RandomBytes(rng, 5 * MIB + 17);
+    const std::string block = Encode(data, "big.bin");
+    // Mail lines in front, so that "end" starts on the last byte of the
+    // second window and runs on into the third.
+    const std::size_t endAt = block.rfind("`\nend\n") + 2;
+    ASSERT_LT(endAt + 100, 2 * WINDOW);
+    std::string mail(2 * WINDOW - 1 - endAt, 'x');
+    for (std::size_t at = 71; at < mail.size(); at += 72)
+        mail[at] = '\n';
+    mail.back() = '\n';
+    const std::string whole = mail + block;
+    ASSERT_EQ(whole.compare(2 * WINDOW - 1, 4, "end\n"), 0);
+    const struct {
+        const char* what;
+        std::string text;
+        int status;
+    } cases[] = {
+        {"whole", whole, 0},
+        {"without its end line", whole.substr(0, 2 * WINDOW - 1), 2},
+        {"no bytes", "", 1},
+    };
+    for (const auto& c : cases) {
+        WriteFileBytes(m_dir / "in.uu", c.text);
+        const ProcessResult piped =
+            RunProcessThroughPipe({m_tool, "uudecode", "-o", "-"}, m_dir.path(), c.text, MIB);
+        EXPECT_EQ(piped.status, c.status) << c.what << ": " << piped.err;
+        EXPECT_TRUE(piped.out == (c.status == 0 ? data : std::string())) << c.what;
+        const ProcessResult onStdin = Tool({"uudecode", "-o", "-"}, m_dir.path(), c.text);
+        EXPECT_EQ(onStdin.status, c.status) << c.what;
+        EXPECT_EQ(onStdin.err, piped.err) << c.what;
+        EXPECT_TRUE(onStdin.out == piped.out) << c.what << " on standard input";
+        const ProcessResult named = Tool({"uudecode", "-o", "-", "in.uu"}, m_dir.path());
+        EXPECT_EQ(named.status, c.status) << c.what;
+        EXPECT_TRUE(named.out == piped.out) << c.what << " named";
+        const ProcessResult toFile = Tool({"uudecode", "-o", "out.bin", "in.uu"}, m_dir.path());
+        EXPECT_EQ(toFile.status, c.status) << c.what;
+        EXPECT_EQ(FileExists(m_dir / "out.bin"), c.status == 0) << c.what;
+        if (c.status == 0) {
+            EXPECT_TRUE(ReadFileBytes(m_dir / "out.bin") == data) << c.what << " to a file";
+        }
+        std::remove((m_dir / "out.bin").c_str());
+        if (c.status != 0) {
+            ExpectOneErrorLine(named);
+            ExpectOneErrorLine(toFile);
+        }
+    }
+}
+
+// Standard input a file that was read in part already: the block is found
+// from where the file's offset stands (not a page's edge), as it is when
+// the input is read, not from the file's first byte.
+TEST_F(CliTest, UudecodeFromAFileOnStandardInputStartsWhereItsOffsetStands) {
+    std::mt19937 rng(43);
+    const std::string data = RandomBytes(rng, 100000);
+    const std::string first = Encode("the first block", "first.bin");
+    const std::string text = first + "between\n" + Encode(data, "second.bin");
+    WriteFileBytes(m_dir / "mail.txt", text);
+    const int fd = open((m_dir / "mail.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(lseek(fd, off_t(first.size() + 3), SEEK_SET), off_t(first.size() + 3));
+    const ProcessResult r = RunProcessOnFd({m_tool, "uudecode", "-o", "out.bin"}, m_dir.path(), fd);
+    close(fd);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(ReadFileBytes(m_dir / "out.bin") == data);
+}
+
+// A file that another program cuts shorter while it is decoded: its pages
+// past the new end are gone from the mapping. That is an error line and the
+// status of an error, never a crash; what was written is the data's start.
+TEST_F(CliTest, AFileCutShorterWhileItIsDecodedIsAnErrorNotACrash) {
+    std::mt19937 rng(47);
+    const std::string data = RandomBytes(rng, 3 << 20);
+    WriteFileBytes(m_dir / "in.uu", Encode(data, "x"));
+    // The first piece's bytes fill the pipe, which holds the tool in its
+    // write while the file is cut; the next piece is read after that.
+    const ProcessResult r =
+        RunProcessHoldingOutput({m_tool, "uudecode", "-o", "-", "in.uu"}, m_dir.path(),
+                                [&] { ASSERT_EQ(truncate((m_dir / "in.uu").c_str(), 0), 0); });
+    EXPECT_EQ(r.status, 2) << r.err;
+    ExpectOneErrorLine(r);
+    EXPECT_NE(r.err.find("cut shorter"), std::string::npos) << r.err;
+    EXPECT_LT(r.out.size(), data.size());
+    EXPECT_EQ(data.compare(0, r.out.size(), r.out), 0);
 }
 }  // namespace

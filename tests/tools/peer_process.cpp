@@ -34,6 +34,11 @@ int MakeTempFile(std::string* path) {
     return fd;
 }
 
+void MakePipe(int fds[2]) {
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
+}
+
 // Starts argv in cwd with the three descriptors as its standard streams;
 // gives posix_spawnp's result.
 int Spawn(const std::vector<std::string>& argv, const std::string& cwd, int inFd, int outFd,
@@ -93,14 +98,73 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
     return result;
 }
 
+ProcessResult RunProcessOnFd(const std::vector<std::string>& argv, const std::string& cwd, int inFd) {
+    std::string outPath, errPath;
+    const int outFd = MakeTempFile(&outPath);
+    const int errFd = MakeTempFile(&errPath);
+    pid_t pid = 0;
+    const int rc = Spawn(argv, cwd, inFd, outFd, errFd, &pid);
+    close(outFd);
+    close(errFd);
+    ProcessResult result;
+    if (rc == 0) {
+        result.status = WaitStatus(pid);
+        result.err = ReadFileBytes(errPath);
+    } else {
+        result.err = "cannot start " + argv[0] + ": " + std::strerror(rc);
+    }
+    result.out = ReadFileBytes(outPath);
+    unlink(outPath.c_str());
+    unlink(errPath.c_str());
+    return result;
+}
+
+ProcessResult RunProcessHoldingOutput(const std::vector<std::string>& argv, const std::string& cwd,
+                                      const std::function<void()>& whileHeld) {
+    std::string inPath, errPath;
+    const int inFd = MakeTempFile(&inPath);
+    const int errFd = MakeTempFile(&errPath);
+    int pipeFds[2];
+    MakePipe(pipeFds);
+    pid_t pid = 0;
+    const int rc = Spawn(argv, cwd, inFd, pipeFds[1], errFd, &pid);
+    close(inFd);
+    close(errFd);
+    close(pipeFds[1]);
+    ProcessResult result;
+    bool held = false;
+    char buf[65536];
+    for (;;) {
+        const ssize_t got = read(pipeFds[0], buf, sizeof buf);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        result.out.append(buf, std::size_t(got));
+        if (!held) {
+            held = true;
+            whileHeld();
+        }
+    }
+    close(pipeFds[0]);
+    if (rc == 0) {
+        result.status = WaitStatus(pid);
+        result.err = ReadFileBytes(errPath);
+    } else {
+        result.err = "cannot start " + argv[0] + ": " + std::strerror(rc);
+    }
+    unlink(inPath.c_str());
+    unlink(errPath.c_str());
+    return result;
+}
+
 ProcessResult RunProcessThroughPipe(const std::vector<std::string>& argv, const std::string& cwd,
                                     const std::string& input, std::size_t nChunk) {
     std::string outPath, errPath;
     const int outFd = MakeTempFile(&outPath);
     const int errFd = MakeTempFile(&errPath);
     int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
+    MakePipe(pipeFds);
     pid_t pid = 0;
     const int rc = Spawn(argv, cwd, pipeFds[0], outFd, errFd, &pid);
     close(pipeFds[0]);

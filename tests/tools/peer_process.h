@@ -1,6 +1,7 @@
 // Running real programs from the tests: vellora-tool and the peers it must
 // agree with (GNU uuencode/uudecode, python3), in a private temporary folder.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,16 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
 // child's reads see them arrive a piece at a time.
 ProcessResult RunProcessThroughPipe(const std::vector<std::string>& argv, const std::string& cwd,
                                     const std::string& input, std::size_t nChunk);
+
+// The same with standard input the descriptor inFd as it stands (its offset
+// included), which the caller keeps.
+ProcessResult RunProcessOnFd(const std::vector<std::string>& argv, const std::string& cwd, int inFd);
+
+// The same with standard input empty and standard output a pipe: once the
+// first bytes of output have arrived, and while the child may be held in a
+// write until the pipe is read, runs whileHeld; then reads to the end.
+ProcessResult RunProcessHoldingOutput(const std::vector<std::string>& argv, const std::string& cwd,
+                                      const std::function<void()>& whileHeld);
 
 // $VELLORA_BUILD_DIR/src/cli/vellora-tool; without the variable, the tool in
 // the build folder this test program belongs to; "" when neither is known.

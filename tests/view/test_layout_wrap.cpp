@@ -168,22 +168,23 @@ Outcome Capture(CViewHarness& h, BOOL result, DWORD pos) {
 }
 
 // Text with paragraphs of a chosen length scale, runs of spaces and, under
-// a double-byte encoding, pairs and lone high bytes; old soft breaks at
-// random places.
-std::string LayoutText(std::mt19937& rng, int enc, size_t n, int nParagraph, int nSpaceRun) {
+// a double-byte encoding, pairs and lone high bytes; old soft breaks and
+// tabs at random places unless bClean.
+std::string LayoutText(std::mt19937& rng, int enc, size_t n, int nParagraph, int nSpaceRun,
+                       bool bClean) {
     std::string s;
     std::uniform_int_distribution<int> pct(0, 99);
     while (s.size() < n) {
         int k = pct(rng);
         if (std::uniform_int_distribution<int>(0, nParagraph)(rng) == 0)
             s += '\n';
-        else if (k < 5)
+        else if (k < 5 && !bClean)
             s += '\r';
         else if (k < 7 && nSpaceRun > 0)
             s.append(size_t(std::uniform_int_distribution<int>(1, nSpaceRun)(rng)), ' ');
         else if (k < 20)
             s += ' ';
-        else if (k < 24)
+        else if (k < 24 && !bClean)
             s += '\t';
         else if (enc != ENC_LATIN1 && k < 44) {
             s += char(0xB0 + pct(rng) % 0x40);
@@ -226,7 +227,7 @@ void Prepare(CViewHarness& h, const Case& c) {
     h.m_view.m_dwAnchor = std::min<DWORD>(c.anchor, DWORD(c.text.size()));
 }
 
-Case RandomCase(std::mt19937& rng, size_t maxLen, int nParagraph, int nSpaceRun) {
+Case RandomCase(std::mt19937& rng, size_t maxLen, int nParagraph, int nSpaceRun, bool bClean) {
     Case c;
     c.enc = std::uniform_int_distribution<int>(0, ENC_COUNT - 1)(rng);
     // Now and then a context that pairs bytes otherwise than the document.
@@ -239,7 +240,7 @@ Case RandomCase(std::mt19937& rng, size_t maxLen, int nParagraph, int nSpaceRun)
                ? SHORT(32767)  // no line is wider
                : SHORT(std::uniform_int_distribution<int>(-5, 400)(rng));
     size_t n = std::uniform_int_distribution<size_t>(0, maxLen)(rng);
-    c.text = LayoutText(rng, c.enc, n, nParagraph, nSpaceRun);
+    c.text = LayoutText(rng, c.enc, n, nParagraph, nSpaceRun, bClean);
     c.caret = std::uniform_int_distribution<DWORD>(0, DWORD(n))(rng);
     c.anchor = std::uniform_int_distribution<DWORD>(0, DWORD(n))(rng);
     c.capacity = DWORD(n) + std::uniform_int_distribution<DWORD>(0, 600)(rng);
@@ -265,6 +266,9 @@ void Compare(Pair& views, const Case& c, bool bWholeText, DWORD dwStartPos, bool
     CViewHarness& plain = views.plain;
     Prepare(fast, c);
     Prepare(plain, c);
+    // Whole texts of any length measure every character first, so that the
+    // paragraphs the width bound lets pass are checked against the rule too.
+    fast.m_view.m_dwMeasureAllFrom = 0;
     Outcome a, b;
     {
         CPreparedDC dc(&fast.m_view);
@@ -298,6 +302,7 @@ struct RandomRun {
     size_t maxLen;
     int paragraph;  // about one LF in this many bytes
     int spaceRun;   // longest extra run of spaces (0: none)
+    bool clean = false;  // no old soft breaks and no tabs
 };
 
 const RandomRun kRuns[] = {
@@ -305,6 +310,9 @@ const RandomRun kRuns[] = {
     {"long paragraphs", 2, 300, 1500, 2000, 0},
     {"runs of spaces past the 1024 mark", 3, 120, 4000, 6000, 1500},
     {"texts longer than the 1024-byte limit", 4, 60, 6000, 100000, 40},
+    // Paragraphs that may stand as they are, some of them up to and past
+    // the 1024-byte mark.
+    {"paragraphs without soft breaks or tabs", 5, 300, 5000, 1000, 0, true},
 };
 
 class WrapAgainstRule : public ::testing::TestWithParam<RandomRun> {};
@@ -314,7 +322,7 @@ TEST_P(WrapAgainstRule, WholeTextAndSingleParagraphsGiveTheRulesResult) {
     std::mt19937 rng(run.seed);
     Pair views;
     for (int i = 0; i < run.cases; ++i) {
-        Case c = RandomCase(rng, run.maxLen, run.paragraph, run.spaceRun);
+        Case c = RandomCase(rng, run.maxLen, run.paragraph, run.spaceRun, run.clean);
         std::string label = std::string(run.name) + " case " + std::to_string(i);
         ASSERT_NO_FATAL_FAILURE(Compare(views, c, true, 0, false, label + " (whole text)"));
         DWORD pos = std::uniform_int_distribution<DWORD>(0, DWORD(c.text.size()))(rng);
@@ -330,7 +338,7 @@ TEST_P(WrapAgainstRule, FailingGrowthStopsWhereTheRuleStops) {
     std::mt19937 rng(run.seed + 100);
     Pair views;
     for (int i = 0; i < run.cases / 3; ++i) {
-        Case c = RandomCase(rng, run.maxLen, run.paragraph, run.spaceRun);
+        Case c = RandomCase(rng, run.maxLen, run.paragraph, run.spaceRun, run.clean);
         c.capacity = DWORD(c.text.size()) + std::uniform_int_distribution<DWORD>(0, 4)(rng);
         std::string label = std::string(run.name) + " case " + std::to_string(i);
         ASSERT_NO_FATAL_FAILURE(Compare(views, c, true, 0, true, label + " (whole text)"));
@@ -341,6 +349,35 @@ TEST_P(WrapAgainstRule, FailingGrowthStopsWhereTheRuleStops) {
 
 INSTANTIATE_TEST_SUITE_P(Random, WrapAgainstRule, ::testing::ValuesIn(kRuns),
                          [](const auto& info) { return "run" + std::to_string(info.param.seed); });
+
+// Paragraphs whose length alone decides whether they break: around the
+// 1024-byte mark, ending in a one-byte character or in a pair, against
+// widths just short of, at and past what the whole paragraph measures.
+TEST(WrapAll, ParagraphsAroundTheMarkAndTheWidthBreakAsTheRuleSays) {
+    Pair views;
+    for (size_t len : {1022, 1023, 1024, 1025, 1026, 1030})
+        for (bool endsInPair : {false, true})
+            for (SHORT wrap : {0, 1})
+                for (SHORT cx : {SHORT(32767), SHORT(10 * 60 - 1), SHORT(10 * 60), SHORT(10 * 61)}) {
+                    Case c;
+                    c.enc = ENC_BIG5;
+                    c.dcEnc = ENC_BIG5;
+                    c.wrap = wrap;
+                    c.tabStop = 8;
+                    c.cx = cx;
+                    // A short paragraph of 60 letters (600 pixels), then the
+                    // long one, then a short one again.
+                    std::string body(len, 'x');
+                    if (endsInPair)
+                        body.replace(len - 2, 2, "\xA4\x40");
+                    c.text = std::string(60, 'a') + "\n" + body + "\n" + std::string(59, 'b');
+                    c.caret = DWORD(c.text.size());
+                    c.anchor = 0;
+                    c.capacity = DWORD(c.text.size());
+                    ASSERT_NO_FATAL_FAILURE(
+                        Compare(views, c, true, 0, false, "paragraph of " + std::to_string(len)));
+                }
+}
 
 std::string WithoutSoftBreaks(const std::string& s) {
     std::string out;
@@ -364,7 +401,7 @@ TEST(WrapAll, OldSoftBreaksNeverChangeTheLayout) {
     std::mt19937 rng(77);
     Pair views;
     for (int i = 0; i < 1500; ++i) {
-        Case c = RandomCase(rng, i % 10 == 0 ? 3000 : 300, i % 3 == 0 ? 400 : 40, 0);
+        Case c = RandomCase(rng, i % 10 == 0 ? 3000 : 300, i % 3 == 0 ? 400 : 40, 0, false);
         c.dcEnc = c.enc;
         std::string label = "case " + std::to_string(i) + " enc " + std::to_string(c.enc) +
                             " wrap " + std::to_string(c.wrap) + " cx " + std::to_string(c.cx);

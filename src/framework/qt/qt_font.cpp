@@ -1,5 +1,7 @@
 #include "framework/qt/qt_font.h"
 
+#include "framework/device.h"
+
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -105,6 +107,18 @@ int CQtFont::RunWidth(int nEncoding, const BYTE* text, int nCount) {
         i += len;
     }
     return cx;
+}
+
+void CQtFont::ByteAdvanceBounds(int nEncoding, int* pBounds) {
+    Table& table = TableFor(m_tables, nEncoding);
+    if (!table.bounds) {
+        auto bounds = std::make_unique<std::array<int, 256>>();
+        MeasureByteAdvanceBounds(
+            nEncoding, [&](const BYTE* pch, int nLength) { return Advance(nEncoding, pch, nLength); },
+            bounds->data());
+        table.bounds = std::move(bounds);
+    }
+    std::copy(table.bounds->begin(), table.bounds->end(), pBounds);
 }
 
 int CQtFont::RawFontIndex(const QRawFont& rawFont) {

@@ -37,6 +37,9 @@ public:
     int Advance(int nEncoding, const BYTE* pch, int nLength);
     // Sum of the advances of a run of nCount bytes split by the pairing rule.
     int RunWidth(int nEncoding, const BYTE* text, int nCount);
+    // IDevice::GetByteAdvanceBounds for this font: every character of the
+    // encoding is measured once into the tables, the result kept.
+    void ByteAdvanceBounds(int nEncoding, int* pBounds);
     // The unit decoded for display.
     static QString UnitText(int nEncoding, const BYTE* pch, int nLength);
 
@@ -78,6 +81,7 @@ private:
         Table();
         std::array<int, 256> singles;
         std::unique_ptr<int[]> pairs;  // 65,536 slots, made on the first pair
+        std::unique_ptr<std::array<int, 256>> bounds;  // made when asked for
         int* Slot(const BYTE* pch, int nLength);
     };
     // The encoding's table (made on first use); an unknown encoding is

@@ -91,6 +91,10 @@ int CQtImageDevice::GetCharAdvance(int nEncoding, const BYTE* pch, int nLength) 
     return m_font->Advance(nEncoding, pch, nLength);
 }
 
+void CQtImageDevice::GetByteAdvanceBounds(int nEncoding, int* pBounds) const {
+    m_font->ByteAdvanceBounds(nEncoding, pBounds);
+}
+
 int CQtImageDevice::GetRunWidth(int nEncoding, const BYTE* text, int nCount) const {
     return m_font->RunWidth(nEncoding, text, nCount);
 }

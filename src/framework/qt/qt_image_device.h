@@ -22,6 +22,7 @@ public:
     void GetTextMetrics(TEXTMETRIC* ptm) const override;
     int GetCharAdvance(int nEncoding, const BYTE* pch, int nLength) const override;
     int GetRunWidth(int nEncoding, const BYTE* text, int nCount) const override;
+    void GetByteAdvanceBounds(int nEncoding, int* pBounds) const override;
     void DrawText(int nEncoding, int x, int y, const BYTE* text, const TextUnit* units, int nUnits,
                   int cxRun) override;
     // An exclusive-or of every colour bit, so that inverting twice restores

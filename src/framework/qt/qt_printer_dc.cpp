@@ -39,6 +39,10 @@ int CQtPrinterDevice::GetCharAdvance(int nEncoding, const BYTE* pch, int nLength
     return Font().Advance(nEncoding, pch, nLength);
 }
 
+void CQtPrinterDevice::GetByteAdvanceBounds(int nEncoding, int* pBounds) const {
+    Font().ByteAdvanceBounds(nEncoding, pBounds);
+}
+
 int CQtPrinterDevice::GetRunWidth(int nEncoding, const BYTE* text, int nCount) const {
     return Font().RunWidth(nEncoding, text, nCount);
 }
