@@ -1,12 +1,9 @@
 #include "framework/qt/qt_font.h"
 
-#include "framework/device.h"
-
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
-#include <QPainter>
 #include <QStringList>
 #include <QTextLayout>
 #include <QtMath>
@@ -14,20 +11,14 @@
 #include <climits>
 #include <cstring>
 
-#include "framework/qt/qt_text_paint.h"
+#include "framework/device.h"
 #include "framework/text_decoder.h"
 
 namespace {
 
-constexpr int NOT_MEASURED = -1;
 // Beyond any screen or printer font (a 72-point face at 1200 dpi is 1200).
 constexpr int MAX_PIXEL_SIZE = 4096;
 constexpr BYTE FIXED_PITCH_FLAG = 1;
-// A unit's cell slot when the unit has no cell image.
-constexpr int NO_CELL = -2;
-// The cells of one font stop growing here (a few thousand CJK cells at 16
-// pixels and a pixel ratio of 2); further units are drawn as before.
-constexpr qsizetype MAX_CELL_BYTES = qsizetype(16) << 20;
 
 // Copies UTF-8 text into a face name, cut at a character boundary.
 void CopyFaceName(const QByteArray& utf8, char (&face)[LF_FACESIZE]) {
@@ -160,80 +151,6 @@ std::pair<const CQtFont::Glyph*, int> CQtFont::UnitGlyphs(int nEncoding, const B
     }
     const GlyphSpan& span = m_spans[size_t(*slot)];
     return {m_glyphs.data() + span.first, span.count};
-}
-
-// The unit's glyphs drawn white on black with margins of more than a cell
-// around its cell: any pixel that is not black outside the cell has some
-// coverage there (white on black shows the faintest coverage, which black on
-// white may round away), and in a run it would be blended into a neighbour.
-bool CQtFont::InkStaysInCell(int nEncoding, const BYTE* pch, int nLength, int cx, int nDpr) {
-    const int h = m_tm.tmHeight;
-    const int margin = std::max(h, m_tm.tmMaxCharWidth) + 2;
-    QImage probe((cx + 2 * margin) * nDpr, h * nDpr, QImage::Format_RGB32);
-    probe.setDevicePixelRatio(nDpr);
-    probe.fill(Qt::black);
-    auto [glyphs, count] = UnitGlyphs(nEncoding, pch, nLength);
-    {
-        QPainter painter(&probe);
-        painter.setPen(Qt::white);
-        const QPointF origin(margin, m_tm.tmAscent);
-        for (int g = 0; g < count; ++g) {
-            QGlyphRun run;
-            run.setRawFont(m_rawFonts[size_t(glyphs[g].rawFont)]);
-            run.setGlyphIndexes({glyphs[g].index});
-            run.setPositions({origin + glyphs[g].offset});
-            painter.drawGlyphRun(QPointF(0, 0), run);
-        }
-    }
-    const int left = margin * nDpr, right = (margin + cx) * nDpr;
-    for (int row = 0; row < probe.height(); ++row) {
-        const auto* line = reinterpret_cast<const QRgb*>(probe.constScanLine(row));
-        for (int col = 0; col < probe.width(); ++col)
-            if ((col < left || col >= right) && (line[col] & 0xFFFFFFu) != 0)
-                return false;
-    }
-    return true;
-}
-
-int CQtFont::MakeCell(int nEncoding, const BYTE* pch, int nLength, int nDpr) {
-    const int cx = Advance(nEncoding, pch, nLength);
-    const int h = m_tm.tmHeight;
-    const qsizetype pixels = qsizetype(cx) * nDpr * h * nDpr;
-    if (cx <= 0 || h <= 0 || qsizetype(m_cellPixels.size() + pixels) * 4 > MAX_CELL_BYTES ||
-        !InkStaysInCell(nEncoding, pch, nLength, cx, nDpr))
-        return NO_CELL;
-    QImage image(cx * nDpr, h * nDpr, QImage::Format_RGB32);
-    image.setDevicePixelRatio(nDpr);
-    {
-        QPainter painter(&image);
-        const TextUnit unit{0, nLength, 0, cx};
-        PaintTextRun(painter, *this, nEncoding, 0, 0, pch, &unit, 1, cx);
-    }
-    const Cell cell{qsizetype(m_cellPixels.size()), image.width(), image.height()};
-    for (int row = 0; row < image.height(); ++row) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
-        m_cellPixels.insert(m_cellPixels.end(), line, line + image.width());
-    }
-    m_cells.push_back(cell);
-    return int(m_cells.size() - 1);
-}
-
-bool CQtFont::UnitCell(int nEncoding, const BYTE* pch, int nLength, int cx, int nDpr,
-                       Cell* pCell) {
-    if (nDpr != m_nCellDpr) {
-        for (auto& table : m_cellTables)
-            table.reset();
-        m_cells.clear();
-        m_cellPixels.clear();
-        m_nCellDpr = nDpr;
-    }
-    int* slot = TableFor(m_cellTables, nEncoding).Slot(pch, nLength);
-    if (*slot == NOT_MEASURED)
-        *slot = MakeCell(nEncoding, pch, nLength == 2 ? 2 : 1, nDpr);
-    if (*slot < 0 || m_cells[size_t(*slot)].width != cx * nDpr)
-        return false;
-    *pCell = m_cells[size_t(*slot)];
-    return true;
 }
 
 std::shared_ptr<IFontHandle> CQtFontFactory::CreateFont(const LOGFONT& lf) {

@@ -7,6 +7,8 @@
 // exactly the x the sum of the advances before it gives. The advances are
 // cached per font and encoding in flat tables (256 singles, 65,536 pairs)
 // filled on first use, so measuring costs a table look-up per character.
+// The glyphs each unit is shaped into are kept the same way, and so are the
+// cells the screen copies runs from (qt_font_cells.cpp).
 #pragma once
 #include <QFont>
 #include <QColor>
@@ -77,6 +79,8 @@ public:
     const QRgb* CellPixels() const { return m_cellPixels.data(); }
 
 private:
+    // A table slot not filled yet.
+    static constexpr int NOT_MEASURED = -1;
     struct Table {
         Table();
         std::array<int, 256> singles;
