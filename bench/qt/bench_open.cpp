@@ -63,6 +63,29 @@ void ReadPieces(benchmark::State& state, const std::string& name) {
     }
 }
 
+// The rest of the open, after the reads: the file's block made the text
+// (filter, line count), the wrap of the whole text and the first paint, as
+// OnOpenDocument does them; the block is read again, untimed, each time.
+void AfterTheReads(benchmark::State& state, const std::string& name) {
+    CEditorUnderTest editor(CX, CY);
+    const std::string path = InputPath(name);
+    for (auto _ : state) {
+        editor.doc.OnNewDocument();
+        RunPendingEvents();
+        DWORD dwLength = 0;
+        HGLOBAL hBlock = editor.doc.ReadFileBlock(path, dwLength);
+        if (!hBlock) {
+            state.SkipWithError("the file could not be read");
+            break;
+        }
+        StopWatch watch;
+        editor.doc.AdoptFileBlock(hBlock, dwLength);
+        RunPendingEvents();
+        state.SetIterationTime(watch.Seconds());
+    }
+    state.counters["bytes"] = double(editor.doc.m_dwLength);
+}
+
 void OpenPeer(benchmark::State& state, const std::string& name) {
     static const QString text = DecodedInput(name);
     CPeerEdit peer(CX, CY);
@@ -93,12 +116,19 @@ void RegisterOpenBenchmarks() {
                                            [](benchmark::State& s) { OpenVellora(s, "mail-h.txt"); }));
     WholeText(benchmark::RegisterBenchmark("Open/vellora",
                                            [](benchmark::State& s) { OpenVellora(s, "mail.txt"); }));
+    WholeText(benchmark::RegisterBenchmark("Open/vellora/after_the_reads",
+                                           [](benchmark::State& s) { AfterTheReads(s, "mail.txt"); }));
     WholeText(benchmark::RegisterBenchmark("Open/qplaintextedit",
                                            [](benchmark::State& s) { OpenPeer(s, "mail.txt"); }));
     // The 1.5 GB text that scripts/bench.sh makes of the mail (22 M lines);
     // a family of its own, so that the smoke run and "^Open/" leave it out.
     benchmark::RegisterBenchmark("OpenBig/vellora",
                                  [](benchmark::State& s) { OpenVellora(s, "mail-big.txt"); })
+        ->UseManualTime()
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("OpenBig/after_the_reads",
+                                 [](benchmark::State& s) { AfterTheReads(s, "mail-big.txt"); })
         ->UseManualTime()
         ->Unit(benchmark::kSecond)
         ->Iterations(1);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tools/simd.h"
+#include "framework/simd.h"
 
 namespace {
 constexpr BYTE TAB = '\t';

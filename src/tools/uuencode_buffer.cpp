@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "res/banner.h"
-#include "tools/simd.h"
+#include "framework/simd.h"
 
 namespace {
 constexpr char kBannerHead[] =

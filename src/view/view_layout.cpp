@@ -1,6 +1,7 @@
 // Line layout: measuring, drawing and highlighting one display line, walking
 // from a known line to another, the wrap layout that keeps the soft breaks
 // (CR bytes) in step with a width, the tab width and the context preparation.
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cstdint>
@@ -10,7 +11,9 @@
 #include <new>
 
 #include "document/soft_break_pass.h"
+#include "framework/byte_set.h"
 #include "framework/dbcs.h"
+#include "view/run_measure.h"
 #include "view/vellora_view.h"
 #include "view/view_geometry.h"
 #include "view/view_text.h"
@@ -22,6 +25,8 @@ namespace {
 int TabAdvance(int w, int nTabWidth) { return nTabWidth > 0 ? nTabWidth - w % nTabWidth : 0; }
 
 constexpr DWORD NONE = 0xFFFFFFFF;
+// The fewest bytes worth a long step of the wrap.
+constexpr DWORD RUN_STEP_MIN = 24;
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -230,6 +235,17 @@ private:
     // For BOUNDED: the device's bounds of the advances per byte, those of
     // the bytes below 0x20 raised past any width.
     int m_bound[256];
+    // Bytes whose bound is above that of every printable ASCII byte, LF and
+    // the other bytes below 0x20 among them; a paragraph of up to
+    // m_dwPlainFit bytes outside the set fits without a sum.
+    CByteSet m_notPlain;
+    DWORD m_dwPlainFit = 0;
+    // For BOUNDED, in a font where the ASCII characters share one advance
+    // (the space may have its own): Scan's long step over the bytes that fit
+    // by their bounds, m_nPlainBound each.
+    CRunMeasure m_runs;
+    bool m_bRuns = false;
+    int m_nPlainBound = 0;
     int m_cell[256];
     // Width cache of the line being filled: [m_dwLineStart, m_dwMeasured)
     // measures m_nMeasured and ends on a character boundary decided by
@@ -269,7 +285,24 @@ void CWrapPass::PassFittingParagraphs(bool bMeasure) {
         m_pDC->GetByteAdvanceBounds(m_bound);
         for (int b = 0; b < 0x20; ++b)
             m_bound[b] = 1 << 21;  // past any width a bounded pass has (below 32767)
+        // In a fixed-pitch face nearly every byte has the same bound.
+        int plain = 0;
+        for (int b = 0x20; b < 0x7F; ++b)
+            plain = std::max(plain, m_bound[b]);
+        for (int b = 0; b < 256; ++b)
+            if (m_bound[b] > plain)
+                m_notPlain.Add(BYTE(b));
+        m_dwPlainFit = m_nLimit < 0 ? 0
+                       : plain > 0  ? DWORD(std::min<std::int64_t>(m_nLimit / plain, LINE_MAX_BYTES))
+                                    : LINE_MAX_BYTES;
         m_passFitting = CPassFitting::BOUNDED;
+        m_nPlainBound = plain;
+        const int a = Advance1('x'), space = Advance1(' ');
+        bool same = a >= 0 && space >= 0;
+        for (int b = 0x21; b < 0x7F; ++b)
+            same = same && Advance1(BYTE(b)) == a && m_cell[b] == a;
+        m_bRuns = same && m_cell[' '] == space &&
+                  m_runs.Prepare(m_nEncoding, a, space, m_notPlain, CELL_CODES);
     }
 }
 
@@ -302,6 +335,15 @@ bool CWrapPass::FitsAsItStands(DWORD p, DWORD& dwNext) const {
     DWORD avail;
     const BYTE* s = m_text.RestAt(p, avail);
     const DWORD n = std::min(avail, LINE_MAX_BYTES - 1);
+    if (m_passFitting == CPassFitting::BOUNDED) {
+        // Plain bytes up to the LF or the end of the text: the length alone
+        // bounds the width.
+        const DWORD e = m_notPlain.FindFirst(s, std::min(n, m_dwPlainFit + 1));
+        if (e <= m_dwPlainFit && (e < n ? s[e] == CH_LF : e == avail)) {
+            dwNext = p + e + (e < n ? 1 : 0);
+            return true;
+        }
+    }
     const BYTE* lf = static_cast<const BYTE*>(std::memchr(s, CH_LF, n));
     const DWORD len = lf ? DWORD(lf - s) : n;
     if (!lf && len != avail)  // reaches the mark
@@ -463,6 +505,22 @@ DWORD CWrapPass::Scan(DWORD p, DWORD lineStart, bool& breakSeen, DWORD& breakPos
     const DWORD first = lineStart == p ? 0 : NONE;
     DWORD lastBreak = NONE;  // k just after the last break opportunity seen here
     DWORD k = 0;
+    // Bytes whose bounds add up to no more than what is left of the width
+    // hold characters that fit, whatever they are: they go in long steps.
+    while (m_bRuns && w <= limit) {
+        const std::int64_t fit = m_nPlainBound > 0 ? (limit - w) / m_nPlainBound : LINE_MAX_BYTES;
+        const DWORD m = DWORD(std::min<std::int64_t>(fit, n - k));
+        CRunMeasure::CRun run;
+        if (m < RUN_STEP_MIN || std::uint64_t(k) + m + 64 > avail ||
+            !m_runs.Measure(s + k, m, m_pairAdvance, run))
+            break;
+        w += run.nWidth;
+        if (run.dwLastBreak != NONE)
+            lastBreak = k + run.dwLastBreak;
+        k += run.dwBytes;
+        if (run.dwBytes + 2 < m)
+            break;  // stopped in front of a byte the step leaves to the walk
+    }
     while (k < n) {
         BYTE c = s[k];
         int a = cell[c];

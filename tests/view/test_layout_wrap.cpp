@@ -379,6 +379,63 @@ TEST(WrapAll, ParagraphsAroundTheMarkAndTheWidthBreakAsTheRuleSays) {
                 }
 }
 
+// Mail in a fixed-pitch font: words, runs of pairs, long paragraphs, and
+// now and then a byte the long step of the wrap leaves to the walk (a tab,
+// an old soft break, a lone high byte, DEL, a wide byte). The step and the
+// walk must meet exactly where the rule breaks.
+std::string MailText(std::mt19937& rng, size_t n) {
+    auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::string s;
+    while (s.size() < n) {
+        const int k = in(0, 199);
+        if (k < 2)
+            s += '\n';
+        else if (k < 3)
+            s += "\t\r\x7F\x80\xA4"[in(0, 4)];
+        else if (k < 60) {
+            // Leads that take a low trail in every double-byte encoding
+            // but one.
+            for (int i = in(1, 12); i > 0; --i) {
+                s += char(in(0, 1) ? in(0x81, 0x9F) : in(0xE0, 0xEA));
+                s += char(in(0, 3) ? in(0xA1, 0xFE) : in(0x40, 0x7E));
+            }
+            if (in(0, 1))
+                continue;  // Chinese runs on without a space
+        } else {
+            for (int i = in(1, 9); i > 0; --i)
+                s += char(in(0, 9) ? in('a', 'z') : in(0x21, 0x7E));
+        }
+        s += ' ';
+    }
+    s.resize(n);
+    return s;
+}
+
+TEST(WrapAll, MailInAFixedPitchFontBreaksAsTheRuleSays) {
+    std::mt19937 rng(77);
+    Pair views;
+    for (int i = 0; i < 300; ++i) {
+        Case c;
+        c.enc = std::uniform_int_distribution<int>(0, ENC_COUNT - 1)(rng);
+        c.dcEnc = c.enc;
+        c.wrap = 1;
+        c.tabStop = 8;
+        c.cx = SHORT(std::uniform_int_distribution<int>(60, 2000)(rng));
+        const int a = std::uniform_int_distribution<int>(1, 12)(rng);
+        for (int b = 0x21; b < 0x7F; ++b)
+            c.font.SetAdvance(BYTE(b), a);
+        c.font.SetAdvance(' ', std::uniform_int_distribution<int>(1, 12)(rng));
+        c.font.SetAdvance(0x80, 3 * a);  // a byte wider than the others
+        c.font.m_nPairAdvance = std::uniform_int_distribution<int>(a, 3 * a)(rng);
+        const size_t n = std::uniform_int_distribution<size_t>(0, 20000)(rng);
+        c.text = MailText(rng, n);
+        c.caret = std::uniform_int_distribution<DWORD>(0, DWORD(n))(rng);
+        c.anchor = std::uniform_int_distribution<DWORD>(0, DWORD(n))(rng);
+        c.capacity = DWORD(n);
+        ASSERT_NO_FATAL_FAILURE(Compare(views, c, true, 0, false, "mail " + std::to_string(i)));
+    }
+}
+
 std::string WithoutSoftBreaks(const std::string& s) {
     std::string out;
     for (char c : s)
