@@ -531,6 +531,8 @@ class Runner:
         # The reads alone, in File Open's 512-byte pieces: what the open
         # cannot go below.
         floor = got.get("OpenBig/read_512_byte_pieces", {}).get("median")
+        # The rest of the open: the filter, the wrap and the first paint.
+        after = got.get("OpenBig/after_the_reads", {}).get("median")
         self.rows.append({
             "what": "open of the 1.5 GB text (%s lines), wrap on" % (
                 "%.1f M" % (counters["lines"] / 1e6) if counters.get("lines") else "?"),
@@ -539,8 +541,10 @@ class Runner:
             "goal": "<= 4 s, peak <= 1.3 x the file",
             "met": verdict(t is not None and t <= 4.0 and mem_ok, self.a.smoke),
             "growth": "",
-            "note": "%s file; peak RSS %s (%s), of which the open added %s" % (
-                fmt_mib(size), fmt_mib(peak), "met" if mem_ok else "missed", fmt_mib(added)),
+            "note": "%s file; peak RSS %s (%s), of which the open added %s; the open after its "
+                    "reads (filter, wrap, first paint) %s" % (
+                        fmt_mib(size), fmt_mib(peak), "met" if mem_ok else "missed", fmt_mib(added),
+                        fmt_time(after)),
         })
 
 
