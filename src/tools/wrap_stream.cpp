@@ -159,7 +159,14 @@ size_t CWrapStream::LineBreakNoTab(const BYTE* t, size_t n) const {
     // a width at or past the mark lets every character in front of the mark
     // fit, the width counting no byte past it.
     const bool byWidth = fit < LINE_MAX;
+    // Every character that ends before the width's last cell fits, so the
+    // walk may begin after the last space in front of that cell: a space is
+    // always a character of its own, and no pair ends after it that far.
     size_t p = 0, pairEnd = NONE, len = 1;
+    if (byWidth && fit >= 2 && n > fit) {
+        if (const void* space = memrchr(t, ' ', fit - 1))
+            p = size_t(static_cast<const BYTE*>(space) - t) + 1;
+    }
     while (p < n) {
         if (p + 8 <= fit && p + 8 <= n && NoHighByte(t + p)) {
             p += 8;

@@ -28,7 +28,8 @@
 // view_text.h (holding the text, line starts) and view_geometry.h (line
 // height, top line, x origin, lines in the window) are shared by them;
 // client_wrap.h is the re-wrap the tool commands run after a whole-text
-// change. The text changes themselves are the document's edit operations;
+// change; run_measure.h the wrap's long step over a run of characters that
+// fit, measured from byte masks. The text changes themselves are the document's edit operations;
 // the codecs and file names are in ../tools.
 #pragma once
 #include <cstdint>
