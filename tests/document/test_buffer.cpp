@@ -248,6 +248,33 @@ TEST_F(BufferTest, InsertTextKeepsDelAndHighBytesAndTab) {
     EXPECT_EQ(view.hints.back().payload, 5);
 }
 
+// Long pastes of every byte value but NUL, thick with control bytes now and
+// then: the kept bytes, their count and the line breaks, as one byte at a
+// time would give them.
+TEST_F(BufferTest, InsertTextKeepsTheSameBytesAsTheFilterRuleForLongTexts) {
+    std::mt19937 rng(9);
+    for (int i = 0; i < 60; ++i) {
+        const size_t n = std::uniform_int_distribution<size_t>(0, 12000)(rng);
+        const int controls = std::uniform_int_distribution<int>(0, 2)(rng) * 40;  // in 100
+        std::string text, want;
+        DWORD lines = 0;
+        for (size_t k = 0; k < n; ++k) {
+            const bool control = std::uniform_int_distribution<int>(0, 99)(rng) < controls;
+            const char c = char(control ? std::uniform_int_distribution<int>(1, 0x1F)(rng)
+                                        : std::uniform_int_distribution<int>(0x20, 0xFF)(rng));
+            text += c;
+            if (CVelloraDoc::IsKeptByte(BYTE(c)))
+                want += c;
+            lines += c == '\n';
+        }
+        CVelloraDoc fresh;
+        fresh.InsertText(text.c_str());
+        ASSERT_EQ(TextOf(fresh), want) << "case " << i;
+        ASSERT_EQ(fresh.m_dwLength, DWORD(want.size()));
+        ASSERT_EQ(fresh.m_dwLineCount, lines + 1);
+    }
+}
+
 TEST_F(BufferTest, InsertTextOfOnlyCarriageReturnsStillNotifies) {
     SetRawText(doc, "ab", 1);
     doc.InsertText("\r\r\r");
