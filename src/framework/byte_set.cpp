@@ -40,39 +40,11 @@ __attribute__((target("ssse3"))) DWORD FindFirstSsse3(const BYTE* s, DWORD n, co
             return i;
     return n;
 }
-
-// The same, 32 bytes a step; the rest as above.
-__attribute__((target("avx2"))) DWORD FindFirstAvx2(const BYTE* s, DWORD n, const BYTE* low,
-                                                     const BYTE* high, const BYTE* bits) {
-    const __m256i rowsLow =
-        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(low)));
-    const __m256i rowsHigh =
-        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(high)));
-    const __m256i bitOf = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128,
-                                           1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
-    const __m256i nibble = _mm256_set1_epi8(0x0F);
-    const __m256i zero = _mm256_setzero_si256();
-    DWORD i = 0;
-    for (; i + 32 <= n; i += 32) {
-        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-        const __m256i lo = _mm256_and_si256(x, nibble);
-        const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble);
-        const __m256i row = _mm256_blendv_epi8(_mm256_shuffle_epi8(rowsLow, lo),
-                                               _mm256_shuffle_epi8(rowsHigh, lo), x);
-        const __m256i hit = _mm256_and_si256(row, _mm256_shuffle_epi8(bitOf, hi));
-        const unsigned mask = ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hit, zero)));
-        if (mask != 0)
-            return i + DWORD(std::countr_zero(mask));
-    }
-    return i + FindFirstSsse3(s + i, n - i, low, high, bits);
-}
 #endif
 }  // namespace
 
 DWORD CByteSet::FindFirst(const BYTE* s, DWORD n) const {
 #if defined(VELLORA_SSSE3)
-    if (CpuHasAvx2())
-        return FindFirstAvx2(s, n, m_low.data(), m_high.data(), m_bits.data());
     if (CpuHasSsse3())
         return FindFirstSsse3(s, n, m_low.data(), m_high.data(), m_bits.data());
 #endif

@@ -1,5 +1,5 @@
 // A set of byte values and the search for the first byte of a run that is
-// in it: 32 or 16 bytes a step with byte shuffles where the processor has
+// in it: sixteen bytes a step with byte shuffles where the processor has
 // them, one byte a step elsewhere.
 #pragma once
 #include <array>
