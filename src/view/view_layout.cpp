@@ -301,7 +301,7 @@ void CWrapPass::PassFittingParagraphs(bool bMeasure) {
         bool same = a >= 0 && space >= 0;
         for (int b = 0x21; b < 0x7F; ++b)
             same = same && Advance1(BYTE(b)) == a && m_cell[b] == a;
-        m_bRuns = same && m_cell[' '] == space &&
+        m_bRuns = same && m_cell[BYTE(' ')] == space &&
                   m_runs.Prepare(m_nEncoding, a, space, m_notPlain, CELL_CODES);
     }
 }
