@@ -15,6 +15,11 @@ public:
     bool Has(BYTE b) const { return (m_bits[b >> 3] >> (b & 7)) & 1; }
     // The offset of the first byte of s[0, n) in the set, or n.
     DWORD FindFirst(const BYTE* s, DWORD n) const;
+    // The set as two tables of sixteen bytes for searches by byte shuffles:
+    // b is in it when bit (b >> 4) & 7 of ShuffleLow()[b & 15] (b < 0x80)
+    // or of ShuffleHigh()[b & 15] is set. Both are 16-byte aligned.
+    const BYTE* ShuffleLow() const { return m_low.data(); }
+    const BYTE* ShuffleHigh() const { return m_high.data(); }
 
 private:
     // Bit b & 7 of m_bits[b >> 3] for the plain test; for the shuffles, bit

@@ -3,11 +3,6 @@
 #include "framework/dbcs.h"
 #include "framework/simd.h"
 
-void CRunMeasure::CShuffleSet::Add(BYTE b) {
-    BYTE* row = b < 0x80 ? low : high;
-    row[b & 15] = BYTE(row[b & 15] | 1u << ((b >> 4) & 7));
-}
-
 bool CRunMeasure::Prepare(int nEncoding, int nAdvance, int nSpaceAdvance, const CByteSet& stop,
                           int nMinAdvance) {
 #if defined(VELLORA_SSSE3)
@@ -28,15 +23,14 @@ bool CRunMeasure::Prepare(int nEncoding, int nAdvance, int nSpaceAdvance, const 
             if (rule != masks)
                 return false;
         }
-    m_lead = m_trail = m_stop = CShuffleSet();
+    m_lead = m_trail = CByteSet();
     for (int b = 0; b < 256; ++b) {
         if (lead[b])
             m_lead.Add(BYTE(b));
         if (trail[b])
             m_trail.Add(BYTE(b));
-        if (stop.Has(BYTE(b)))
-            m_stop.Add(BYTE(b));
     }
+    m_stop = stop;
     m_bHighPairs = highPairs;
     m_nAdvance = nAdvance;
     m_nSpaceAdvance = nSpaceAdvance;
@@ -57,9 +51,12 @@ struct CTables {
     __m256i low, high;
 };
 
-__attribute__((target("avx2"))) inline CTables Broadcast(const BYTE* low, const BYTE* high) {
-    return {_mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(low))),
-            _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(high)))};
+__attribute__((target("avx2"))) inline __m256i BothLanes(const BYTE* p) {
+    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+__attribute__((target("avx2"))) inline CTables Broadcast(const CByteSet& set) {
+    return {BothLanes(set.ShuffleLow()), BothLanes(set.ShuffleHigh())};
 }
 
 // A bit for each of the 32 bytes of x in the set.
@@ -103,9 +100,9 @@ inline int Highest(std::uint64_t m) { return 63 - __builtin_clzll(m); }
 
 __attribute__((target("avx2,popcnt"))) bool CRunMeasure::Measure(
     const BYTE* s, DWORD n, const std::unique_ptr<int[]>* pairRows, CRun& run) const {
-    const CTables lead = Broadcast(m_lead.low, m_lead.high);
-    const CTables trail = Broadcast(m_trail.low, m_trail.high);
-    const CTables stop = Broadcast(m_stop.low, m_stop.high);
+    const CTables lead = Broadcast(m_lead);
+    const CTables trail = Broadcast(m_trail);
+    const CTables stop = Broadcast(m_stop);
     for (DWORD i = 0; i < n; i += 32)
         if (const std::uint32_t hit = InSet(Load(s + i), stop)) {
             n = std::min<DWORD>(n, i + DWORD(__builtin_ctz(hit)));

@@ -36,16 +36,9 @@ public:
     bool Measure(const BYTE* s, DWORD n, const std::unique_ptr<int[]>* pairRows, CRun& run) const;
 
 private:
-    // A byte set as two shuffle tables: bit (b >> 4) & 7 of row b & 15 of
-    // the first (b < 0x80) or the second table.
-    struct CShuffleSet {
-        alignas(16) BYTE low[16] = {};
-        alignas(16) BYTE high[16] = {};
-        void Add(BYTE b);
-    };
-    CShuffleSet m_lead;   // high bytes that pair with a byte of m_trail
-    CShuffleSet m_trail;  // bytes below 0x80 that follow a lead byte in a pair
-    CShuffleSet m_stop;
+    CByteSet m_lead;   // high bytes that pair with a byte of m_trail
+    CByteSet m_trail;  // bytes below 0x80 that follow a lead byte in a pair
+    CByteSet m_stop;
     bool m_bHighPairs = false;  // two high bytes are one character
     int m_nAdvance = 0;
     int m_nSpaceAdvance = 0;
