@@ -1,5 +1,7 @@
 #include "view/run_measure.h"
 
+#include <algorithm>
+
 #include "framework/dbcs.h"
 #include "framework/simd.h"
 
