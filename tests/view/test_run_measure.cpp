@@ -4,11 +4,9 @@
 // runs of ASCII, pairs, lone high bytes and stop bytes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "framework/dbcs.h"
@@ -121,9 +119,8 @@ TEST(RunMeasure, GivesTheCharacterWalksRunInEveryEncoding) {
                                      : (mainKind == 2 && k % 7 == 6 ? 1 : mainKind);
                 text[k] = RandomByte(rng, kind);
             }
-            std::vector<std::unique_ptr<int[]>>& rows = font.rows;
             CRunMeasure::CRun got{};
-            const bool ok = runs.Measure(text.data(), n, rows.data(), got);
+            const bool ok = runs.Measure(text.data(), n, font.rows.data(), got);
             const std::optional<CRunMeasure::CRun> want = Walk(enc, text.data(), n, font, stop);
             ASSERT_EQ(ok, want.has_value()) << "encoding " << enc << " case " << i << " n " << n;
             if (!ok)
