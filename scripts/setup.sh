@@ -5,10 +5,13 @@
 set -e
 RUN_PKGS="cmake g++ make pkg-config qt6-base-dev libuchardet-dev fonts-wqy-microhei"
 # The tests drive the real editor on an X server of their own (xvfb, xauth,
-# xdotool, xclip).
+# xdotool, xclip). The Qt tests draw with the DejaVu and WenQuanYi faces
+# (tests/gui/fonts.conf), and once more with every font of the machine,
+# Noto CJK and colour emoji included, as a CJK desktop has them.
 PKGS="$RUN_PKGS libgtest-dev libgmock-dev libbenchmark-dev \
 sharutils python3 clang libclang-rt-14-dev unrtf xvfb xauth xdotool xclip librsvg2-bin \
-poppler-utils libx11-dev pandoc time"
+poppler-utils libx11-dev pandoc time \
+fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk fonts-noto-color-emoji"
 [ "${1:-}" = run ] && PKGS="$RUN_PKGS"
 missing=""
 for p in $PKGS; do

@@ -1,6 +1,7 @@
 #include "gui_support.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "framework/key_state.h"
 #include "framework/qt/qt_modal.h"
@@ -90,16 +91,30 @@ std::string Hex(const std::string& bytes) {
 
 unsigned Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }
 
-std::string DescribeDifference(const QImage& a, const QImage& b) {
+bool UsesDesktopFonts() {
+    return qgetenv("VELLORA_TEST_FONTS") == "desktop";
+}
+
+std::string DescribeDifference(const QImage& a, const QImage& b, int tolerance) {
     if (a.size() != b.size())
         return "size " + std::to_string(a.width()) + "x" + std::to_string(a.height()) + " vs " +
                std::to_string(b.width()) + "x" + std::to_string(b.height());
+    auto near = [tolerance](unsigned p, unsigned q) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) > tolerance)
+                return false;
+        return true;
+    };
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            if (Rgb(a, x, y) != Rgb(b, x, y)) {
+            if (!near(Rgb(a, x, y), Rgb(b, x, y))) {
                 char buf[96];
                 std::snprintf(buf, sizeof buf, "(%d, %d): %06X vs %06X", x, y, Rgb(a, x, y), Rgb(b, x, y));
                 return buf;
             }
     return "";
+}
+
+std::string DescribeDifference(const QImage& a, const QImage& b) {
+    return DescribeDifference(a, b, UsesDesktopFonts() ? DESKTOP_FONTS_TOLERANCE : 0);
 }

@@ -80,5 +80,14 @@ std::string Bytes(const char (&literal)[N]) {
 std::string Hex(const std::string& bytes);
 // Pixel x, y of the image as 0xRRGGBB.
 unsigned Rgb(const QImage& image, int x, int y);
-// Where two images first differ, empty when they are equal.
+// Where two images first differ by more than `tolerance` levels in a
+// colour channel of one pixel, empty when they do not.
+std::string DescribeDifference(const QImage& a, const QImage& b, int tolerance);
+// The same with the run's tolerance: none under the tests' own fonts; under
+// the desktop's fonts (VELLORA_TEST_FONTS=desktop) the grey levels that
+// hinting a fallback face at another position can move, far below what a
+// missing, shifted or clipped glyph changes.
 std::string DescribeDifference(const QImage& a, const QImage& b);
+constexpr int DESKTOP_FONTS_TOLERANCE = 2;
+// Whether this run keeps the machine's own font configuration.
+bool UsesDesktopFonts();

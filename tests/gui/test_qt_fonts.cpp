@@ -99,6 +99,25 @@ TEST_F(QtFonts, LogFontHeightsArePixelsAndPointsAreReckonedAt96Dpi) {
     EXPECT_EQ(QFontToLogFont(ten).lfHeight, -13);
 }
 
+// Under the tests' own configuration the machine's other fonts are not
+// seen at all, and the faces of the tables are real files, not styles Qt
+// would make up (a made-up italic is drawn differently from place to place).
+TEST_F(QtFonts, TheTestsDrawOnlyWithTheFacesOfTheirOwnConfiguration) {
+    if (UsesDesktopFonts())
+        GTEST_SKIP() << "this run keeps the machine's fonts";
+    const QStringList families = QFontDatabase::families();
+    const QStringList generic = {QStringLiteral("Monospace"), QStringLiteral("Sans Serif"),
+                                 QStringLiteral("Serif")};  // Qt's own names of the aliases
+    for (const QString& family : families)
+        EXPECT_TRUE(generic.contains(family) || family.startsWith(QStringLiteral("DejaVu")) ||
+                    family.startsWith(QStringLiteral("WenQuanYi")))
+            << family.toStdString();
+    for (const char* family : {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", "WenQuanYi Micro Hei",
+                               "WenQuanYi Micro Hei Mono"})
+        EXPECT_TRUE(families.contains(QString::fromLatin1(family))) << family;
+    EXPECT_TRUE(QFontDatabase::styles(QStringLiteral("DejaVu Serif")).contains(QStringLiteral("Bold Italic")));
+}
+
 TEST_F(QtFonts, FaceWeightAndStyleSurviveTheRoundTrip) {
     LOGFONT lf = Face("DejaVu Serif", -18, FW_BOLD, 1);
     lf.lfUnderline = 1;
@@ -382,6 +401,48 @@ TEST_F(QtMeasure, ARunCopiedFromCellsLeavesThePixelsOfAPaintCharacterByCharacter
                 << "x" << nDpr << " " << Hex(t.bytes);
         }
     }
+}
+
+// The tolerance of a run under the desktop's fonts passes what hinting
+// moves (a grey level here and there) and nothing that a wrong paint
+// changes: a glyph missing, drawn a pixel off, or cut by a clip.
+TEST_F(QtMeasure, TheDesktopFontsToleranceTakesHintingButNoGlyphMissingShiftedOrClipped) {
+    const RunText t = {ENC_KSC, "AVATAR x\xC7\xD1\xB1\xDBy"};
+    std::shared_ptr<CQtFont> font = RunFont(RUN_FACES[1]);
+    auto paint = [&](int x, QRect clip) {
+        QImage image(300, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setClipRect(clip);
+        std::vector<TextUnit> units = MeasuredUnits(*font, t, x);
+        PaintTextRunPerCharacter(painter, *font, t.nEncoding, x, 4,
+                                 reinterpret_cast<const BYTE*>(t.bytes.data()), units.data(),
+                                 int(units.size()), units.back().x + units.back().cx - x);
+        return image;
+    };
+    const QRect all(0, 0, 300, 40);
+    const QImage drawn = paint(5, all);
+    // One grey level off in one pixel of ink, as the hinting of another
+    // fallback face gave it.
+    QImage hinted = drawn;
+    bool found = false;
+    for (int y = 0; y < hinted.height() && !found; ++y)
+        for (int x = 0; x < hinted.width() && !found; ++x)
+            if (Rgb(hinted, x, y) != 0xFFFFFF && Rgb(hinted, x, y) != 0) {
+                QRgb p = hinted.pixel(x, y);
+                hinted.setPixel(x, y, qRgb(qRed(p) + 1, qGreen(p) + 1, qBlue(p) + 1));
+                found = true;
+            }
+    ASSERT_TRUE(found);
+    EXPECT_NE(DescribeDifference(drawn, hinted, 0), "");
+    EXPECT_EQ(DescribeDifference(drawn, hinted, DESKTOP_FONTS_TOLERANCE), "");
+
+    QImage missingImage(300, 40, QImage::Format_RGB32);
+    missingImage.fill(Qt::white);
+    const QImage& missing = missingImage;
+    const QImage shifted = paint(6, all), clipped = paint(5, QRect(0, 0, 300, 14));
+    for (const QImage* wrong : {&missing, &shifted, &clipped})
+        EXPECT_NE(DescribeDifference(drawn, *wrong, DESKTOP_FONTS_TOLERANCE), "");
 }
 
 // The CJK characters come out as glyphs, not as empty cells or boxes: each
