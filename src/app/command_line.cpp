@@ -3,8 +3,17 @@
 #include <cstring>
 
 #include "res/version.h"
+#include "framework/translation.h"
 
 namespace {
+
+// The text with its "%1" replaced.
+std::string Replace1(std::string text, const std::string& value) {
+    std::string::size_type at = text.find("%1");
+    if (at != std::string::npos)
+        text.replace(at, 2, value);
+    return text;
+}
 
 // "--name VALUE" or "--name=VALUE": TRUE when argv[i] is the option; the
 // value, and i moved past it. A missing value is an error.
@@ -21,7 +30,7 @@ bool TakeValue(const char* name, int argc, const char* const* argv, int& i, std:
     if (arg[n] != '\0')
         return false;
     if (i + 1 >= argc) {
-        error = std::string("option '") + name + "' needs a value";
+        error = Replace1(AfxTr("option '%1' needs a value"), name);
         return true;
     }
     value = argv[++i];
@@ -51,7 +60,7 @@ CCommandLine ParseCommandLine(int argc, const char* const* argv) {
             } else if (TakeValue("--display", argc, argv, i, value, cl.m_strError)) {
                 cl.m_qtArgs.insert(cl.m_qtArgs.end(), {"-display", value});
             } else {
-                cl.m_strError = std::string("unknown option '") + arg + "'";
+                cl.m_strError = Replace1(AfxTr("unknown option '%1'"), arg);
             }
             if (!cl.m_strError.empty()) {
                 cl.m_action = CCommandLine::FAILED;
@@ -69,14 +78,22 @@ CCommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string CommandLineHelp() {
-    return "usage: vellora [OPTION]... [FILE]\n"
-           "Edit FILE (a new, empty document when it does not exist yet).\n"
-           "\n"
-           "  -h, --help           show this help and exit\n"
-           "  -V, --version        show the version and exit\n"
-           "      --platform NAME  the Qt platform to run on (xcb, wayland, offscreen, ...)\n"
-           "      --display NAME   the X display to use\n"
-           "      --               end of options: a FILE may start with '-'\n";
+    // A line at a time, so that a translation keeps the options' column.
+    std::string help = std::string(AfxTr("usage: vellora [OPTION]... [FILE]")) + "\n" +
+                       AfxTr("Edit FILE (a new, empty document when it does not exist yet).") + "\n\n";
+    const struct {
+        const char* pszOption;
+        const char* pszText;
+    } options[] = {
+        {"  -h, --help           ", N_("show this help and exit")},
+        {"  -V, --version        ", N_("show the version and exit")},
+        {"      --platform NAME  ", N_("the Qt platform to run on (xcb, wayland, offscreen, ...)")},
+        {"      --display NAME   ", N_("the X display to use")},
+        {"      --               ", N_("end of options: a FILE may start with '-'")},
+    };
+    for (const auto& o : options)
+        help += std::string(o.pszOption) + AfxTr(o.pszText) + "\n";
+    return help;
 }
 
 std::string CommandLineVersion() { return "vellora " VELLORA_VERSION_STRING "\n"; }

@@ -13,11 +13,12 @@
 #include "framework/doc_template.h"
 #include "framework/frame_wnd.h"
 #include "framework/shown_name.h"
+#include "framework/translation.h"
 
 namespace {
 
-const char kPrompt[] = "Recover the unsaved text of %1 from %2?";
-const char kUntitled[] = "untitled";
+const char kPrompt[] = N_("Recover the unsaved text of %1 from %2?");
+const char kUntitled[] = N_("untitled");
 enum { ANSWER_RECOVER, ANSWER_DISCARD, ANSWER_LATER };
 
 std::string Replace(std::string text, const std::string& key, const std::string& value) {
@@ -40,17 +41,17 @@ void Offer(CDocTemplate* pTemplate, CFrameWnd* pFrame, CVelloraDoc* pDoc, const 
     CRecoveredText rec;
     std::string why;
     if (!ReadRecoveryFile(strFile, rec, why)) {
-        Notice(pFrame, "ignored the recovery file " + ShownFileName(strFile) + ": " + why);
+        Notice(pFrame, Replace(Replace(AfxTr("ignored the recovery file %1: %2"), "%1", ShownFileName(strFile)), "%2", AfxTr(why)));
         return;
     }
-    std::vector<std::string> buttons = {"&Recover", "&Discard", "&Later"};
+    std::vector<std::string> buttons = {AfxTr("&Recover"), AfxTr("&Discard"), AfxTr("&Later")};
     switch (AfxMessageBoxButtons(RecoveryPrompt(rec.strPath, rec.tWritten), MB_ICONQUESTION, buttons)) {
     case ANSWER_RECOVER:
         // The text there is now is asked about as Open asks.
         if (!pTemplate->SaveModified(pDoc))
             return;
         if (!pDoc->LoadRecoveredText(rec, strId)) {
-            Notice(pFrame, "not enough memory to recover " + ShownFileName(strFile));
+            Notice(pFrame, Replace(AfxTr("not enough memory to recover %1"), "%1", ShownFileName(strFile)));
             return;
         }
         pTemplate->InitialUpdateFrame(pFrame, pDoc);
@@ -77,7 +78,7 @@ std::string RecoveryPrompt(const std::string& strPath, long long tWritten) {
     std::tm local{};
     if (::localtime_r(&t, &local))
         std::strftime(szTime, sizeof szTime, "%Y-%m-%d %H:%M:%S", &local);
-    std::string text = Replace(kPrompt, "%1", strPath.empty() ? kUntitled : ShownFileName(strPath));
+    std::string text = Replace(AfxTr(kPrompt), "%1", strPath.empty() ? AfxTr(kUntitled) : ShownFileName(strPath));
     return Replace(text, "%2", szTime);
 }
 
@@ -90,7 +91,8 @@ void RecoverUnsavedTexts(CWinApp* pApp) {
     const std::string strFolder = RecoveryFolder();
     std::string why;
     if (!PrepareRecoveryFolder(strFolder, why)) {
-        Notice(pFrame, "unsaved text is not kept: refused the folder " + ShownFileName(strFolder) + " (" + why + ")");
+        Notice(pFrame, Replace(Replace(AfxTr("unsaved text is not kept: refused the folder %1 (%2)"), "%1", ShownFileName(strFolder)),
+                               "%2", AfxTr(why)));
         return;
     }
     RemoveStaleLocks(strFolder);

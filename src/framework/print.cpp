@@ -7,6 +7,7 @@
 #include "framework/document.h"
 #include "framework/print_info.h"
 #include "framework/view.h"
+#include "framework/translation.h"
 
 BOOL AfxPrintDocument(CView* pView, CDC* pPrinterDC, CPrintInfo* pInfo, IPrintProgress* pProgress) {
     if (!pView || !pPrinterDC || !pInfo)
@@ -22,7 +23,7 @@ BOOL AfxPrintDocument(CView* pView, CDC* pPrinterDC, CPrintInfo* pInfo, IPrintPr
         docName = pView->GetDocument()->GetTitle();
     if (pPrinterDC->StartDoc(docName) <= 0) {
         pView->OnEndPrinting(pPrinterDC, pInfo);
-        AfxMessageBox("Could not start print job.", MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(AfxTr("Could not start print job."), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
 
