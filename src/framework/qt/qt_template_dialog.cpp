@@ -41,7 +41,7 @@ CQtTemplateDialog::CQtTemplateDialog(const DIALOGTEMPLATE& t, CDialog* pDlg, QWi
                   ((t.dwStyle & DLGS_SYSMENU) ? Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                                               : Qt::WindowFlags())),
       m_pDlg(pDlg) {
-    setWindowTitle(QtTr(t.pszCaption ? t.pszCaption : ""));
+    setWindowTitle(QtTr(t.pszCaption));
     // The template's face where the system has it, else a sans-serif face
     // of the same size; dialog units follow the font actually used.
     QFont font(QString::fromUtf8(t.pszFontFace ? t.pszFontFace : ""), t.nPointSize > 0 ? t.nPointSize : 8);
