@@ -19,6 +19,8 @@ public:
     // pointer stays valid as long as the catalogue.
     const char* Find(std::string_view key) const;
     size_t GetCount() const { return m_entries.size(); }
+    // Every key with its translation, for the checks a catalogue must pass.
+    const std::unordered_map<std::string, std::string>& GetEntries() const { return m_entries; }
 
 private:
     std::unordered_map<std::string, std::string> m_entries;
