@@ -5,11 +5,14 @@
 set -e
 RUN_PKGS="cmake g++ make pkg-config qt6-base-dev libuchardet-dev fonts-wqy-microhei gettext \
 qt6-translations-l10n"
+# The package test checks the .deb with lintian, desktop-file-validate and
+# appstreamcli, and reads its man pages and completion (man-db, bash-completion).
 # The tests drive the real editor on an X server of their own (xvfb, xauth,
 # xdotool, xclip).
 PKGS="$RUN_PKGS libgtest-dev libgmock-dev libbenchmark-dev \
 sharutils python3 clang libclang-rt-14-dev unrtf xvfb xauth xdotool xclip librsvg2-bin \
-poppler-utils libx11-dev pandoc time"
+poppler-utils libx11-dev pandoc time \
+lintian desktop-file-utils appstream man-db bash-completion"
 [ "${1:-}" = run ] && PKGS="$RUN_PKGS"
 missing=""
 for p in $PKGS; do
