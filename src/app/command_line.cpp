@@ -3,17 +3,10 @@
 #include <cstring>
 
 #include "res/version.h"
+#include "framework/format_text.h"
 #include "framework/translation.h"
 
 namespace {
-
-// The text with its "%1" replaced.
-std::string Replace1(std::string text, const std::string& value) {
-    std::string::size_type at = text.find("%1");
-    if (at != std::string::npos)
-        text.replace(at, 2, value);
-    return text;
-}
 
 // "--name VALUE" or "--name=VALUE": TRUE when argv[i] is the option; the
 // value, and i moved past it. A missing value is an error.
@@ -30,7 +23,7 @@ bool TakeValue(const char* name, int argc, const char* const* argv, int& i, std:
     if (arg[n] != '\0')
         return false;
     if (i + 1 >= argc) {
-        error = Replace1(AfxTr("option '%1' needs a value"), name);
+        error = FormatText(AfxTr("option '%1' needs a value"), {name});
         return true;
     }
     value = argv[++i];
@@ -60,7 +53,7 @@ CCommandLine ParseCommandLine(int argc, const char* const* argv) {
             } else if (TakeValue("--display", argc, argv, i, value, cl.m_strError)) {
                 cl.m_qtArgs.insert(cl.m_qtArgs.end(), {"-display", value});
             } else {
-                cl.m_strError = Replace1(AfxTr("unknown option '%1'"), arg);
+                cl.m_strError = FormatText(AfxTr("unknown option '%1'"), {arg});
             }
             if (!cl.m_strError.empty()) {
                 cl.m_action = CCommandLine::FAILED;

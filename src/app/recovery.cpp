@@ -11,6 +11,7 @@
 #include "framework/app.h"
 #include "framework/app_host.h"
 #include "framework/doc_template.h"
+#include "framework/format_text.h"
 #include "framework/frame_wnd.h"
 #include "framework/shown_name.h"
 #include "framework/translation.h"
@@ -20,13 +21,6 @@ namespace {
 const char kPrompt[] = N_("Recover the unsaved text of %1 from %2?");
 const char kUntitled[] = N_("untitled");
 enum { ANSWER_RECOVER, ANSWER_DISCARD, ANSWER_LATER };
-
-std::string Replace(std::string text, const std::string& key, const std::string& value) {
-    std::string::size_type at = text.find(key);
-    if (at != std::string::npos)
-        text.replace(at, key.size(), value);
-    return text;
-}
 
 // One line on standard error and in the status bar's message pane.
 void Notice(CFrameWnd* pFrame, const std::string& strLine) {
@@ -41,7 +35,7 @@ void Offer(CDocTemplate* pTemplate, CFrameWnd* pFrame, CVelloraDoc* pDoc, const 
     CRecoveredText rec;
     std::string why;
     if (!ReadRecoveryFile(strFile, rec, why)) {
-        Notice(pFrame, Replace(Replace(AfxTr("ignored the recovery file %1: %2"), "%1", ShownFileName(strFile)), "%2", AfxTr(why)));
+        Notice(pFrame, FormatText(AfxTr("ignored the recovery file %1: %2"), {ShownFileName(strFile), AfxTr(why)}));
         return;
     }
     std::vector<std::string> buttons = {AfxTr("&Recover"), AfxTr("&Discard"), AfxTr("&Later")};
@@ -51,7 +45,7 @@ void Offer(CDocTemplate* pTemplate, CFrameWnd* pFrame, CVelloraDoc* pDoc, const 
         if (!pTemplate->SaveModified(pDoc))
             return;
         if (!pDoc->LoadRecoveredText(rec, strId)) {
-            Notice(pFrame, Replace(AfxTr("not enough memory to recover %1"), "%1", ShownFileName(strFile)));
+            Notice(pFrame, FormatText(AfxTr("not enough memory to recover %1"), {ShownFileName(strFile)}));
             return;
         }
         pTemplate->InitialUpdateFrame(pFrame, pDoc);
@@ -78,8 +72,7 @@ std::string RecoveryPrompt(const std::string& strPath, long long tWritten) {
     std::tm local{};
     if (::localtime_r(&t, &local))
         std::strftime(szTime, sizeof szTime, "%Y-%m-%d %H:%M:%S", &local);
-    std::string text = Replace(AfxTr(kPrompt), "%1", strPath.empty() ? AfxTr(kUntitled) : ShownFileName(strPath));
-    return Replace(text, "%2", szTime);
+    return FormatText(AfxTr(kPrompt), {strPath.empty() ? AfxTr(kUntitled) : ShownFileName(strPath), szTime});
 }
 
 void RecoverUnsavedTexts(CWinApp* pApp) {
@@ -91,8 +84,8 @@ void RecoverUnsavedTexts(CWinApp* pApp) {
     const std::string strFolder = RecoveryFolder();
     std::string why;
     if (!PrepareRecoveryFolder(strFolder, why)) {
-        Notice(pFrame, Replace(Replace(AfxTr("unsaved text is not kept: refused the folder %1 (%2)"), "%1", ShownFileName(strFolder)),
-                               "%2", AfxTr(why)));
+        Notice(pFrame, FormatText(AfxTr("unsaved text is not kept: refused the folder %1 (%2)"),
+                                  {ShownFileName(strFolder), AfxTr(why)}));
         return;
     }
     RemoveStaleLocks(strFolder);

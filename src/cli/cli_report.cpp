@@ -5,18 +5,11 @@
 #include <string>
 
 #include "framework/shown_name.h"
+#include "framework/format_text.h"
 #include "framework/translation.h"
 
 namespace {
 const char* g_command = nullptr;
-
-// The text with its "%1" replaced.
-std::string Replace1(std::string text, const std::string& value) {
-    std::string::size_type at = text.find("%1");
-    if (at != std::string::npos)
-        text.replace(at, 2, value);
-    return text;
-}
 
 void Report(const char* format, va_list args, bool usage) {
     char message[1024];
@@ -31,7 +24,7 @@ void Report(const char* format, va_list args, bool usage) {
     line += ": ";
     line += message;
     if (usage)
-        line += g_command ? Replace1(AfxTr(" (see vellora-tool %1 --help)"), g_command)
+        line += g_command ? FormatText(AfxTr(" (see vellora-tool %1 --help)"), {g_command})
                           : std::string(AfxTr(" (see vellora-tool --help)"));
     // One line, whatever the message holds: a file name's control
     // characters are shown as escapes.

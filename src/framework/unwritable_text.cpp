@@ -2,10 +2,10 @@
 
 #include "framework/afx_ids.h"
 #include "framework/app.h"
+#include "framework/format_text.h"
 #include "framework/text_decoder.h"
 #include "framework/translation.h"
 
-#include <utility>
 
 char32_t FirstUnwritable(int nEncoding, std::u32string_view text) {
     CTextDecoder& decoder = GetTextDecoder(nEncoding);
@@ -20,13 +20,7 @@ char32_t FirstUnwritable(int nEncoding, std::u32string_view text) {
 }
 
 std::string UnwritableNotice(int nEncoding, char32_t ch) {
-    // "%1 cannot be written in %2: typed as ?", the character and the encoding.
-    std::string text = AfxTr("%1 cannot be written in %2: typed as ?");
-    for (const auto& [key, value] : {std::pair<std::string, std::string>{"%1", Utf8FromCodePoints(std::u32string_view(&ch, 1))},
-                                     {"%2", AfxLoadString(afx::AFX_IDS_ENCODING_NAME + UINT(nEncoding))}}) {
-        std::string::size_type at = text.find(key);
-        if (at != std::string::npos)
-            text.replace(at, key.size(), value);
-    }
-    return text;
+    return FormatText(AfxTr("%1 cannot be written in %2: typed as ?"),
+                      {Utf8FromCodePoints(std::u32string_view(&ch, 1)),
+                       AfxLoadString(afx::AFX_IDS_ENCODING_NAME + UINT(nEncoding))});
 }

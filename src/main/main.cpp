@@ -9,6 +9,7 @@
 #include "app/vellora_app.h"
 #include "framework/message_language.h"
 #include "framework/qt/qt_platform.h"
+#include "framework/format_text.h"
 #include "framework/translation.h"
 
 namespace {
@@ -22,14 +23,6 @@ bool HasDisplay(const CCommandLine& cl) {
             return true;
     }
     return false;
-}
-
-// The text with its "%1" replaced.
-std::string Replace1(std::string text, const std::string& value) {
-    std::string::size_type at = text.find("%1");
-    if (at != std::string::npos)
-        text.replace(at, 2, value);
-    return text;
 }
 
 int Run(int argc, char** argv) {
@@ -52,7 +45,7 @@ int Run(int argc, char** argv) {
         return 1;
     }
     for (const std::string& name : cl.m_ignored)
-        std::fprintf(stderr, "vellora: %s\n", Replace1(AfxTr("one document at a time; not opening '%1'"), name).c_str());
+        std::fprintf(stderr, "vellora: %s\n", FormatText(AfxTr("one document at a time; not opening '%1'"), {name}).c_str());
 
     // Qt reads its own options out of the arguments it is given: it gets the
     // program name and the platform options, never the user's file names.

@@ -21,6 +21,7 @@
 #include "framework/translation.h"
 #include "qt_app_fixture.h"
 #include "res/dialogs.h"
+#include "res/menu.h"
 #include "res/resource.h"
 #include "res/strings.h"
 
@@ -92,6 +93,13 @@ TEST_P(TranslatedLayout, EveryDialogTextFitsItsControl) {
                 << "\"" << text.toStdString() << "\" is wider than its control";
         }
         EXPECT_GT(nControls, 0);
+        // And the texts are the language's.
+        EXPECT_EQ(w.windowTitle(), QString::fromUtf8(AfxTr(t.pszCaption)));
+        for (const DLGCONTROL& c : t.controls) {
+            if (c.pszText && c.nID > 0 && w.Control(c.nID)) {
+                EXPECT_EQ(w.Control(c.nID)->property("text").toString(), QString::fromUtf8(AfxTr(c.pszText)));
+            }
+        }
         // The caption in the title bar's font, within the dialog's width.
         EXPECT_LE(QFontMetrics(QApplication::font()).horizontalAdvance(w.windowTitle()), w.width())
             << "the caption is wider than the dialog";
@@ -101,6 +109,14 @@ TEST_P(TranslatedLayout, EveryDialogTextFitsItsControl) {
 TEST_P(TranslatedLayout, TheMainWindowsMenuBarAndStatusPanesHoldTheirTexts) {
     Start();
     QMenuBar* bar = Window()->menuBar();
+    // The menus show the language's texts, the item of each command its own.
+    ASSERT_EQ(size_t(bar->actions().size()), GetMainMenu().size());
+    for (size_t i = 0; i < GetMainMenu().size(); ++i)
+        EXPECT_EQ(bar->actions()[qsizetype(i)]->text(), QString::fromUtf8(AfxTr(GetMainMenu()[i].pszText)));
+    EXPECT_EQ(Window()->FindMenuAction(ID_EDIT_COPY)->text(), QString::fromUtf8(AfxTr("&Copy\tCtrl+C")));
+    if (*GetParam()) {
+        EXPECT_NE(Window()->FindMenuAction(ID_EDIT_COPY)->text(), QStringLiteral("&Copy\tCtrl+C"));
+    }
     // The menus in one row of the window as it opens.
     EXPECT_LE(bar->sizeHint().width(), Window()->width()) << "the menu bar needs a second row";
     for (QAction* a : bar->actions())
