@@ -20,7 +20,7 @@ BOOL AfxPrintDocument(CView* pView, CDC* pPrinterDC, CPrintInfo* pInfo, IPrintPr
 
     std::string docName;
     if (pView->GetDocument())
-        docName = pView->GetDocument()->GetTitle();
+        docName = pView->GetDocument()->GetShownTitle();
     if (pPrinterDC->StartDoc(docName) <= 0) {
         pView->OnEndPrinting(pPrinterDC, pInfo);
         AfxMessageBox(AfxTr("Could not start print job."), MB_OK | MB_ICONEXCLAMATION);
