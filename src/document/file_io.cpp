@@ -15,15 +15,16 @@
 #include "framework/file.h"
 #include "framework/save_file.h"
 #include "res/resource.h"
+#include "framework/translation.h"
 
 namespace {
 constexpr UINT READ_PIECE = 512;
 constexpr DWORD WRITE_PIECE = 2048;
 constexpr UINT WRITE_BUFFER = 2 * WRITE_PIECE;  // a piece of LF bytes only
 
-const char kFailedToOpen[] = "Failed to open document.";
-const char kInvalidFilename[] = "Invalid filename.";
-const char kFailedToSave[] = "Failed to save document.";
+const char kFailedToOpen[] = N_("Failed to open document.");
+const char kInvalidFilename[] = N_("Invalid filename.");
+const char kFailedToSave[] = N_("Failed to save document.");
 
 // Ends a load or save that failed: the file is abandoned (a save's new file
 // removed, the target whole), the wait cursor goes and the failure is
