@@ -1,9 +1,9 @@
 // The wrap of `vellora-tool wrap` as one pass over a stream: the bytes the
 // editor's load keeps, laid out in lines of a cell font (every byte one cell,
-// a TAB to the next tab stop) at a width by the wrap rule of the view, every
-// soft break made hard as Insert CR/LF makes it (the soft break one line
-// break, the first LF of every run of line breaks doubled) and every line
-// break written as CR LF, as Save writes it.
+// a TAB to the next tab stop) at a width by the view's wrap rule
+// (document/line_breaker.h), every soft break made hard as Insert CR/LF makes
+// it (the soft break one line break, the first LF of every run of line
+// breaks doubled) and every line break written as CR LF, as Save writes it.
 //
 // The result is byte for byte what the editor gives for the same text after
 // File Open, Insert CR/LF and Save in a window of that many cells with Wrap
@@ -37,7 +37,9 @@ private:
     // n when the rest fits.
     size_t LineBreak(const BYTE* t, size_t n) const;
     size_t LineBreakNoTab(const BYTE* t, size_t n) const;
-    size_t BreakAt(const BYTE* t, size_t n, size_t p, size_t len, size_t breakPos) const;
+    // The start of the character that holds the byte at the 1024-byte mark
+    // of the line at t[0].
+    size_t CharAtMark(const BYTE* t, size_t n) const;
     void LineEnd(std::string& out);
     // b1 b2 are one character under the encoding (IsDoubleBytePair).
     bool Pairs(BYTE b1, BYTE b2) const { return m_pair[size_t(b1) * 256 + b2]; }

@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <string>
 
+#include "document/line_breaker.h"
 #include "document/vellora_doc.h"
 #include "framework/dc.h"
 #include "framework/font.h"
@@ -44,9 +45,6 @@
 constexpr WORD LINE_DRAW = 1;      // draw the text
 constexpr WORD LINE_INVERT = 2;    // invert the selected part
 constexpr WORD LINE_EOL_CELL = 4;  // one space cell after the line's last byte
-
-// Longest run of a display line that is measured and drawn.
-constexpr DWORD LINE_MAX_BYTES = 1024;
 
 class CVelloraView : public CView {
 public:
