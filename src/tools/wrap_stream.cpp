@@ -72,7 +72,7 @@ void CWrapStream::Paragraph(const BYTE* s, size_t n, std::string& out) {
     m_bAfterLf = false;
     const bool tabs = std::memchr(s, '\t', n) != nullptr;
     for (;;) {
-        const size_t b = tabs ? LineBreak(s, n) : n <= m_nFitAtOnce ? n : LineBreakNoTab(s, n);
+        const size_t b = !tabs && n <= m_nFitAtOnce ? n : LineBreak(s, n, tabs);
         out.append(reinterpret_cast<const char*>(s), b);
         if (b == n)
             return;
@@ -82,15 +82,23 @@ void CWrapStream::Paragraph(const BYTE* s, size_t n, std::string& out) {
     }
 }
 
-// The wrap rule (document/line_breaker.h) over one line, in cells.
-size_t CWrapStream::LineBreak(const BYTE* t, size_t n) const {
+// The wrap rule (document/line_breaker.h) over one line, in cells; a line
+// without TAB is walked in long steps first.
+size_t CWrapStream::LineBreak(const BYTE* t, size_t n, bool bTabs) const {
     struct CCells {
         const CWrapStream& wrap;
         const BYTE* t;
         size_t n;
+        bool tabs;
         long long w = 0;  // the line's width up to the head
 
-        size_t Run(size_t p, size_t, size_t&) const { return p; }
+        size_t Run(size_t p, size_t, size_t& breakAfter) {
+            if (tabs)
+                return p;
+            p = wrap.RunNoTab(t, n, p, breakAfter);
+            w = static_cast<long long>(std::min(p, LINE_MAX));  // a cell a byte
+            return p;
+        }
         bool Ends(size_t p) const { return p >= n; }
         bool Skip(size_t) const { return false; }
         BYTE At(size_t p) const { return t[p]; }
@@ -106,17 +114,17 @@ size_t CWrapStream::LineBreak(const BYTE* t, size_t n) const {
             return w <= wrap.m_nLimit;
         }
         size_t CharAtMark(size_t) const { return wrap.CharAtMark(t, n); }
-    } line{*this, t, n};
+    } line{*this, t, n, bTabs};
     size_t p = 0;
     const size_t b = NextLineBreak(line, 0, p);
     return b == LINE_NO_BREAK ? n : b;
 }
 
-// LineBreak for a line without TAB, where every byte up to the mark is one
-// cell: the walk only needs the character boundaries, eight one-byte
-// characters at a time while they all fit, and the last space is found
-// once at the end.
-size_t CWrapStream::LineBreakNoTab(const BYTE* t, size_t n) const {
+// The walk of a line without TAB over the characters that fit, where every
+// byte up to the mark is one cell: it only needs the character boundaries,
+// eight one-byte characters at a time while they all fit, and the last
+// space is found once at the end.
+size_t CWrapStream::RunNoTab(const BYTE* t, size_t n, size_t from, size_t& breakAfter) const {
     const size_t fit = m_nFitAtOnce;
     // Below the mark a character at p fits when it ends within the width;
     // a width at or past the mark lets every character in front of the mark
@@ -125,8 +133,8 @@ size_t CWrapStream::LineBreakNoTab(const BYTE* t, size_t n) const {
     // Every character that ends before the width's last cell fits, so the
     // walk may begin after the last space in front of that cell: a space is
     // always a character of its own, and no pair ends after it that far.
-    size_t p = 0, pairEnd = NONE, len = 1;
-    if (byWidth && fit >= 2 && n > fit) {
+    size_t p = from, pairEnd = NONE, len = 1;
+    if (from == 0 && byWidth && fit >= 2 && n > fit) {
         if (const void* space = memrchr(t, ' ', fit - 1))
             p = size_t(static_cast<const BYTE*>(space) - t) + 1;
     }
@@ -149,14 +157,15 @@ size_t CWrapStream::LineBreakNoTab(const BYTE* t, size_t n) const {
     }
     if (p >= n)
         return n;
-    size_t breakPos = pairEnd;
+    size_t breakPos = pairEnd != NONE ? pairEnd : breakAfter;
     for (size_t k = p; k > 0 && (breakPos == NONE || k > breakPos); --k) {
         if (t[k - 1] == ' ') {
             breakPos = k;
             break;
         }
     }
-    return BreakInFront(0, p, len, breakPos, [&] { return CharAtMark(t, n); });
+    breakAfter = breakPos;
+    return p;
 }
 
 // The start of the character that holds the byte at the mark.

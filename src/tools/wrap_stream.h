@@ -34,9 +34,11 @@ private:
     void Paragraph(const BYTE* s, size_t n, std::string& out);
     // The offset, from the line start, of the soft break the rule puts into
     // the line that starts at t[0] of the n bytes left in the paragraph, or
-    // n when the rest fits.
-    size_t LineBreak(const BYTE* t, size_t n) const;
-    size_t LineBreakNoTab(const BYTE* t, size_t n) const;
+    // n when the rest fits; bTabs: the paragraph holds a TAB.
+    size_t LineBreak(const BYTE* t, size_t n, bool bTabs) const;
+    // The head after the characters from `from` that fit on a line without
+    // TAB, breakAfter moved past the break opportunities among them.
+    size_t RunNoTab(const BYTE* t, size_t n, size_t from, size_t& breakAfter) const;
     // The start of the character that holds the byte at the 1024-byte mark
     // of the line at t[0].
     size_t CharAtMark(const BYTE* t, size_t n) const;
