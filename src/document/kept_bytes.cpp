@@ -16,11 +16,12 @@ DWORD CountKeptBytes(const BYTE* p, DWORD n, DWORD* pdwBreaks) {
     DWORD dropped = 0, breaks = 0;
     DWORD i = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: b <= 0x1F exactly when min(b, 0x1F) == b.
-    // A match compares as -1; the counts are kept in byte lanes and added
-    // up before a lane could reach 256.
-    const __m128i kLf = _mm_set1_epi8('\n'), kTab = _mm_set1_epi8('\t');
-    const __m128i kControl = _mm_set1_epi8(0x1F), kZero = _mm_setzero_si128();
+    // Sixteen bytes at a time: b < KEPT_FROM exactly when
+    // min(b, KEPT_FROM - 1) == b. A match compares as -1; the counts are
+    // kept in byte lanes and added up before a lane could reach 256.
+    const __m128i kLf = _mm_set1_epi8('\n'), kKeptLf = _mm_set1_epi8(char(KEPT_CONTROL_LF));
+    const __m128i kKeptTab = _mm_set1_epi8(char(KEPT_CONTROL_TAB));
+    const __m128i kControl = _mm_set1_epi8(char(KEPT_FROM - 1)), kZero = _mm_setzero_si128();
     __m128i lfLanes = kZero, dropLanes = kZero;
     auto total = [&](__m128i& lanes) {
         const __m128i sums = _mm_sad_epu8(lanes, kZero);
@@ -31,7 +32,8 @@ DWORD CountKeptBytes(const BYTE* p, DWORD n, DWORD* pdwBreaks) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         const __m128i lf = _mm_cmpeq_epi8(x, kLf);
         const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(x, kControl), x);
-        const __m128i drop = _mm_andnot_si128(_mm_or_si128(lf, _mm_cmpeq_epi8(x, kTab)), control);
+        const __m128i kept = _mm_or_si128(_mm_cmpeq_epi8(x, kKeptLf), _mm_cmpeq_epi8(x, kKeptTab));
+        const __m128i drop = _mm_andnot_si128(kept, control);
         lfLanes = _mm_sub_epi8(lfLanes, lf);
         dropLanes = _mm_sub_epi8(dropLanes, drop);
         if (++inLanes == 255) {
@@ -87,12 +89,13 @@ size_t KeepBytesInPlace(BYTE* p, size_t n, size_t* pBreaks) {
         }
     };
 #if defined(__SSE2__)
-    // Sixteen bytes at a time where every x86-64 can: b <= 0x1F exactly
-    // when min(b, 0x1F) == b, unsigned.
+    // Sixteen bytes at a time where every x86-64 can: b < KEPT_FROM exactly
+    // when min(b, KEPT_FROM - 1) == b, unsigned.
     // The LF bytes are counted in sixteen byte lanes (an LF compares as -1),
     // added up before a lane could reach 256.
-    const __m128i kLf = _mm_set1_epi8('\n'), kTab = _mm_set1_epi8('\t');
-    const __m128i kControl = _mm_set1_epi8(0x1F), kZero = _mm_setzero_si128();
+    const __m128i kLf = _mm_set1_epi8('\n'), kKeptLf = _mm_set1_epi8(char(KEPT_CONTROL_LF));
+    const __m128i kKeptTab = _mm_set1_epi8(char(KEPT_CONTROL_TAB));
+    const __m128i kControl = _mm_set1_epi8(char(KEPT_FROM - 1)), kZero = _mm_setzero_si128();
     __m128i counts = kZero;
     int inLanes = 0;
     auto addLanes = [&] {
@@ -104,7 +107,7 @@ size_t KeepBytesInPlace(BYTE* p, size_t n, size_t* pBreaks) {
     while (i + 16 <= n) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         const __m128i lf = _mm_cmpeq_epi8(x, kLf);
-        const __m128i kept = _mm_or_si128(lf, _mm_cmpeq_epi8(x, kTab));
+        const __m128i kept = _mm_or_si128(_mm_cmpeq_epi8(x, kKeptLf), _mm_cmpeq_epi8(x, kKeptTab));
         const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(x, kControl), x);
         if (_mm_movemask_epi8(_mm_andnot_si128(kept, control)) != 0) {
             byBytes(16);
@@ -125,9 +128,10 @@ size_t KeepBytesInPlace(BYTE* p, size_t n, size_t* pBreaks) {
         std::uint64_t x;
         std::memcpy(&x, p + i, 8);
         const std::uint64_t lf = below(x ^ (ONES * '\n'), LOW);
-        const std::uint64_t tab = below(x ^ (ONES * '\t'), LOW);
-        const std::uint64_t control = below(x, ONES * (0x80 - 0x20));
-        if (control & ~lf & ~tab) {
+        const std::uint64_t keptLf = below(x ^ (ONES * KEPT_CONTROL_LF), LOW);
+        const std::uint64_t keptTab = below(x ^ (ONES * KEPT_CONTROL_TAB), LOW);
+        const std::uint64_t control = below(x, ONES * (0x80 - KEPT_FROM));
+        if (control & ~keptLf & ~keptTab) {
             byBytes(8);
             continue;
         }

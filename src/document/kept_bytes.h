@@ -7,7 +7,15 @@
 
 #include "framework/types.h"
 
-inline bool IsKeptByte(BYTE b) { return b >= 0x20 || b == '\t' || b == '\n'; }
+// The two control bytes that are kept; every form of the rule below, the
+// vector ones too, is written in terms of these and of KEPT_FROM.
+constexpr BYTE KEPT_CONTROL_TAB = '\t';
+constexpr BYTE KEPT_CONTROL_LF = '\n';
+constexpr BYTE KEPT_FROM = 0x20;  // every byte from here up is kept
+
+inline bool IsKeptByte(BYTE b) {
+    return b >= KEPT_FROM || b == KEPT_CONTROL_TAB || b == KEPT_CONTROL_LF;
+}
 
 // The kept bytes of n bytes, and the LFs among them.
 DWORD CountKeptBytes(const BYTE* p, DWORD n, DWORD* pdwBreaks = nullptr);
