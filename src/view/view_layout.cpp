@@ -128,6 +128,10 @@ void CVelloraView::SeekLineStart(const BYTE* lpText, DWORD& dwPos, DWORD& dwLine
 // ---------------------------------------------------------------------------
 // The wrap layout.
 //
+// Where a line breaks is the rule of document/line_breaker.h, which the
+// companion's wrap walks too; this pass supplies the device's advances and
+// a fast walk over the characters that fit (Scan).
+//
 // The soft breaks are taken out and put in through the document's
 // CSoftBreakPass, which keeps the text, its counters, the caret and the
 // anchor in step and moves each byte a bounded number of times over a whole
