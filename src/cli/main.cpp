@@ -1,5 +1,6 @@
 // vellora-tool COMMAND [ARGS]: finds the subcommand and hands it the
 // arguments after its name.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -25,6 +26,9 @@ void PrintUsage(std::FILE* to) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file size limit fails with EFBIG, reported with the
+    // exit status of an error, the target kept, instead of a kill.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2) {
         CliUsageError("no command given");
         return CLI_ERROR;

@@ -15,6 +15,7 @@
 #include <ctime>
 
 #include "framework/dbcs.h"
+#include "framework/private_file.h"
 #include "document/vellora_doc.h"
 
 namespace {
@@ -37,30 +38,6 @@ std::uint64_t GetLE(std::string_view in, std::size_t at, int nBytes) {
 
 bool EndsWith(const std::string& s, std::string_view tail) {
     return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// Parents of the folder are made as the folder is: for the user alone.
-BOOL MakeFolders(const std::string& strFolder) {
-    std::string::size_type at = 1;
-    for (;;) {
-        at = strFolder.find('/', at);
-        std::string part = strFolder.substr(0, at);
-        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return FALSE;
-        if (at == std::string::npos)
-            return TRUE;
-        ++at;
-    }
-}
-
-// Why an entry is not to be trusted as a file (S_IFREG) or folder
-// (S_IFDIR) of ours; nullptr when it is.
-const char* Untrusted(const struct stat& st, mode_t type) {
-    if ((st.st_mode & S_IFMT) != type)
-        return type == S_IFDIR ? "not a folder" : "not a regular file";
-    if (st.st_uid != ::geteuid())
-        return "owned by another user";
-    return nullptr;
 }
 
 }  // namespace
@@ -149,55 +126,117 @@ BOOL DecodeRecoveryFile(std::string_view bytes, CRecoveredText& rec, std::string
     return TRUE;
 }
 
-BOOL ReadRecoveryFile(const std::string& path, CRecoveredText& rec, std::string& why) {
-    // Looked at before it is opened: opening a device or a pipe can act.
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) {
-        why = std::strerror(errno);
+namespace {
+
+// The header's fields, checked against each other and the file's size.
+BOOL DecodeRecoveryHeader(std::string_view bytes, std::uint64_t nFileSize, CRecoveryHeader& info,
+                          std::string& why) {
+    if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+        why = bytes.size() < sizeof kMagic && bytes == std::string_view(reinterpret_cast<const char*>(kMagic), bytes.size())
+                  ? "truncated"
+                  : "not a recovery file";
         return FALSE;
     }
-    if (const char* untrusted = Untrusted(st, S_IFREG)) {
-        why = untrusted;
+    if (bytes.size() < RECOVERY_HEADER_SIZE) {
+        why = "truncated";
         return FALSE;
     }
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        why = errno == ELOOP ? "not a regular file" : std::strerror(errno);
+    if (GetLE(bytes, 8, 4) != RECOVERY_VERSION || GetLE(bytes, 12, 4) != RECOVERY_HEADER_SIZE) {
+        why = "written by another version";
         return FALSE;
     }
-    struct stat opened {};
-    // The name may have been swapped between the look and the open.
-    if (::fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino ||
-        !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
-        ::close(fd);
-        why = "changed while it was read";
-        return FALSE;
-    }
-    if (std::uint64_t(opened.st_size) > RECOVERY_HEADER_SIZE + MAX_PATH_BYTES + std::uint64_t(TEXT_CAPACITY_LIMIT)) {
-        ::close(fd);
+    const std::uint64_t nPath = GetLE(bytes, 20, 4);
+    const std::uint64_t nText = GetLE(bytes, 32, 4);
+    const auto nEncoding = std::int32_t(GetLE(bytes, 16, 4));
+    if (nPath > MAX_PATH_BYTES || nText > TEXT_CAPACITY_LIMIT || nEncoding < ENC_LATIN1 ||
+        nEncoding > ENC_PROPRIETARY) {
         why = "damaged";
+        return FALSE;
+    }
+    const std::uint64_t nWhole = RECOVERY_HEADER_SIZE + nPath + nText;
+    if (nFileSize != nWhole) {
+        why = nFileSize < nWhole ? "truncated" : "damaged";
+        return FALSE;
+    }
+    info.nEncoding = SHORT(nEncoding);
+    info.tWritten = std::int64_t(GetLE(bytes, 24, 8));
+    info.dwTextLength = DWORD(nText);
+    info.strPath.clear();
+    if (bytes.size() >= RECOVERY_HEADER_SIZE + nPath) {
+        std::string_view path = bytes.substr(RECOVERY_HEADER_SIZE, std::size_t(nPath));
+        if (path.find('\0') != std::string_view::npos || (!path.empty() && path.front() != '/')) {
+            why = "damaged";
+            return FALSE;
+        }
+        info.strPath = std::string(path);
+    }
+    return TRUE;
+}
+
+// Up to n bytes from the start of fd.
+std::string ReadStart(int fd, std::size_t n) {
+    std::string bytes(n, '\0');
+    std::size_t got = 0;
+    while (got < n) {
+        ssize_t r = ::pread(fd, bytes.data() + got, n - got, off_t(got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        got += std::size_t(r);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+}  // namespace
+
+BOOL ReadRecoveryHeader(const std::string& path, CRecoveryHeader& info, std::string& why) {
+    off_t size = 0;
+    const int fd = OpenPrivateFile(path, why, &size);
+    if (fd < 0)
+        return FALSE;
+    // The fixed fields, then the path they give the length of: never more
+    // than a few kilobytes, whatever the file's size.
+    std::string bytes = ReadStart(fd, RECOVERY_HEADER_SIZE);
+    BOOL bGood = DecodeRecoveryHeader(bytes, std::uint64_t(size), info, why);
+    if (bGood) {
+        bytes = ReadStart(fd, RECOVERY_HEADER_SIZE + std::size_t(GetLE(bytes, 20, 4)));
+        bGood = DecodeRecoveryHeader(bytes, std::uint64_t(size), info, why);
+    }
+    ::close(fd);
+    return bGood;
+}
+
+BOOL ReadRecoveryFile(const std::string& path, CRecoveredText& rec, std::string& why) {
+    off_t size = 0;
+    const int fd = OpenPrivateFile(path, why, &size);
+    if (fd < 0)
+        return FALSE;
+    // Its size is what its header says before a byte of the text is read.
+    CRecoveryHeader info;
+    std::string head = ReadStart(fd, RECOVERY_HEADER_SIZE);
+    if (!DecodeRecoveryHeader(head, std::uint64_t(size), info, why)) {
+        ::close(fd);
         return FALSE;
     }
     std::string bytes;
     try {
-        bytes.resize(std::size_t(opened.st_size));
+        bytes = ReadStart(fd, std::size_t(size));
     } catch (const std::bad_alloc&) {
         ::close(fd);
         why = "too large for the memory there is";
         return FALSE;
     }
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += std::size_t(n);
-    }
     ::close(fd);
-    bytes.resize(got);
     return DecodeRecoveryFile(bytes, rec, why);
+}
+
+BOOL MoveRecoveryFileAside(const std::string& strFolder, const std::string& strId) {
+    const std::string from = strFolder + "/" + strId + RECOVERY_SUFFIX;
+    const std::string to = strFolder + "/" + strId + RECOVERY_DAMAGED_SUFFIX;
+    // rename moves the name itself, whatever it names, and never follows it.
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 std::string RecoveryFolder() {
@@ -209,18 +248,7 @@ std::string RecoveryFolder() {
 }
 
 BOOL PrepareRecoveryFolder(const std::string& strFolder, std::string& why) {
-    struct stat st {};
-    if (::lstat(strFolder.c_str(), &st) != 0) {
-        if (errno != ENOENT || !MakeFolders(strFolder) || ::lstat(strFolder.c_str(), &st) != 0) {
-            why = std::string("cannot be made: ") + std::strerror(errno);
-            return FALSE;
-        }
-    }
-    if (const char* untrusted = Untrusted(st, S_IFDIR)) {
-        why = untrusted;
-        return FALSE;
-    }
-    return TRUE;
+    return PreparePrivateFolder(strFolder, why);
 }
 
 std::vector<std::string> ListRecoveryFiles(const std::string& strFolder) {
@@ -264,6 +292,11 @@ int LockRecoveryId(const std::string& strFolder, const std::string& strId) {
     int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        return -1;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return -1;

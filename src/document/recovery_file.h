@@ -16,6 +16,11 @@
 //   36  4  CRC-32 (as zlib's) of bytes 0 to 35, then the path, then the text
 //   40     the path, then the text in its saved form (no soft breaks)
 //
+// The file is written as a new file (mode 0600) renamed over <id>.vrec, in
+// a folder of the user's that nobody else may write (framework/
+// private_file.h): no name in it is ever opened for writing, so a link put
+// in place of the file is replaced, never followed.
+//
 // The file is named <id>.vrec, where the id names the editor's session; a
 // running editor holds an exclusive lock (flock) on <id>.lock beside it, so
 // that another editor starting meanwhile leaves the file alone.
@@ -31,6 +36,9 @@ constexpr std::size_t RECOVERY_HEADER_SIZE = 40;
 constexpr DWORD RECOVERY_VERSION = 1;
 constexpr char RECOVERY_SUFFIX[] = ".vrec";
 constexpr char RECOVERY_LOCK_SUFFIX[] = ".lock";
+// A file found damaged is renamed <id>.damaged, once: kept for the user to
+// look at, and never read again.
+constexpr char RECOVERY_DAMAGED_SUFFIX[] = ".damaged";
 
 // What a recovery file holds.
 struct CRecoveredText {
@@ -38,6 +46,14 @@ struct CRecoveredText {
     SHORT nEncoding = 0;
     std::int64_t tWritten = 0;
     std::string text;
+};
+
+// What a recovery file's header says of it: all the start-up offer reads.
+struct CRecoveryHeader {
+    std::string strPath;  // empty: untitled
+    SHORT nEncoding = 0;
+    std::int64_t tWritten = 0;
+    DWORD dwTextLength = 0;
 };
 
 // CRC-32 (the polynomial of zlib and PNG), continued from crc.
@@ -56,17 +72,25 @@ std::string EncodeRecoveryFile(const CRecoveredText& rec);
 BOOL DecodeRecoveryFile(std::string_view bytes, CRecoveredText& rec, std::string& why);
 
 // Reads the recovery file at path without following a symbolic link and
-// without opening anything but a regular file of ours. FALSE, with a short
-// reason, for a file that is not a regular file, belongs to another user,
-// cannot be read, or is damaged or truncated.
+// without opening anything but a regular file of ours (OpenPrivateFile).
+// FALSE, with a short reason, for a file that is not a regular file,
+// belongs to another user, cannot be read, or is damaged or truncated. The
+// size is checked against the header before the text is read.
 BOOL ReadRecoveryFile(const std::string& path, CRecoveredText& rec, std::string& why);
+// The same for the header and the path only (a few kilobytes at most,
+// whatever the file's size); the fields are consistent with the file's
+// size, but the checksum is not verified: ReadRecoveryFile does that.
+BOOL ReadRecoveryHeader(const std::string& path, CRecoveryHeader& info, std::string& why);
+// Renames <id>.vrec to <id>.damaged in strFolder; FALSE when it cannot.
+BOOL MoveRecoveryFileAside(const std::string& strFolder, const std::string& strId);
 
 // $XDG_STATE_HOME/vellora (an absolute XDG_STATE_HOME only), else
 // $HOME/.local/state/vellora.
 std::string RecoveryFolder();
 // Makes the folder (mode 0700, and any missing parent 0700) unless it is
-// there. FALSE, with a reason, when it cannot be made, is not a folder (a
-// symbolic link included) or belongs to another user.
+// there, and makes one of ours that others may write 0700
+// (PreparePrivateFolder). FALSE, with a reason, when it cannot be made, is
+// not a folder (a symbolic link included) or belongs to another user.
 BOOL PrepareRecoveryFolder(const std::string& strFolder, std::string& why);
 
 // The ids of the recovery files in the folder, oldest file first.

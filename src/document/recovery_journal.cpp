@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -9,9 +11,12 @@
 
 #include "document/recovery_file.h"
 #include "document/vellora_doc.h"
+#include "framework/app.h"
 #include "framework/exception.h"
+#include "framework/frame_wnd.h"
 #include "framework/memory.h"
-#include "framework/save_file.h"
+#include "framework/private_file.h"
+#include "framework/shown_name.h"
 #include "framework/timer.h"
 
 namespace {
@@ -132,6 +137,8 @@ void CRecoveryJournal::ChangeCopy(const TextChange& change) {
 }
 
 void CRecoveryJournal::OnTextChange(const TextChange& change) {
+    if (m_bOff)
+        return;
     // An editor with nothing unsaved does not wake up.
     StartTimer();
     if (m_bCopying)
@@ -164,6 +171,19 @@ void CRecoveryJournal::Tick() {
     // Inside a command the text may be in motion.
     if (m_nDepth > 0 || m_bInPass)
         return;
+    if (m_bLimitReached && !m_bOff) {
+        // The file size limit holds for the whole session: one notice, and
+        // the editor goes on without a recovery file.
+        m_bOff = true;
+        StopTracking();
+        StopTimer();
+        const std::string line = "unsaved text is no longer kept: " + ShownFileName(GetFilePath()) + ": " +
+                                 std::strerror(EFBIG);
+        std::fprintf(stderr, "vellora: %s\n", line.c_str());
+        if (CWinApp* pApp = AfxGetApp(); pApp && pApp->m_pMainWnd)
+            pApp->m_pMainWnd->SetMessageText(line);
+        return;
+    }
     bool bLost = false, bFailed = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -333,55 +353,63 @@ bool CRecoveryJournal::WriteMirror(const Job& job) {
     AppendRecoveryCrc(header, crc);
     header += job.strPath;
 
-    CSaveFile file;
-    CFileException fe;
-    if (!file.Open(GetFilePath(),
-                   CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CSaveFile::modePrivate, &fe)) {
-        if (!m_bToldFailure)
-            std::fprintf(stderr, "vellora: cannot keep the unsaved text in %s: %s\n", GetFilePath().c_str(),
-                         std::strerror(fe.m_lOsError));
-        m_bToldFailure = true;
-        return false;
-    }
+    // A new file, renamed over the old one once it is whole: no name in the
+    // folder is ever opened for writing.
+    std::string strNew;
+    const int fd = CreatePrivateFile(m_strFolder, &strNew);
+    int err = fd < 0 ? errno : 0;
+    auto put = [&](const char* data, std::size_t count) {
+        while (err == 0 && count > 0) {
+            const ssize_t n = ::write(fd, data, count);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                err = n < 0 ? errno : ENOSPC;
+                break;
+            }
+            data += n;
+            count -= std::size_t(n);
+        }
+        return err == 0 && !m_bCancel;
+    };
+    bool bWhole = err == 0 && put(header.data(), header.size());
     try {
-        file.Write(header.data(), UINT(header.size()));
         std::string piece;
         piece.reserve(WRITE_PIECE);
-        auto writePiece = [&] {
-            if (m_bCancel)
-                return false;
-            file.Write(piece.data(), UINT(piece.size()));
-            piece.clear();
-            return true;
-        };
-        for (std::size_t at = 0; at < n;) {
+        for (std::size_t at = 0; bWhole && at < n;) {
             const char* cr = static_cast<const char*>(std::memchr(p + at, '\r', n - at));
             const std::size_t end = cr ? std::size_t(cr - p) : n;
-            while (at < end) {
+            while (bWhole && at < end) {
                 const std::size_t take = std::min(end - at, WRITE_PIECE - piece.size());
                 piece.append(p + at, take);
                 at += take;
-                if (piece.size() == WRITE_PIECE && !writePiece()) {
-                    file.Abort();
-                    return false;
+                if (piece.size() == WRITE_PIECE) {
+                    bWhole = put(piece.data(), piece.size());
+                    piece.clear();
                 }
             }
             at = end + 1;
         }
-        if (!writePiece()) {
-            file.Abort();
-            return false;
-        }
-        file.Close();
-    } catch (const CFileException& e) {
-        file.Abort();
-        if (!m_bToldFailure)
-            std::fprintf(stderr, "vellora: cannot keep the unsaved text in %s: %s\n", GetFilePath().c_str(),
-                         std::strerror(e.m_lOsError));
-        m_bToldFailure = true;
-        return false;
+        if (bWhole)
+            bWhole = put(piece.data(), piece.size());
     } catch (const std::bad_alloc&) {
-        file.Abort();
+        bWhole = false;
+    }
+    if (bWhole)
+        err = CommitPrivateFile(fd, strNew, m_strFolder, GetFilePath());
+    else if (!strNew.empty())
+        ::unlink(strNew.c_str());
+    if (fd >= 0)
+        ::close(fd);
+    if (!bWhole || err) {
+        if (err && err != EFBIG && !m_bToldFailure) {
+            std::fprintf(stderr, "vellora: cannot keep the unsaved text in %s: %s\n",
+                         ShownFileName(GetFilePath()).c_str(), std::strerror(err));
+            m_bToldFailure = true;
+        }
+        // A file size limit stays for the session: the writer stops.
+        if (err == EFBIG)
+            m_bLimitReached = true;
         return false;
     }
     m_bToldFailure = false;

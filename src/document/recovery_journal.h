@@ -4,8 +4,9 @@
 //
 // The GUI thread never writes the file and copies the whole text only when
 // it has to. A writer thread keeps its own copy of the text (the mirror)
-// and writes it, without its soft breaks, through CSaveFile, so the file
-// on disk is always one whole text. The journal sees every change of the
+// and writes it, without its soft breaks, as a new private file renamed
+// over the old one (framework/private_file.h), so the file on disk is
+// always one whole text and no link put in its place is ever followed. The journal sees every change of the
 // text as an observer and keeps the changes made since the last tick; each
 // tick of a timer (every TICK_MS) hands them to the writer, which applies
 // them to the mirror and writes the file. The whole text is copied for the
@@ -67,6 +68,8 @@ public:
     BOOL Adopt(const std::string& strId);
     // Waits until the writer has nothing left to do.
     void Flush();
+    // TRUE once a write met the file size limit and the journal stopped.
+    bool IsOff() const { return m_bOff; }
     // TRUE while the text is being copied for the writer, slice by slice.
     bool IsCopying() const { return m_bCopying; }
     // The bytes copied a tick (tests).
@@ -147,4 +150,8 @@ private:
     std::string m_mirror;
     int m_hLock = -1;
     bool m_bToldFailure = false;
+    // Set by the writer when a write met the file size limit (EFBIG); the
+    // next tick turns the journal off for the session.
+    std::atomic<bool> m_bLimitReached{false};
+    bool m_bOff = false;
 };
