@@ -38,7 +38,7 @@ int ParseCliArguments(int argc, char** argv, const char* usage,
         }
         if (bOptions && IsOptionLike(arg)) {
             if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-                std::printf("usage: vellora-tool %s\n", usage);
+                std::printf("usage: vellora-tool %s\n%s", usage, kCliExitStatusHelp);
                 return CLI_OK;
             }
             bool bTaken = false;

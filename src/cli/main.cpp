@@ -22,6 +22,7 @@ void PrintUsage(std::FILE* to) {
     std::fputs("usage:\n", to);
     for (const CliCommand* command : kCommands)
         std::fprintf(to, "  vellora-tool %s\n", command->usage);
+    std::fputs(kCliExitStatusHelp, to);
 }
 }  // namespace
 
