@@ -752,6 +752,10 @@ void CSaveFile::Close() {
     }
     case methodInPlace: {
         int err = 0;
+        // Cutting the target to its new length changes it as a write does.
+        m_record.state = STATE_WRITING;
+        m_record.writeEnd = std::uint64_t(m_written);
+        PutRecord(m_hBackup, m_record);
         if (::ftruncate(m_hFile, m_written) != 0)
             err = errno;
         else if (::fsync(m_hFile) != 0 && errno != EINVAL)

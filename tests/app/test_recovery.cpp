@@ -353,6 +353,10 @@ TEST_F(RecoveryTest, SeveralFilesAreOfferedOneByOne) {
     EXPECT_EQ(Files(), std::vector<std::string>{"2-2-00000002"});
 }
 
+// Only the header is read at start: a file whose header holds is offered,
+// and its text is found damaged when the user chooses Recover. A damaged
+// file of ours is renamed <id>.damaged, once, and never read again; a link,
+// a pipe, a folder, a device or another user's file is left where it is.
 TEST_F(RecoveryTest, UntrustedFilesAreIgnoredWithANotice) {
     const std::string good = EncodeRecoveryFile(CRecoveredText{"", ENC_LATIN1, kWritten, "secret text"});
     std::string flipped = good;
@@ -366,26 +370,28 @@ TEST_F(RecoveryTest, UntrustedFilesAreIgnoredWithANotice) {
         const char* name;
         std::function<void(const std::string& path)> make;
         const char* why;
+        bool bMovedAside;
+        bool bOffered;  // the header holds: found damaged on Recover
     } cases[] = {
-        {"damaged text", [&](const std::string& p) { WriteBytes(p, flipped); }, "damaged"},
-        {"damaged header", [&](const std::string& p) { WriteBytes(p, badHeader); }, "truncated"},
-        {"truncated", [&](const std::string& p) { WriteBytes(p, good.substr(0, good.size() - 1)); }, "truncated"},
-        {"empty", [&](const std::string& p) { WriteBytes(p, ""); }, "truncated"},
-        {"not ours", [&](const std::string& p) { WriteBytes(p, "hello\n"); }, "not a recovery file"},
-        {"symbolic link", [&](const std::string& p) { fs::create_symlink(outside, p); }, "not a regular file"},
-        {"FIFO", [&](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
-        {"folder", [&](const std::string& p) { fs::create_directory(p); }, "not a regular file"},
+        {"damaged text", [&](const std::string& p) { WriteBytes(p, flipped); }, "damaged", true, true},
+        {"damaged header", [&](const std::string& p) { WriteBytes(p, badHeader); }, "truncated", true, false},
+        {"truncated", [&](const std::string& p) { WriteBytes(p, good.substr(0, good.size() - 1)); }, "truncated", true, false},
+        {"empty", [&](const std::string& p) { WriteBytes(p, ""); }, "truncated", true, false},
+        {"not ours", [&](const std::string& p) { WriteBytes(p, "hello\n"); }, "not a recovery file", true, false},
+        {"symbolic link", [&](const std::string& p) { fs::create_symlink(outside, p); }, "not a regular file", false, false},
+        {"FIFO", [&](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file", false, false},
+        {"folder", [&](const std::string& p) { fs::create_directory(p); }, "not a regular file", false, false},
         // /dev/null's numbers: a device that is never opened.
         {"device", [&](const std::string& p) {
              if (::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0)
                  fs::create_symlink("/dev/null", p);  // no right to make devices here
-         }, "not a regular file"},
+         }, "not a regular file", false, false},
         {"another user's", [&](const std::string& p) {
              WriteBytes(p, good);
              if (bRoot) {
                  ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
              }
-         }, bRoot ? "owned by another user" : nullptr},
+         }, bRoot ? "owned by another user" : nullptr, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,23 +399,43 @@ TEST_F(RecoveryTest, UntrustedFilesAreIgnoredWithANotice) {
             continue;  // only the superuser can give a file away
         fs::create_directories(RecoveryFolder());
         const std::string path = RecoveryFolder() + "/9-9-0000000a.vrec";
+        const std::string aside = RecoveryFolder() + "/9-9-0000000a.damaged";
         c.make(path);
+        std::error_code ec;
+        const std::string before = fs::is_regular_file(fs::symlink_status(path, ec)) ? ReadBytes(path).value_or("") : "";
         Boxes().Clear();
+        if (c.bOffered)
+            Boxes().QueueAnswer(0);
         testing::internal::CaptureStderr();
         Start();
         std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(Prompts().empty());
+        EXPECT_EQ(Prompts().size(), c.bOffered ? 1u : 0u);
         EXPECT_EQ(DocText(), "");
-        const std::string line = "ignored the recovery file " + path + ": " + c.why;
+        std::string line = "ignored the recovery file " + path + ": " + c.why;
+        if (c.bMovedAside)
+            line += "; kept as " + aside;
         EXPECT_EQ(err, "vellora: " + line + "\n");
         EXPECT_EQ(Frame()->GetMessageText(), line);
-        // Left as it was: never removed, never followed.
-        std::error_code ec;
-        EXPECT_TRUE(fs::exists(fs::symlink_status(path, ec)));
+        // Never removed, never followed; a damaged file of ours is kept aside.
+        EXPECT_EQ(fs::exists(fs::symlink_status(path, ec)), !c.bMovedAside);
+        if (c.bMovedAside) {
+            EXPECT_EQ(ReadBytes(aside).value_or("<missing>"), before);
+        }
         EXPECT_EQ(ReadBytes(outside), good);
         Finish();
         m_app.reset();
+        // Read once: the next start says nothing of a file moved aside.
+        if (c.bMovedAside) {
+            Boxes().Clear();
+            testing::internal::CaptureStderr();
+            Start();
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+            EXPECT_TRUE(Prompts().empty());
+            Finish();
+            m_app.reset();
+        }
         fs::remove_all(path);
+        fs::remove_all(aside);
     }
 }
 

@@ -102,7 +102,8 @@ TEST_F(SaveFileTest, BlocksGoInWhileTheTargetKeepsItsOldBytesUntilClose) {
                 struct stat st {};
                 ASSERT_EQ(::stat(Path(names[0]).c_str(), &st), 0);
                 EXPECT_EQ(st.st_mode & 07777, 0600u);
-                EXPECT_EQ(Get(Path(names[0])), "old");
+                // The old bytes first, then the record of the file they came from.
+                EXPECT_EQ(Get(Path(names[0])).rfind("old", 0), 0u);
             }
             f.Close();
         }
