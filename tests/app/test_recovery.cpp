@@ -7,10 +7,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -498,4 +500,160 @@ TEST_F(RecoveryTest, AFolderThatIsNotOursIsRefused) {
     err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("(owned by another user)"), std::string::npos) << err;
     EXPECT_EQ(Doc()->GetRecovery(), nullptr);
+}
+
+namespace {
+
+// setpriv, to run this very test as the user nobody; "" when not there.
+std::string SetprivPath() {
+    for (const char* p : {"/usr/bin/setpriv", "/bin/setpriv"})
+        if (::access(p, X_OK) == 0)
+            return p;
+    return "";
+}
+
+}  // namespace
+
+// A folder others may write is made private before anything is kept in
+// it, and a link planted where the recovery file goes is replaced by the
+// file, never followed: the text never reaches the link's target, which
+// keeps its bytes and its mode. Run as the superuser and, through setpriv,
+// as nobody.
+TEST_F(RecoveryTest, AFolderOthersMayWriteIsMadePrivateAndAPlantedLinkIsNeverFollowed) {
+    const bool bChild = std::getenv("VELLORA_RECOVERY_AS_NOBODY") != nullptr;
+    fs::create_directories(RecoveryFolder());
+    ASSERT_EQ(::chmod(RecoveryFolder().c_str(), 0777), 0);
+    const std::string victim = m_dir / "victim.txt";
+    WriteBytes(victim, "a file of its owner's\n");
+    ASSERT_EQ(::chmod(victim.c_str(), 0644), 0);
+    Start();
+    struct stat st {};
+    ASSERT_EQ(::stat(RecoveryFolder().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << "the folder is for the user alone";
+    ASSERT_NE(Doc()->GetRecovery(), nullptr);
+
+    // Planted before the first write, and again over the file written.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::remove(OwnFile().c_str());
+        fs::create_symlink(victim, OwnFile());
+        Type(round == 0 ? "PIN 4711 " : "password hunter2 ");
+        Tick();
+        EXPECT_EQ(ReadBytes(victim), "a file of its owner's\n");
+        ASSERT_EQ(::stat(victim.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u);
+        ASSERT_EQ(::lstat(OwnFile().c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link is replaced";
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        CRecoveredText rec;
+        std::string why;
+        ASSERT_TRUE(ReadRecoveryFile(OwnFile(), rec, why)) << why;
+        EXPECT_EQ(rec.text, DocText());
+    }
+    Finish();
+    m_app.reset();
+    if (bChild || ::geteuid() != 0)
+        return;
+
+    const std::string setpriv = SetprivPath();
+    if (setpriv.empty()) {
+        GTEST_SKIP() << "setpriv is not installed: the case did not run as nobody";
+    }
+    // The same case as nobody, in a process of its own.
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string cmd = "VELLORA_RECOVERY_AS_NOBODY=1 " + setpriv +
+                            " --reuid=65534 --regid=65534 --clear-groups '" + self +
+                            "' --gtest_filter=RecoveryTest.AFolderOthersMayWriteIsMadePrivateAndAPlantedLinkIsNeverFollowed"
+                            " > '" + (m_dir / "child.log") + "' 2>&1";
+    ASSERT_EQ(::chmod(m_dir.Path().c_str(), 0777), 0);
+    const int status = std::system(cmd.c_str());
+    EXPECT_EQ(status, 0) << ReadBytes(m_dir / "child.log").value_or("");
+    EXPECT_NE(ReadBytes(m_dir / "child.log").value_or("").find("[  PASSED  ] 1 test"), std::string::npos)
+        << ReadBytes(m_dir / "child.log").value_or("");
+}
+
+// More than three files: one box that names them, newest first; Later
+// keeps them all, Recover Newest opens the newest and keeps the others.
+TEST_F(RecoveryTest, ManyFilesAreOfferedInOneBoxThatListsThem) {
+    std::vector<std::string> ids;
+    for (int i = 0; i < 5; ++i) {
+        const std::string id = std::to_string(i + 1) + "-1-0000000" + std::to_string(i + 1);
+        ids.push_back(id);
+        Leave(CRecoveredText{i == 2 ? "/home/li/a\nb.txt" : "", ENC_LATIN1, kWritten + 60 * i,
+                             "text " + std::to_string(i)},
+              id);
+        // Oldest first by the files' times.
+        const timespec when[2] = {{kWritten + 60 * i, 0}, {kWritten + 60 * i, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (RecoveryFolder() + "/" + id + RECOVERY_SUFFIX).c_str(), when, 0), 0);
+    }
+    Boxes().QueueAnswer(2);
+    Start();
+    ASSERT_EQ(Prompts().size(), 1u);
+    const std::string text = Prompts()[0].text;
+    EXPECT_EQ(Prompts()[0].buttons, (std::vector<std::string>{"&Recover Newest", "&Discard All", "&Later"}));
+    EXPECT_EQ(text.rfind("Earlier sessions left 5 unsaved texts:\n\nuntitled from 2026-12-18 20:49:00\n", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("/home/li/a\\nb.txt from 2026-12-18 20:47:00"), std::string::npos)
+        << "a name's line break is shown escaped: " << text;
+    EXPECT_EQ(Files().size(), 5u);
+    Finish();
+    m_app.reset();
+
+    Boxes().Clear();
+    Boxes().QueueAnswer(0);
+    Start();
+    ASSERT_EQ(Prompts().size(), 1u);
+    EXPECT_EQ(DocText(), "text 4");
+    EXPECT_EQ(Files().size(), 5u) << "the newest goes on in its own file; the others stay";
+    Finish();
+    m_app.reset();
+}
+
+// The start reads headers only: a file whose size does not match its
+// header (here a sparse 2 GiB one) is refused from its first bytes and
+// moved aside once.
+TEST_F(RecoveryTest, AHugeDamagedFileIsRefusedFromItsHeaderAndMovedAsideOnce) {
+    const std::string id = Leave(CRecoveredText{"", ENC_LATIN1, kWritten, "small"});
+    const std::string path = RecoveryFolder() + "/" + id + RECOVERY_SUFFIX;
+    ASSERT_EQ(::truncate(path.c_str(), off_t(2) << 30), 0);
+    testing::internal::CaptureStderr();
+    Start();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vellora: ignored the recovery file " + path + ": damaged; kept as " + RecoveryFolder() + "/" + id +
+                  RECOVERY_DAMAGED_SUFFIX + "\n");
+    EXPECT_TRUE(Prompts().empty());
+    Finish();
+    m_app.reset();
+    testing::internal::CaptureStderr();
+    Start();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A write past the file size limit fails (EFBIG: SIGXFSZ ignored, as the
+// program does); the journal then stops with one notice, and editing goes on.
+TEST_F(RecoveryTest, TheFileSizeLimitStopsTheJournalWithOneNotice) {
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    Start();
+    Doc()->InsertText(std::string(20000, 'x').c_str());
+    Idle();
+    const struct rlimit small = {8192, old.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    testing::internal::CaptureStderr();
+    Tick();
+    Tick();
+    Type("more");
+    Tick();
+    const std::string err = testing::internal::GetCapturedStderr();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    const std::string line = "unsaved text is no longer kept: " + OwnFile() + ": File too large";
+    EXPECT_EQ(err, "vellora: " + line + "\n");
+    EXPECT_EQ(Frame()->GetMessageText(), line);
+    EXPECT_TRUE(Doc()->GetRecovery()->IsOff());
+    EXPECT_EQ(m_platform.m_timers.GetCount(), 0) << "no timer left running";
+    EXPECT_EQ(WithoutSoftBreaks(DocText()).size(), 20004u);
+    EXPECT_NE(DocText().find("more"), std::string::npos) << "typing goes on";
+    EXPECT_TRUE(Files().empty()) << "no half-written file is left";
 }
