@@ -23,6 +23,10 @@ namespace {
 constexpr unsigned char kMagic[8] = {0x89, 'V', 'E', 'L', 'R', 'E', 'C', 0x0A};
 // A path longer than any the system takes is not one we wrote.
 constexpr DWORD MAX_PATH_BYTES = 4096;
+// A journal's records are rewritten into a new base once they outgrow the
+// text (at most TEXT_CAPACITY_LIMIT bytes); a tick's records (16 MiB at
+// most) may come on top.
+constexpr std::uint64_t MAX_JOURNAL_SLACK = std::uint64_t(64) << 20;
 
 void PutLE(std::string& out, std::uint64_t v, int nBytes) {
     for (int i = 0; i < nBytes; ++i)
@@ -74,6 +78,37 @@ std::string RecoveryHeaderFields(const std::string& strPath, SHORT nEncoding, st
 
 void AppendRecoveryCrc(std::string& header, DWORD dwCrc) { PutLE(header, dwCrc, 4); }
 
+std::string RecoveryJournalHeader(const std::string& strPath, SHORT nEncoding, std::int64_t tWritten,
+                                  DWORD dwBaseLength, DWORD dwBodyCrc) {
+    std::string h = RecoveryHeaderFields(strPath, nEncoding, tWritten, dwBaseLength);
+    std::string version;
+    PutLE(version, RECOVERY_JOURNAL_VERSION, 4);
+    h.replace(8, 4, version);
+    AppendRecoveryCrc(h, RecoveryCrc32(h.data(), 36, dwBodyCrc));
+    return h;
+}
+
+void AppendRecoveryChange(std::string& out, DWORD dwOffset, DWORD dwRemoved, const void* pInserted,
+                          DWORD dwInserted) {
+    const std::size_t at = out.size();
+    out.push_back(RECOVERY_CHANGE_TAG);
+    PutLE(out, dwOffset, 4);
+    PutLE(out, dwRemoved, 4);
+    PutLE(out, dwInserted, 4);
+    if (dwInserted)
+        out.append(static_cast<const char*>(pInserted), dwInserted);
+    PutLE(out, RecoveryCrc32(out.data() + at, out.size() - at), 4);
+}
+
+void AppendRecoveryPath(std::string& out, const std::string& strPath, SHORT nEncoding) {
+    const std::size_t at = out.size();
+    out.push_back(RECOVERY_PATH_TAG);
+    PutLE(out, std::uint32_t(std::int32_t(nEncoding)), 4);
+    PutLE(out, strPath.size(), 4);
+    out += strPath;
+    PutLE(out, RecoveryCrc32(out.data() + at, out.size() - at), 4);
+}
+
 std::string EncodeRecoveryFile(const CRecoveredText& rec) {
     std::string out = RecoveryHeaderFields(rec.strPath, rec.nEncoding, rec.tWritten, DWORD(rec.text.size()));
     DWORD crc = RecoveryCrc32(out.data(), out.size());
@@ -82,6 +117,130 @@ std::string EncodeRecoveryFile(const CRecoveredText& rec) {
     AppendRecoveryCrc(out, crc);
     return out + rec.strPath + rec.text;
 }
+
+namespace {
+
+bool IsPathGood(std::string_view path) {
+    return path.find('\0') == std::string_view::npos && (path.empty() || path.front() == '/');
+}
+
+// The text being rebuilt from the base and the records: a gap buffer, so
+// that the records of typing, which stay near one place, move little.
+class CReplay {
+public:
+    explicit CReplay(std::string_view base) : m_buf(base.size() + GAP, '\0'), m_gap(base.size()), m_end(m_buf.size()) {
+        std::memcpy(m_buf.data(), base.data(), base.size());
+    }
+    std::size_t Length() const { return m_buf.size() - (m_end - m_gap); }
+    void Apply(std::size_t at, std::size_t removed, std::string_view inserted) {
+        MoveGap(at);
+        m_end += removed;
+        if (inserted.size() > m_end - m_gap)
+            Grow(inserted.size());
+        std::memcpy(m_buf.data() + m_gap, inserted.data(), inserted.size());
+        m_gap += inserted.size();
+    }
+    // The text without its soft breaks.
+    std::string SavedForm() const {
+        std::string out;
+        out.reserve(Length());
+        for (std::size_t i = 0; i < m_buf.size(); ++i) {
+            if (i == m_gap)
+                i = m_end;
+            if (i < m_buf.size() && m_buf[i] != '\r')
+                out.push_back(m_buf[i]);
+        }
+        return out;
+    }
+
+private:
+    static constexpr std::size_t GAP = 1 << 16;
+    void MoveGap(std::size_t at) {
+        if (at < m_gap) {
+            const std::size_t n = m_gap - at;
+            std::memmove(m_buf.data() + m_end - n, m_buf.data() + at, n);
+            m_gap -= n;
+            m_end -= n;
+        } else if (at > m_gap) {
+            const std::size_t n = at - m_gap;
+            std::memmove(m_buf.data() + m_gap, m_buf.data() + m_end, n);
+            m_gap += n;
+            m_end += n;
+        }
+    }
+    void Grow(std::size_t need) {
+        const std::size_t more = std::max(need, m_buf.size() / 2) + GAP;
+        const std::size_t tail = m_buf.size() - m_end;
+        m_buf.resize(m_buf.size() + more);
+        std::memmove(m_buf.data() + m_buf.size() - tail, m_buf.data() + m_end, tail);
+        m_end = m_buf.size() - tail;
+    }
+    std::string m_buf;
+    std::size_t m_gap, m_end;  // the gap is [m_gap, m_end)
+};
+
+BOOL DecodeRecoveryJournal(std::string_view bytes, CRecoveredText& rec, std::string& why) {
+    const std::uint64_t nPath = GetLE(bytes, 20, 4);
+    const std::uint64_t nBase = GetLE(bytes, 32, 4);
+    const auto nEncoding = std::int32_t(GetLE(bytes, 16, 4));
+    if (nPath > MAX_PATH_BYTES || nBase > TEXT_CAPACITY_LIMIT || nEncoding < ENC_LATIN1 ||
+        nEncoding > ENC_PROPRIETARY) {
+        why = "damaged";
+        return FALSE;
+    }
+    const std::uint64_t nWhole = RECOVERY_HEADER_SIZE + nPath + nBase;
+    if (bytes.size() < nWhole) {
+        why = "truncated";
+        return FALSE;
+    }
+    DWORD crc = RecoveryCrc32(bytes.data() + RECOVERY_HEADER_SIZE, std::size_t(nPath + nBase));
+    crc = RecoveryCrc32(bytes.data(), 36, crc);
+    std::string_view path = bytes.substr(RECOVERY_HEADER_SIZE, std::size_t(nPath));
+    if (crc != DWORD(GetLE(bytes, 36, 4)) || !IsPathGood(path)) {
+        why = "damaged";
+        return FALSE;
+    }
+    std::string strPath(path);
+    SHORT nEnc = SHORT(nEncoding);
+    try {
+        CReplay text(bytes.substr(std::size_t(RECOVERY_HEADER_SIZE + nPath), std::size_t(nBase)));
+        // Records up to the first that is cut short or does not check.
+        for (std::size_t at = std::size_t(nWhole); at < bytes.size();) {
+            const std::string_view rest = bytes.substr(at);
+            std::size_t n = 0;
+            if (rest[0] == RECOVERY_CHANGE_TAG && rest.size() >= 13)
+                n = 13 + std::size_t(GetLE(rest, 9, 4)) + 4;
+            else if (rest[0] == RECOVERY_PATH_TAG && rest.size() >= 9)
+                n = 9 + std::size_t(GetLE(rest, 5, 4)) + 4;
+            if (n == 0 || n > rest.size() || RecoveryCrc32(rest.data(), n - 4) != DWORD(GetLE(rest, n - 4, 4)))
+                break;
+            if (rest[0] == RECOVERY_CHANGE_TAG) {
+                const std::uint64_t offset = GetLE(rest, 1, 4), removed = GetLE(rest, 5, 4);
+                if (offset + removed > text.Length() || text.Length() - removed + (n - 17) > TEXT_CAPACITY_LIMIT)
+                    break;
+                text.Apply(std::size_t(offset), std::size_t(removed), rest.substr(13, n - 17));
+            } else {
+                const auto enc = std::int32_t(GetLE(rest, 1, 4));
+                const std::string_view newPath = rest.substr(9, n - 13);
+                if (enc < ENC_LATIN1 || enc > ENC_PROPRIETARY || n - 13 > MAX_PATH_BYTES || !IsPathGood(newPath))
+                    break;
+                nEnc = SHORT(enc);
+                strPath = std::string(newPath);
+            }
+            at += n;
+        }
+        rec.text = text.SavedForm();
+    } catch (const std::bad_alloc&) {
+        why = "too large for the memory there is";
+        return FALSE;
+    }
+    rec.strPath = std::move(strPath);
+    rec.nEncoding = nEnc;
+    rec.tWritten = std::int64_t(GetLE(bytes, 24, 8));
+    return TRUE;
+}
+
+}  // namespace
 
 BOOL DecodeRecoveryFile(std::string_view bytes, CRecoveredText& rec, std::string& why) {
     if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
@@ -94,6 +253,8 @@ BOOL DecodeRecoveryFile(std::string_view bytes, CRecoveredText& rec, std::string
         why = "truncated";
         return FALSE;
     }
+    if (GetLE(bytes, 8, 4) == RECOVERY_JOURNAL_VERSION && GetLE(bytes, 12, 4) == RECOVERY_HEADER_SIZE)
+        return DecodeRecoveryJournal(bytes, rec, why);
     if (GetLE(bytes, 8, 4) != RECOVERY_VERSION || GetLE(bytes, 12, 4) != RECOVERY_HEADER_SIZE) {
         why = "written by another version";
         return FALSE;
@@ -141,7 +302,9 @@ BOOL DecodeRecoveryHeader(std::string_view bytes, std::uint64_t nFileSize, CReco
         why = "truncated";
         return FALSE;
     }
-    if (GetLE(bytes, 8, 4) != RECOVERY_VERSION || GetLE(bytes, 12, 4) != RECOVERY_HEADER_SIZE) {
+    const std::uint64_t nVersion = GetLE(bytes, 8, 4);
+    if ((nVersion != RECOVERY_VERSION && nVersion != RECOVERY_JOURNAL_VERSION) ||
+        GetLE(bytes, 12, 4) != RECOVERY_HEADER_SIZE) {
         why = "written by another version";
         return FALSE;
     }
@@ -154,7 +317,10 @@ BOOL DecodeRecoveryHeader(std::string_view bytes, std::uint64_t nFileSize, CReco
         return FALSE;
     }
     const std::uint64_t nWhole = RECOVERY_HEADER_SIZE + nPath + nText;
-    if (nFileSize != nWhole) {
+    // A journal's records follow its base.
+    const bool bJournal = nVersion == RECOVERY_JOURNAL_VERSION;
+    if (bJournal ? nFileSize < nWhole || nFileSize > nWhole + TEXT_CAPACITY_LIMIT + MAX_JOURNAL_SLACK
+                 : nFileSize != nWhole) {
         why = nFileSize < nWhole ? "truncated" : "damaged";
         return FALSE;
     }
@@ -204,6 +370,10 @@ BOOL ReadRecoveryHeader(const std::string& path, CRecoveryHeader& info, std::str
         bytes = ReadStart(fd, RECOVERY_HEADER_SIZE + std::size_t(GetLE(bytes, 20, 4)));
         bGood = DecodeRecoveryHeader(bytes, std::uint64_t(size), info, why);
     }
+    // A journal's last record is as new as the file.
+    struct stat st {};
+    if (bGood && GetLE(bytes, 8, 4) == RECOVERY_JOURNAL_VERSION && ::fstat(fd, &st) == 0)
+        info.tWritten = std::max<std::int64_t>(info.tWritten, st.st_mtime);
     ::close(fd);
     return bGood;
 }
@@ -228,8 +398,14 @@ BOOL ReadRecoveryFile(const std::string& path, CRecoveredText& rec, std::string&
         why = "too large for the memory there is";
         return FALSE;
     }
+    struct stat st {};
+    const std::int64_t tFile = ::fstat(fd, &st) == 0 ? std::int64_t(st.st_mtime) : 0;
     ::close(fd);
-    return DecodeRecoveryFile(bytes, rec, why);
+    if (!DecodeRecoveryFile(bytes, rec, why))
+        return FALSE;
+    if (GetLE(bytes, 8, 4) == RECOVERY_JOURNAL_VERSION)
+        rec.tWritten = std::max(rec.tWritten, tFile);
+    return TRUE;
 }
 
 BOOL MoveRecoveryFileAside(const std::string& strFolder, const std::string& strId) {
@@ -289,7 +465,8 @@ BOOL IsRecoveryFileInUse(const std::string& strFolder, const std::string& strId)
 
 int LockRecoveryId(const std::string& strFolder, const std::string& strId) {
     const std::string lock = strFolder + "/" + strId + RECOVERY_LOCK_SUFFIX;
-    int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    // Read-only: a lock needs no writing, and no name here is opened to write.
+    int fd = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
     struct stat st {};

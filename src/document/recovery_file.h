@@ -34,6 +34,23 @@
 
 constexpr std::size_t RECOVERY_HEADER_SIZE = 40;
 constexpr DWORD RECOVERY_VERSION = 1;
+// The journal's form (recovery_journal.h): the same header, then the path
+// and a base text as the document holds it (soft breaks included; the
+// header's text length is the base's), then records appended one after the
+// other, each a change of the text or of its path and encoding:
+//
+//   'R'  offset (4), removed length (4), inserted length n (4), n bytes
+//   'P'  encoding (4), path length n (4), n bytes of path
+//
+// each followed by the CRC-32 of its bytes from the tag on. The header's
+// CRC-32 is of the path and the base, continued over bytes 0 to 35. The
+// text is the base with the records applied in order, soft breaks then
+// taken out; a record cut short or damaged ends the records (a kill in the
+// middle of an append leaves one), so that the text is that of the moment
+// the last whole record was written.
+constexpr DWORD RECOVERY_JOURNAL_VERSION = 2;
+constexpr char RECOVERY_CHANGE_TAG = 'R';
+constexpr char RECOVERY_PATH_TAG = 'P';
 constexpr char RECOVERY_SUFFIX[] = ".vrec";
 constexpr char RECOVERY_LOCK_SUFFIX[] = ".lock";
 // A file found damaged is renamed <id>.damaged, once: kept for the user to
@@ -65,10 +82,20 @@ DWORD RecoveryCrc32(const void* p, std::size_t n, DWORD crc = 0);
 std::string RecoveryHeaderFields(const std::string& strPath, SHORT nEncoding, std::int64_t tWritten,
                                  DWORD dwTextLength);
 void AppendRecoveryCrc(std::string& header, DWORD dwCrc);
+// The journal's header: fields as above with RECOVERY_JOURNAL_VERSION, the
+// CRC continued from dwBodyCrc (that of the path and the base) over them.
+std::string RecoveryJournalHeader(const std::string& strPath, SHORT nEncoding, std::int64_t tWritten,
+                                  DWORD dwBaseLength, DWORD dwBodyCrc);
+// Appends the record of a change (offset, removed length, inserted bytes).
+void AppendRecoveryChange(std::string& out, DWORD dwOffset, DWORD dwRemoved, const void* pInserted,
+                          DWORD dwInserted);
+// Appends the record of a new path and encoding.
+void AppendRecoveryPath(std::string& out, const std::string& strPath, SHORT nEncoding);
 // The whole file for a text (tests, and small texts).
 std::string EncodeRecoveryFile(const CRecoveredText& rec);
-// Checks and decodes a file's bytes. FALSE, with why ("damaged",
-// "truncated", ...) filled, when they are not a whole recovery file.
+// Checks and decodes a file's bytes, of either form. FALSE, with why
+// ("damaged", "truncated", ...) filled, when they are not a whole recovery
+// file.
 BOOL DecodeRecoveryFile(std::string_view bytes, CRecoveredText& rec, std::string& why);
 
 // Reads the recovery file at path without following a symbolic link and

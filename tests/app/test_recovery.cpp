@@ -539,6 +539,9 @@ TEST_F(RecoveryTest, AFolderOthersMayWriteIsMadePrivateAndAPlantedLinkIsNeverFol
         fs::create_symlink(victim, OwnFile());
         Type(round == 0 ? "PIN 4711 " : "password hunter2 ");
         Tick();
+        // Over a file written already, the writer finds its name taken at
+        // the tick and writes a new file at the next.
+        Tick();
         EXPECT_EQ(ReadBytes(victim), "a file of its owner's\n");
         ASSERT_EQ(::stat(victim.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0644u);
@@ -656,4 +659,128 @@ TEST_F(RecoveryTest, TheFileSizeLimitStopsTheJournalWithOneNotice) {
     EXPECT_EQ(WithoutSoftBreaks(DocText()).size(), 20004u);
     EXPECT_NE(DocText().find("more"), std::string::npos) << "typing goes on";
     EXPECT_TRUE(Files().empty()) << "no half-written file is left";
+}
+
+// The file is a journal: once its base is written, typing appends records
+// to the same file (its inode stays) and the file grows by about what was
+// typed; only when the record has outgrown the text is it written anew.
+TEST_F(RecoveryTest, TypingAppendsToTheFileItMadeUntilTheRecordOutgrowsTheText) {
+    Start();
+    std::string text;
+    while (text.size() < 200000)
+        text += "A line of a long mail, as it was before the reply began.\n";
+    Doc()->InsertText(text.c_str());
+    Idle();
+    Tick();
+    struct stat first {};
+    ASSERT_EQ(::stat(OwnFile().c_str(), &first), 0);
+    EXPECT_GE(std::uint64_t(first.st_size), text.size());
+    off_t size = first.st_size;
+    for (int i = 0; i < 20; ++i) {
+        Type("word ");
+        Tick();
+        struct stat now {};
+        ASSERT_EQ(::stat(OwnFile().c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino, first.st_ino) << "appended, not written again";
+        // Five bytes typed: a record each, some soft breaks moved.
+        EXPECT_LT(now.st_size - size, 5 * 40) << i;
+        EXPECT_GT(now.st_size, size);
+        size = now.st_size;
+        CRecoveredText rec;
+        std::string why;
+        ASSERT_TRUE(ReadRecoveryFile(OwnFile(), rec, why)) << why;
+        ASSERT_EQ(rec.text, WithoutSoftBreaks(DocText()));
+    }
+    // A small text: its record soon outgrows it, and it is written anew.
+    Command(ID_SELECTALL);
+    Type("short");
+    Tick();
+    Tick();
+    struct stat small {};
+    ASSERT_EQ(::stat(OwnFile().c_str(), &small), 0);
+    ino_t ino = small.st_ino;
+    bool bRewritten = false;
+    for (int i = 0; i < 200 && !bRewritten; ++i) {
+        Type(std::string(500, char('a' + i % 26)));
+        Command(ID_EDIT_UNDO);
+        Tick();
+        struct stat now {};
+        ASSERT_EQ(::stat(OwnFile().c_str(), &now), 0);
+        bRewritten = now.st_ino != ino;
+        if (bRewritten) {
+            EXPECT_LT(now.st_size, 64 << 10) << "written anew: the short text and a tick's records";
+        }
+    }
+    EXPECT_TRUE(bRewritten);
+    CRecoveredText rec;
+    std::string why;
+    ASSERT_TRUE(ReadRecoveryFile(OwnFile(), rec, why)) << why;
+    EXPECT_EQ(rec.text, WithoutSoftBreaks(DocText()));
+}
+
+// Killed at random moments while typing, pasting and ticking: the file
+// always holds the text of one of the last two ticks, byte for byte; an
+// append cut short by the kill is never taken for a change.
+TEST_F(RecoveryTest, AKillAtAnyMomentLeavesTheTextOfARecentTick) {
+    std::mt19937 rng(2929);
+    for (int run = 0; run < 24; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        fs::remove_all(RecoveryFolder());
+        Start();
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const unsigned seed = unsigned(rng());
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            std::mt19937 childRng(seed);
+            std::string big;
+            while (big.size() < 300000)
+                big += "Pasted paragraph of a forwarded mail, line after line.\n";
+            for (int step = 0;; ++step) {
+                switch (childRng() % 8) {
+                case 0: Doc()->InsertText(big.c_str()); break;
+                case 1: Win()->Char(VK_BACK, 1 + childRng() % 20); break;
+                case 2: Win()->KeyDown(VK_UP, 1 + childRng() % 30); break;
+                default: Type("typed words "); break;
+                }
+                Idle();
+                if (step % 3 != 0)
+                    continue;
+                // Announce the text this tick hands on, then tick.
+                const std::size_t h = std::hash<std::string>()(WithoutSoftBreaks(DocText()));
+                if (::write(fds[1], &h, sizeof h) != ssize_t(sizeof h))
+                    _exit(1);
+                m_platform.m_timers.Advance(CRecoveryJournal::TICK_MS);
+                for (int i = 0; i < 1000 && Doc()->GetRecovery()->IsCopying(); ++i)
+                    m_platform.m_timers.Advance(CRecoveryJournal::COPY_TICK_MS);
+                Doc()->GetRecovery()->Flush();
+            }
+        }
+        ::close(fds[1]);
+        ::usleep(std::uniform_int_distribution<int>(20000, 150000)(rng));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        std::vector<std::size_t> ticks;
+        std::size_t h;
+        while (::read(fds[0], &h, sizeof h) == ssize_t(sizeof h))
+            ticks.push_back(h);
+        ::close(fds[0]);
+        // The child went on under this editor's id.
+        const std::vector<std::string> own = ListRecoveryFiles(RecoveryFolder());
+        if (ticks.size() < 2) {
+            Finish();
+            m_app.reset();
+            continue;  // killed before a tick was done
+        }
+        ASSERT_EQ(own.size(), 1u);
+        CRecoveredText rec;
+        std::string why;
+        ASSERT_TRUE(ReadRecoveryFile(RecoveryFolder() + "/" + own[0] + RECOVERY_SUFFIX, rec, why)) << why;
+        const std::size_t got = std::hash<std::string>()(rec.text);
+        EXPECT_TRUE(got == ticks[ticks.size() - 1] || got == ticks[ticks.size() - 2])
+            << "after " << ticks.size() << " ticks: " << rec.text.size() << " bytes";
+        Finish();
+        m_app.reset();
+    }
 }
