@@ -68,8 +68,8 @@ BOOL PreparePrivateFolder(const std::string& strFolder, std::string& why) {
         why = "not a folder";
     else if (st.st_uid != ::geteuid())
         why = "owned by another user";
-    else if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && ::fchmod(fd, S_IRWXU) != 0)
-        why = std::string("others may write it, and it cannot be made private: ") + std::strerror(errno);
+    else if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::fchmod(fd, S_IRWXU) != 0)
+        why = std::string("others may use it, and it cannot be made private: ") + std::strerror(errno);
     else
         bTrusted = TRUE;
     ::close(fd);

@@ -14,7 +14,8 @@
 
 // Makes strFolder (and any missing parent) with mode 0700, or checks the one
 // there: it must be a folder, not a link, owned by the effective user. One
-// of ours that others may write (a group or other write bit) is made 0700.
+// of ours that is looser than 0700 (others may write it, or list it) is
+// made 0700.
 // FALSE, with a short reason ("not a folder", "owned by another user",
 // "cannot be made: ..."), when it cannot be trusted.
 BOOL PreparePrivateFolder(const std::string& strFolder, std::string& why);
