@@ -132,7 +132,7 @@ BOOL CCliOutput::Commit() {
         return FALSE;
     if (m_held) {
         std::unique_ptr<CHeldOutput> held = std::move(m_held);
-        bool bPut = true;
+        // Put gives -1 after its own error line.
         auto put = [](void* context, const BYTE* p, size_t n) {
             return static_cast<CCliOutput*>(context)->Put(p, n) ? 0 : -1;
         };
@@ -140,11 +140,9 @@ BOOL CCliOutput::Commit() {
         if (err > 0) {
             CliError("cannot read the output held in a temporary file: %s", std::strerror(err));
             Abort();
-            return FALSE;
         }
-        bPut = err == 0;
-        if (!bPut)
-            return FALSE;  // Put said why
+        if (err != 0)
+            return FALSE;
     }
     m_bOpen = false;
     if (m_file) {
