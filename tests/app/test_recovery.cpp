@@ -701,7 +701,8 @@ TEST_F(RecoveryTest, TypingAppendsToTheFileItMadeUntilTheRecordOutgrowsTheText) 
     ino_t ino = small.st_ino;
     bool bRewritten = false;
     for (int i = 0; i < 200 && !bRewritten; ++i) {
-        Type(std::string(500, char('a' + i % 26)));
+        Doc()->InsertText(std::string(500, char('a' + i % 26)).c_str());
+        Idle();
         Command(ID_EDIT_UNDO);
         Tick();
         struct stat now {};

@@ -20,6 +20,20 @@
 
 namespace {
 
+// A sanitizer's shadow memory is address space far beyond any ulimit -v
+// that shows a leak of memory.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizerShadow = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kSanitizerShadow = true;
+#else
+constexpr bool kSanitizerShadow = false;
+#endif
+#else
+constexpr bool kSanitizerShadow = false;
+#endif
+
 class CliSafetyTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -144,6 +158,8 @@ TEST_F(CliSafetyTest, TheFileSizeLimitIsAnErrorNotAKill) {
 // take to hold it: unwrap streams a paragraph of any length, and detect
 // decides from what the detector looks at. Neither runs out of memory.
 TEST_F(CliSafetyTest, EndlessInputInFlatMemory) {
+    if (kSanitizerShadow)
+        GTEST_SKIP() << "a sanitizer build cannot run under ulimit -v: the main build runs this";
     // The limit holds for the tool alone; its status goes to a file.
     const std::string limit = "(ulimit -v 262144; \"$0\" ";
     // A line that never ends: the reader of the output stops after 64 MiB.
