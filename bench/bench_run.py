@@ -393,6 +393,36 @@ class Runner:
                 "linear": verdict(linear, self.a.smoke),
             })
 
+    # What the recovery journal writes per second of typing once its base is
+    # written (eight keystrokes a second), in the whole mail text.
+    def journal_row(self):
+        if not self.have(self.bench):
+            return
+        name = "RecoveryTyping/full"
+        print("%s ..." % name, file=sys.stderr, flush=True)
+        try:
+            got = run_benchmark(self.bench, "^%s(/|$)" % name, self.a.reps, self.a.timeout,
+                                self.a.smoke, self.inputs)
+            counters = got[name]["counters"]
+            written = counters.get("written_per_typing_second")
+            extra = counters.get("journal_rss_per_text")
+        except (RuntimeError, TimeoutError, OSError, KeyError, ValueError) as exc:
+            msg = self.note_failure(name, exc)
+            self.rows.append({"what": "recovery journal, bytes written per second of typing", "ours": msg,
+                              "peer": "", "peer_time": "", "ratio": "", "goal": "", "met": verdict(False, self.a.smoke),
+                              "growth": "", "note": ""})
+            return
+        self.results[name] = got
+        size = os.path.getsize(self.inp("mail.txt"))
+        met = written is not None and written <= 64 * 1024
+        self.rows.append({
+            "what": "recovery journal: bytes written per second of typing (8 keys) after the base, %.0f MiB text"
+                    % (size / MIB),
+            "ours": "%.0f B" % written if written is not None else "-",
+            "peer": "the whole-text copy it replaces", "peer_time": "%.0f MiB" % (size / MIB),
+            "ratio": "", "goal": "<= 64 KiB", "met": verdict(met, self.a.smoke), "growth": "",
+            "note": "memory the journal adds: %.4f x the text" % extra if extra is not None else ""})
+
     # The editor in Qt against QPlainTextEdit.
     def qt_rows(self):
         if not self.have(self.bench_qt):
@@ -591,6 +621,7 @@ def main():
         r.qt_rows()
     if "passes" in only:
         r.passes_table()
+        r.journal_row()
 
     m = machine()
     m["load_before"], m["load_after"] = load_before, os.getloadavg()

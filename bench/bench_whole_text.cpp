@@ -5,7 +5,7 @@
 // Insert and Delete CR/LF walks, Replace All; and the GUI thread's part of
 // keeping the recovery file: the tick that copies the whole text for the
 // writer (the first one after the text becomes modified) and the tick after
-// a keystroke.
+// a keystroke; and what the recovery journal writes per second of typing.
 //
 // They run on the headless backend: a fake font with fixed advances (10
 // pixels a letter, 5 a space, 20 a double-byte character) in a window 800
@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -249,6 +250,68 @@ void RunRecoveryTick(benchmark::State& state, const std::vector<BYTE>& input, bo
     state.counters["bytes"] = static_cast<double>(input.size());
 }
 
+// The bytes this process has written so far (/proc/self/io: wchar, every
+// write call's bytes, whatever the file), or -1.
+long long BytesWrittenSoFar() {
+    FILE* f = std::fopen("/proc/self/io", "r");
+    if (!f)
+        return -1;
+    char line[128];
+    long long n = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "wchar: %lld", &n) == 1)
+            break;
+    std::fclose(f);
+    return n;
+}
+
+// What the recovery journal writes per second of typing once its base is
+// written: eight keystrokes, then the tick that hands them on, then the
+// writer's append and flush. The counter is the bytes written per such
+// second (the text is written whole only when the record outgrows it), and
+// the resident memory the journal added, over the text's size.
+void RunRecoveryTyping(benchmark::State& state, const std::vector<BYTE>& input) {
+    GetHarness();  // the headless platform
+    char folder[] = "/tmp/vellora-bench-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    {
+        CVelloraDoc doc;
+        doc.EnableRecovery(folder);
+        CRecoveryJournal* pJournal = doc.GetRecovery();
+        SetDocumentText(doc, input);
+        doc.SetModifiedFlag(TRUE);
+        const long rssBefore = CurrentResidentBytes();
+        do
+            pJournal->Tick();
+        while (pJournal->IsCopying());
+        pJournal->Flush();
+        const long long before = BytesWrittenSoFar();
+        long long seconds = 0;
+        for (auto _ : state) {
+            StopWatch watch;
+            for (int second = 0; second < 10; ++second, ++seconds) {
+                for (int k = 0; k < 8; ++k)
+                    doc.InsertChars(BYTE('a' + k), 1);
+                pJournal->Tick();
+                pJournal->Flush();
+            }
+            state.SetIterationTime(watch.Seconds());
+        }
+        const long long after = BytesWrittenSoFar();
+        if (before >= 0 && after >= 0 && seconds > 0)
+            state.counters["written_per_typing_second"] = double(after - before) / double(seconds);
+        // What the journal holds beyond the text, in texts: no second copy.
+        state.counters["journal_rss_per_text"] =
+            double(CurrentResidentBytes() - rssBefore) / double(std::max<size_t>(input.size(), 1));
+        pJournal->Discard();
+    }
+    ::rmdir(folder);
+    state.counters["bytes"] = static_cast<double>(input.size());
+}
+
 void RegisterAll() {
     for (const InputSize& size : kInputSizes) {
         const std::string s = size.label;
@@ -297,6 +360,9 @@ void RegisterAll() {
         }));
         WholeText(benchmark::RegisterBenchmark(("RecoveryTick/keystroke/" + s).c_str(), [size](benchmark::State& st) {
             RunRecoveryTick(st, Mail(size), false);
+        }));
+        WholeText(benchmark::RegisterBenchmark(("RecoveryTyping/" + s).c_str(), [size](benchmark::State& st) {
+            RunRecoveryTyping(st, Mail(size));
         }));
         WholeText(benchmark::RegisterBenchmark(("DeleteCrlf/" + s).c_str(), [size](benchmark::State& st) {
             RunPass(st, [size]() -> const std::vector<BYTE>& { return CrlfMail(size); }, [](Harness& h) {

@@ -29,50 +29,109 @@ void Notice(CFrameWnd* pFrame, const std::string& strLine) {
         pFrame->SetMessageText(strLine);
 }
 
-void Offer(CDocTemplate* pTemplate, CFrameWnd* pFrame, CVelloraDoc* pDoc, const std::string& strFolder,
-           const std::string& strId) {
+// A file of ours that is not a whole recovery file is renamed once, so
+// that no later start reads it again; anything else (a link, a pipe,
+// another user's file) is left where it is.
+void Refuse(CFrameWnd* pFrame, const std::string& strFolder, const std::string& strId, const std::string& why) {
+    const std::string strFile = strFolder + "/" + strId + RECOVERY_SUFFIX;
+    std::string line = FormatText(AfxTr("ignored the recovery file %1: %2"), {ShownFileName(strFile), AfxTr(why)});
+    const bool bOurs = why != "not a regular file" && why != "owned by another user" &&
+                       why != "changed while it was read";
+    if (bOurs && MoveRecoveryFileAside(strFolder, strId))
+        line += FormatText(AfxTr("; kept as %1"), {ShownFileName(strFolder + "/" + strId + RECOVERY_DAMAGED_SUFFIX)});
+    Notice(pFrame, line);
+}
+
+// Reads the whole text of the file the user chose and opens it.
+void Recover(CDocTemplate* pTemplate, CFrameWnd* pFrame, CVelloraDoc* pDoc, const std::string& strFolder,
+             const std::string& strId) {
+    // The text there is now is asked about as Open asks.
+    if (!pTemplate->SaveModified(pDoc))
+        return;
     const std::string strFile = strFolder + "/" + strId + RECOVERY_SUFFIX;
     CRecoveredText rec;
     std::string why;
     if (!ReadRecoveryFile(strFile, rec, why)) {
-        Notice(pFrame, FormatText(AfxTr("ignored the recovery file %1: %2"), {ShownFileName(strFile), AfxTr(why)}));
+        Refuse(pFrame, strFolder, strId, why);
         return;
     }
-    std::vector<std::string> buttons = {AfxTr("&Recover"), AfxTr("&Discard"), AfxTr("&Later")};
-    switch (AfxMessageBoxButtons(RecoveryPrompt(rec.strPath, rec.tWritten), MB_ICONQUESTION, buttons)) {
-    case ANSWER_RECOVER:
-        // The text there is now is asked about as Open asks.
-        if (!pTemplate->SaveModified(pDoc))
-            return;
-        if (!pDoc->LoadRecoveredText(rec, strId)) {
-            Notice(pFrame, FormatText(AfxTr("not enough memory to recover %1"), {ShownFileName(strFile)}));
-            return;
-        }
-        pTemplate->InitialUpdateFrame(pFrame, pDoc);
-        return;
-    case ANSWER_DISCARD: {
-        // Only a file no other editor has taken meanwhile.
-        int fd = LockRecoveryId(strFolder, strId);
-        if (fd >= 0) {
-            RemoveRecoveryFiles(strFolder, strId);
-            ::close(fd);
-        }
+    if (!pDoc->LoadRecoveredText(rec, strId)) {
+        Notice(pFrame, FormatText(AfxTr("not enough memory to recover %1"), {ShownFileName(strFile)}));
         return;
     }
-    default:
-        return;
+    pTemplate->InitialUpdateFrame(pFrame, pDoc);
+}
+
+void Discard(const std::string& strFolder, const std::string& strId) {
+    // Only a file no other editor has taken meanwhile.
+    int fd = LockRecoveryId(strFolder, strId);
+    if (fd >= 0) {
+        RemoveRecoveryFiles(strFolder, strId);
+        ::close(fd);
     }
 }
 
-}  // namespace
+struct Found {
+    std::string strId;
+    CRecoveryHeader info;
+};
 
-std::string RecoveryPrompt(const std::string& strPath, long long tWritten) {
+void OfferOne(CDocTemplate* pTemplate, CFrameWnd* pFrame, CVelloraDoc* pDoc, const std::string& strFolder,
+              const Found& f) {
+    std::vector<std::string> buttons = {AfxTr("&Recover"), AfxTr("&Discard"), AfxTr("&Later")};
+    switch (AfxMessageBoxButtons(RecoveryPrompt(f.info.strPath, f.info.tWritten), MB_ICONQUESTION, buttons)) {
+    case ANSWER_RECOVER: Recover(pTemplate, pFrame, pDoc, strFolder, f.strId); return;
+    case ANSWER_DISCARD: Discard(strFolder, f.strId); return;
+    default: return;
+    }
+}
+
+// Many files: one box that lists them, rather than a box for each.
+void OfferMany(CDocTemplate* pTemplate, CFrameWnd* pFrame, CVelloraDoc* pDoc, const std::string& strFolder,
+               const std::vector<Found>& found) {
+    std::vector<std::pair<std::string, long long>> shown;
+    for (const Found& f : found)
+        shown.emplace_back(f.info.strPath, f.info.tWritten);
+    std::vector<std::string> buttons = {AfxTr("&Recover Newest"), AfxTr("&Discard All"), AfxTr("&Later")};
+    switch (AfxMessageBoxButtons(RecoveryListPrompt(shown), MB_ICONQUESTION, buttons)) {
+    case ANSWER_RECOVER: Recover(pTemplate, pFrame, pDoc, strFolder, found.back().strId); return;
+    case ANSWER_DISCARD:
+        for (const Found& f : found)
+            Discard(strFolder, f.strId);
+        return;
+    default: return;
+    }
+}
+
+std::string TimeText(long long tWritten) {
     char szTime[64] = "";
     std::time_t t = std::time_t(tWritten);
     std::tm local{};
     if (::localtime_r(&t, &local))
         std::strftime(szTime, sizeof szTime, "%Y-%m-%d %H:%M:%S", &local);
-    return FormatText(AfxTr(kPrompt), {strPath.empty() ? AfxTr(kUntitled) : ShownFileName(strPath), szTime});
+    return szTime;
+}
+
+std::string ShownDocument(const std::string& strPath) {
+    return strPath.empty() ? AfxTr(kUntitled) : ShownFileName(strPath);
+}
+
+}  // namespace
+
+std::string RecoveryPrompt(const std::string& strPath, long long tWritten) {
+    return FormatText(AfxTr(kPrompt), {ShownDocument(strPath), TimeText(tWritten)});
+}
+
+std::string RecoveryListPrompt(const std::vector<std::pair<std::string, long long>>& texts) {
+    std::string text = FormatText(AfxTr("Earlier sessions left %1 unsaved texts:"), {std::to_string(texts.size())}) + "\n";
+    // The newest first; a long list is cut, its length said.
+    std::size_t nShown = 0;
+    for (auto it = texts.rbegin(); it != texts.rend() && nShown < RECOVERY_LIST_LINES; ++it, ++nShown)
+        text += "\n" + FormatText(AfxTr("%1 from %2"), {ShownDocument(it->first), TimeText(it->second)});
+    if (texts.size() > nShown)
+        text += "\n" + FormatText(AfxTr("(and %1 more)"), {std::to_string(texts.size() - nShown)});
+    text += "\n\n" + AfxTr(std::string("Recover the newest? The others stay for the next start."));
+    return text;
 }
 
 void RecoverUnsavedTexts(CWinApp* pApp) {
@@ -96,7 +155,21 @@ void RecoverUnsavedTexts(CWinApp* pApp) {
     // status panes up to date behind them.
     if (!ids.empty())
         pFrame->OnIdleUpdateCmdUI();
-    for (const std::string& strId : ids)
-        if (!IsRecoveryFileInUse(strFolder, strId))
-            Offer(pTemplate, pFrame, pDoc, strFolder, strId);
+    // Only the headers are read here: a text is read when it is chosen.
+    std::vector<Found> found;
+    for (const std::string& strId : ids) {
+        if (IsRecoveryFileInUse(strFolder, strId))
+            continue;
+        Found f{strId, {}};
+        if (ReadRecoveryHeader(strFolder + "/" + strId + RECOVERY_SUFFIX, f.info, why))
+            found.push_back(std::move(f));
+        else
+            Refuse(pFrame, strFolder, strId, why);
+    }
+    if (found.size() > RECOVERY_ONE_BY_ONE) {
+        OfferMany(pTemplate, pFrame, pDoc, strFolder, found);
+        return;
+    }
+    for (const Found& f : found)
+        OfferOne(pTemplate, pFrame, pDoc, strFolder, f);
 }

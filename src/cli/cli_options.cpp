@@ -39,7 +39,7 @@ int ParseCliArguments(int argc, char** argv, const char* usage,
         }
         if (bOptions && IsOptionLike(arg)) {
             if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-                std::printf("%s vellora-tool %s\n", AfxTr("usage:"), usage);
+                std::printf("%s vellora-tool %s\n%s", AfxTr("usage:"), usage, AfxTr(kCliExitStatusHelp));
                 return CLI_OK;
             }
             bool bTaken = false;

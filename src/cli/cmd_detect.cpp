@@ -14,6 +14,8 @@
 
 namespace {
 constexpr char kUsage[] = "detect [FILE]";
+// All the detector looks at, in the editor too.
+constexpr DWORD CLI_DETECT_PREFIX = DETECT_SAMPLE_BYTES;
 
 int RunDetect(int argc, char** argv) {
     const char* file;
@@ -21,15 +23,16 @@ int RunDetect(int argc, char** argv) {
     if (status >= 0)
         return status;
 
-    DWORD length = 0;
-    CGlobalBlock input(CliReadFile(file, &length));
-    if (!input)
+    // The detector looks at its first DETECT_SAMPLE_BYTES only; a bounded
+    // prefix of the input is read, so that an endless pipe costs nothing.
+    CCliInput input;
+    if (!input.Open(file))
         return CLI_ERROR;
-    int nEncoding;
-    {
-        CGlobalLock lock(input.get());
-        nEncoding = DetectEncoding(lock.get(), length);
-    }
+    std::string prefix(CLI_DETECT_PREFIX, '\0');
+    const long long got = input.Fill(reinterpret_cast<BYTE*>(prefix.data()), CLI_DETECT_PREFIX);
+    if (got < 0)
+        return CLI_ERROR;
+    int nEncoding = DetectEncoding(reinterpret_cast<const BYTE*>(prefix.data()), DWORD(got));
     if (nEncoding < 0)
         nEncoding = ENC_LATIN1;
     std::string line = std::string(EncodingToolName(nEncoding)) + "\n";

@@ -35,16 +35,22 @@ int RunUnwrap(int argc, char** argv) {
     CVelloraDoc doc;
     doc.SetEncoding(SHORT(encoding));
     doc.GetUndoHistory().Suspend(true);  // nothing here is undone
-    // A piece at a time: no run of line breaks crosses from one piece to the
-    // next, so the walk over each gives what it gives over the whole text.
-    CCliLinePieces pieces;
+    // A piece at a time, in memory that does not grow with the input: the
+    // walk removes the first line break of every run, so each piece gives
+    // what it gives within the whole text, except that a piece beginning
+    // inside a run takes that run's first break for its own: it is put back.
+    CCliKeptPieces pieces;
     CCliOutput output;
     if (!pieces.Open(file) || !output.Open(nullptr))
         return CLI_ERROR;
+    static const BYTE kSavedLf[] = {'\r', '\n'};
     HGLOBAL hPiece;
     DWORD dwLength;
+    bool bInRun = false;
     int next;
-    while ((next = pieces.Next(&hPiece, &dwLength)) > 0) {
+    while ((next = pieces.Next(&hPiece, &dwLength, &bInRun)) > 0) {
+        if (bInRun && !output.Write(kSavedLf, sizeof kSavedLf))
+            return CLI_ERROR;
         if (!CliLoadBlock(doc, hPiece, dwLength))
             return CLI_ERROR;
         DWORD dwAnchor = 0;

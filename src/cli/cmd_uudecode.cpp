@@ -22,7 +22,9 @@
 namespace {
 constexpr char kUsage[] = "uudecode [-o OUT|-] [--force] [FILE]";
 
-enum class Pass { NO_BEGIN, CUT, WHOLE, FAILED };
+// CUT_IN_LINE: the input ended inside a data line; CUT: the data lines
+// ended, or the input did after a whole line, without the "end" line.
+enum class Pass { NO_BEGIN, CUT, CUT_IN_LINE, WHOLE, FAILED };
 
 // The blocks a pass reads into (when the input is not mapped) and decodes
 // into, made once for both passes and touched only where used.
@@ -63,8 +65,11 @@ Pass DecodePass(CCliInput& input, PassBuffers& buffers, UudecodeBeginScan& scan,
         if (!input.Guarded([&] {
                 if (state.step != UudecodeDataState::DONE) {
                     n = UudecodeDataStep(state, piece, pieceLength, decoded);
-                    if (state.step == UudecodeDataState::DONE)
+                    if (state.step == UudecodeDataState::DONE) {
+                        if (!state.stopAtLineStart)
+                            end.step = UudecodeEndScan::TRAILING;
                         UudecodeEndStep(end, piece + state.stop, pieceLength - state.stop);
+                    }
                 } else {
                     UudecodeEndStep(end, piece, pieceLength);
                 }
@@ -80,14 +85,18 @@ Pass DecodePass(CCliInput& input, PassBuffers& buffers, UudecodeBeginScan& scan,
     }
     // A mail cut off in the middle would decode to the first part of the
     // file, and nothing would tell it from the whole.
-    return state.step == UudecodeDataState::DONE && UudecodeEndFound(end) ? Pass::WHOLE : Pass::CUT;
+    if (state.step == UudecodeDataState::DONE)
+        return UudecodeEndFound(end) ? Pass::WHOLE : Pass::CUT;
+    const bool bInLine = state.step != UudecodeDataState::DATA || state.p != state.k;
+    return bInLine ? Pass::CUT_IN_LINE : Pass::CUT;
 }
 
 // A block cut off before its "end" line is an error and nothing is written:
-// a file goes through CSaveFile and is dropped. Standard output (-o -) is
-// written only once the block is known to be whole: a regular file is read
-// twice, first to find the end and then to decode; any other input has the
-// output held in a temporary file until the end is seen.
+// a file goes through CSaveFile and is dropped. Standard output (-o -, or
+// /dev/stdout and its other names) is written only once the block is known
+// to be whole: a regular file is read twice, first to find the end and then
+// to decode; any other input has the output held (CHeldOutput) until the
+// end is seen, as has a pipe or a device named with -o.
 int StreamUudecode(const char* file, const char* out, bool force) {
     CCliInput input;
     if (!input.Open(file))
@@ -112,9 +121,9 @@ int StreamUudecode(const char* file, const char* out, bool force) {
         refused = named && !force && lstat(target, &st) == 0;
         if (refused)
             return true;
-        const bool toStdout = std::strcmp(target, "-") == 0;
-        if (!output.Open(toStdout ? nullptr : target,
-                         named && !force ? CSaveFile::modeNoReplace : 0, bHold && toStdout))
+        // Only -o names standard output: a block named "-" makes a file "-".
+        const bool toStdout = !named && CliIsStandardOutputName(target);
+        if (!output.Open(toStdout ? nullptr : target, named && !force ? CSaveFile::modeNoReplace : 0, bHold))
             return false;
         *ppOutput = &output;
         return true;
@@ -123,7 +132,7 @@ int StreamUudecode(const char* file, const char* out, bool force) {
     // it, and the second pass finds it where the first left it.
     PassBuffers buffers;
     Pass pass;
-    if (out && std::strcmp(out, "-") == 0 && input.Rewind()) {
+    if (out && CliIsStandardOutputName(out) && input.Rewind()) {
         input.Map();
         pass = DecodePass(input, buffers, scan, [](CCliOutput**) { return true; });
         if (pass == Pass::WHOLE) {
@@ -137,10 +146,14 @@ int StreamUudecode(const char* file, const char* out, bool force) {
     }
     switch (pass) {
     case Pass::FAILED: return CLI_ERROR;
-    case Pass::NO_BEGIN: CliError("no \"begin\" line in %s", shown); return CLI_NOTHING_FOUND;
+    case Pass::NO_BEGIN: CliError("%s: no \"begin\" line", shown); return CLI_NOTHING_FOUND;
     case Pass::CUT:
         output.Abort();
-        CliError("%s ends before the \"end\" line of its block: nothing written", shown);
+        CliError("%s: no \"end\" line after the data: nothing written", shown);
+        return CLI_ERROR;
+    case Pass::CUT_IN_LINE:
+        output.Abort();
+        CliError("%s: the block ends inside a data line, before its \"end\" line: nothing written", shown);
         return CLI_ERROR;
     case Pass::WHOLE: break;
     }

@@ -2,11 +2,17 @@
 // parses its own arguments (those after its name) and gives the exit
 // status; main.cpp lists them.
 #pragma once
+#include "framework/translation.h"
 
 // Exit statuses.
 constexpr int CLI_OK = 0;
 constexpr int CLI_NOTHING_FOUND = 1;  // uudecode: no "begin" line
 constexpr int CLI_ERROR = 2;          // unreadable input, bad option, write failure
+
+// The exit statuses as --help tells them.
+constexpr char kCliExitStatusHelp[] =
+    N_("exit status: 0 done; 1 uudecode found no \"begin\" line (nothing written);\n"
+       "  2 an error (one line on standard error; nothing written half)\n");
 
 struct CliCommand {
     const char* name;

@@ -1,5 +1,6 @@
 // vellora-tool COMMAND [ARGS]: finds the subcommand and hands it the
 // arguments after its name.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -23,6 +24,7 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(to, "%s\n", AfxTr("usage:"));
     for (const CliCommand* command : kCommands)
         std::fprintf(to, "  vellora-tool %s\n", command->usage);
+    std::fputs(AfxTr(kCliExitStatusHelp), to);
 }
 
 int Run(int argc, char** argv) {
@@ -56,6 +58,9 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file size limit fails with EFBIG, reported with the
+    // exit status of an error, the target kept, instead of a kill.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The user's language, before the first text is shown; let go before
     // the catalogue is.
     CMessageCatalogue catalogue;

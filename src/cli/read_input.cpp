@@ -263,3 +263,28 @@ int CCliLinePieces::Next(HGLOBAL* phPiece, DWORD* pdwLength) {
     *pdwLength = DWORD(cut);
     return 1;
 }
+
+int CCliKeptPieces::Next(HGLOBAL* phPiece, DWORD* pdwLength, bool* pbInRun) {
+    m_raw.resize(CLI_BLOCK_SIZE);
+    for (;;) {
+        const long long got = m_input.Fill(reinterpret_cast<BYTE*>(m_raw.data()), CLI_BLOCK_SIZE);
+        if (got <= 0)
+            return got < 0 ? -1 : 0;
+        const DWORD kept = DWORD(KeepBytesInPlace(reinterpret_cast<BYTE*>(m_raw.data()), size_t(got)));
+        if (kept == 0)
+            continue;  // dropped bytes only: nothing to hand on
+        HGLOBAL hPiece = GlobalAlloc(GMEM_MOVEABLE, kept);
+        if (!hPiece) {
+            CliError("not enough memory to read %u bytes", kept);
+            return -1;
+        }
+        std::memcpy(GlobalLock(hPiece), m_raw.data(), kept);
+        GlobalUnlock(hPiece);
+        *pbInRun = m_bEndedWithLf && m_raw[0] == '\n';
+        m_bEndedWithLf = m_raw[kept - 1] == '\n';
+        *phPiece = hPiece;
+        *pdwLength = kept;
+        return 1;
+    }
+}
+

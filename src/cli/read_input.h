@@ -78,3 +78,22 @@ private:
     bool m_bEnd = false;
 };
 
+// The input in pieces of at most CLI_BLOCK_SIZE bytes with the bytes the
+// load drops already gone, for a walk that needs no whole line (Delete
+// CR/LF): memory of two blocks, whatever the lengths of the lines, and
+// none for a run of dropped bytes, however long.
+class CCliKeptPieces {
+public:
+    bool Open(LPCSTR lpszPath) { return m_input.Open(lpszPath); }
+    // The next piece in a new block (*pdwLength bytes, at least 1): 1; 0 at
+    // the end; -1 after an error line. *pbInRun: this piece begins with an
+    // LF and the one before ended with one, so the cut split a run of line
+    // breaks.
+    int Next(HGLOBAL* phPiece, DWORD* pdwLength, bool* pbInRun);
+
+private:
+    CCliInput m_input;
+    std::string m_raw;
+    bool m_bEndedWithLf = false;
+};
+

@@ -8,6 +8,7 @@
 
 #include "cli/cli_report.h"
 #include "framework/exception.h"
+#include "framework/private_file.h"
 #include "framework/save_file.h"
 
 BOOL CliWriteStdout(const BYTE* lpData, size_t nLength) {
@@ -57,28 +58,33 @@ BOOL CliWriteFile(LPCSTR lpszPath, const BYTE* lpData, size_t nLength, BOOL bNoR
     return TRUE;
 }
 
+bool CliIsStandardOutputName(const char* lpszPath) {
+    for (const char* name : {"-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"})
+        if (std::strcmp(lpszPath, name) == 0)
+            return true;
+    return false;
+}
+
 CCliOutput::CCliOutput() = default;
 
 CCliOutput::~CCliOutput() { Abort(); }
 
 BOOL CCliOutput::Open(LPCSTR lpszPath, UINT nExtraFlags, BOOL bHoldUntilCommit) {
-    if (!lpszPath) {
-        if (bHoldUntilCommit && !(m_held = std::tmpfile())) {
-            CliError("cannot make a temporary file: %s", std::strerror(errno));
+    if (lpszPath) {
+        m_path = lpszPath;
+        m_file = std::make_unique<CSaveFile>();
+        CFileException e;
+        if (!m_file->Open(m_path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | nExtraFlags,
+                          &e)) {
+            m_file.reset();
+            CliReportWriteError(lpszPath, e);
             return FALSE;
         }
-        m_bOpen = true;
-        return TRUE;
     }
-    m_path = lpszPath;
-    m_file = std::make_unique<CSaveFile>();
-    CFileException e;
-    if (!m_file->Open(m_path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | nExtraFlags,
-                      &e)) {
-        m_file.reset();
-        CliReportWriteError(lpszPath, e);
-        return FALSE;
-    }
+    // A new file is seen only at Commit; standard output, a pipe or a
+    // device would be seen at once.
+    if (bHoldUntilCommit && (!m_file || m_file->GetMethod() == CSaveFile::methodDirect))
+        m_held = std::make_unique<CHeldOutput>();
     m_bOpen = true;
     return TRUE;
 }
@@ -86,6 +92,19 @@ BOOL CCliOutput::Open(LPCSTR lpszPath, UINT nExtraFlags, BOOL bHoldUntilCommit) 
 BOOL CCliOutput::Write(const BYTE* lpData, size_t nLength) {
     if (!m_bOpen)
         return FALSE;
+    if (m_held) {
+        if (const int err = m_held->Append(lpData, nLength)) {
+            CliError("cannot hold the output in a temporary file in %s: %s", TemporaryFolder().c_str(),
+                     std::strerror(err));
+            Abort();
+            return FALSE;
+        }
+        return TRUE;
+    }
+    return Put(lpData, nLength);
+}
+
+BOOL CCliOutput::Put(const BYTE* lpData, size_t nLength) {
     if (m_file) {
         try {
             while (nLength > 0) {
@@ -101,14 +120,6 @@ BOOL CCliOutput::Write(const BYTE* lpData, size_t nLength) {
         }
         return TRUE;
     }
-    if (m_held) {
-        if (nLength > 0 && std::fwrite(lpData, 1, nLength, m_held) != nLength) {
-            CliError("cannot write a temporary file: %s", std::strerror(errno));
-            Abort();
-            return FALSE;
-        }
-        return TRUE;
-    }
     if (!CliWriteStdout(lpData, nLength)) {
         m_bOpen = false;
         return FALSE;
@@ -119,6 +130,20 @@ BOOL CCliOutput::Write(const BYTE* lpData, size_t nLength) {
 BOOL CCliOutput::Commit() {
     if (!m_bOpen)
         return FALSE;
+    if (m_held) {
+        std::unique_ptr<CHeldOutput> held = std::move(m_held);
+        // Put gives -1 after its own error line.
+        auto put = [](void* context, const BYTE* p, size_t n) {
+            return static_cast<CCliOutput*>(context)->Put(p, n) ? 0 : -1;
+        };
+        const int err = held->Replay(put, this);
+        if (err > 0) {
+            CliError("cannot read the output held in a temporary file: %s", std::strerror(err));
+            Abort();
+        }
+        if (err != 0)
+            return FALSE;
+    }
     m_bOpen = false;
     if (m_file) {
         try {
@@ -130,23 +155,6 @@ BOOL CCliOutput::Commit() {
             return FALSE;
         }
         m_file.reset();
-        return TRUE;
-    }
-    if (m_held) {
-        std::FILE* held = m_held;
-        m_held = nullptr;
-        std::rewind(held);
-        std::unique_ptr<BYTE[]> buf(new BYTE[1u << 20]);
-        bool ok = true;
-        size_t got;
-        while (ok && (got = std::fread(buf.get(), 1, 1u << 20, held)) > 0)
-            ok = CliWriteStdout(buf.get(), got);
-        if (ok && std::ferror(held)) {
-            CliError("cannot read a temporary file: %s", std::strerror(errno));
-            ok = false;
-        }
-        std::fclose(held);
-        return ok;
     }
     return TRUE;
 }
@@ -156,9 +164,6 @@ void CCliOutput::Abort() {
         m_file->Abort();
         m_file.reset();
     }
-    if (m_held) {
-        std::fclose(m_held);
-        m_held = nullptr;
-    }
+    m_held.reset();
     m_bOpen = false;
 }

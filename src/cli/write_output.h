@@ -11,14 +11,21 @@
 #include "framework/types.h"
 
 class CFileException;
+class CHeldOutput;
 class CSaveFile;
+
+// "-", "/dev/stdout", "/dev/fd/1" and "/proc/self/fd/1": names of standard
+// output, which is then written as it stands (appended to, or into a pipe),
+// never replaced by a new file.
+bool CliIsStandardOutputName(const char* lpszPath);
 
 // One output written in pieces, for the subcommands that stream: Open, any
 // number of Write, then Commit (or Abort, which a destructor without Commit
 // also does). A file goes through CSaveFile, so Abort leaves it as it was.
-// Standard output is written as it comes, or, with bHoldUntilCommit, kept
-// in an unnamed temporary file and copied out at Commit, so that an output
-// found wrong at the end is never seen.
+// Standard output, and a pipe or a device named as the file, are written as
+// the bytes come, or, with bHoldUntilCommit, held (CHeldOutput: a few MiB of
+// memory, then a private temporary file) and written out at Commit, so that
+// an output found wrong at the end is never seen by any reader.
 class CCliOutput {
 public:
     CCliOutput();
@@ -34,9 +41,12 @@ public:
     void Abort();
 
 private:
+    // Writes on to the file or standard output; FALSE after an error line.
+    BOOL Put(const BYTE* lpData, size_t nLength);
+
     std::string m_path;  // empty for standard output
     std::unique_ptr<CSaveFile> m_file;
-    std::FILE* m_held = nullptr;
+    std::unique_ptr<CHeldOutput> m_held;
     bool m_bOpen = false;
 };
 

@@ -15,6 +15,7 @@
 #include <ctime>
 
 #include "framework/dbcs.h"
+#include "framework/private_file.h"
 #include "document/vellora_doc.h"
 #include "framework/translation.h"
 
@@ -23,6 +24,10 @@ namespace {
 constexpr unsigned char kMagic[8] = {0x89, 'V', 'E', 'L', 'R', 'E', 'C', 0x0A};
 // A path longer than any the system takes is not one we wrote.
 constexpr DWORD MAX_PATH_BYTES = 4096;
+// A journal's records are rewritten into a new base once they outgrow the
+// text (at most TEXT_CAPACITY_LIMIT bytes); a tick's records (16 MiB at
+// most) may come on top.
+constexpr std::uint64_t MAX_JOURNAL_SLACK = std::uint64_t(64) << 20;
 
 void PutLE(std::string& out, std::uint64_t v, int nBytes) {
     for (int i = 0; i < nBytes; ++i)
@@ -38,30 +43,6 @@ std::uint64_t GetLE(std::string_view in, std::size_t at, int nBytes) {
 
 bool EndsWith(const std::string& s, std::string_view tail) {
     return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// Parents of the folder are made as the folder is: for the user alone.
-BOOL MakeFolders(const std::string& strFolder) {
-    std::string::size_type at = 1;
-    for (;;) {
-        at = strFolder.find('/', at);
-        std::string part = strFolder.substr(0, at);
-        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return FALSE;
-        if (at == std::string::npos)
-            return TRUE;
-        ++at;
-    }
-}
-
-// Why an entry is not to be trusted as a file (S_IFREG) or folder
-// (S_IFDIR) of ours; nullptr when it is.
-const char* Untrusted(const struct stat& st, mode_t type) {
-    if ((st.st_mode & S_IFMT) != type)
-        return type == S_IFDIR ? N_("not a folder") : N_("not a regular file");
-    if (st.st_uid != ::geteuid())
-        return N_("owned by another user");
-    return nullptr;
 }
 
 }  // namespace
@@ -98,6 +79,37 @@ std::string RecoveryHeaderFields(const std::string& strPath, SHORT nEncoding, st
 
 void AppendRecoveryCrc(std::string& header, DWORD dwCrc) { PutLE(header, dwCrc, 4); }
 
+std::string RecoveryJournalHeader(const std::string& strPath, SHORT nEncoding, std::int64_t tWritten,
+                                  DWORD dwBaseLength, DWORD dwBodyCrc) {
+    std::string h = RecoveryHeaderFields(strPath, nEncoding, tWritten, dwBaseLength);
+    std::string version;
+    PutLE(version, RECOVERY_JOURNAL_VERSION, 4);
+    h.replace(8, 4, version);
+    AppendRecoveryCrc(h, RecoveryCrc32(h.data(), 36, dwBodyCrc));
+    return h;
+}
+
+void AppendRecoveryChange(std::string& out, DWORD dwOffset, DWORD dwRemoved, const void* pInserted,
+                          DWORD dwInserted) {
+    const std::size_t at = out.size();
+    out.push_back(RECOVERY_CHANGE_TAG);
+    PutLE(out, dwOffset, 4);
+    PutLE(out, dwRemoved, 4);
+    PutLE(out, dwInserted, 4);
+    if (dwInserted)
+        out.append(static_cast<const char*>(pInserted), dwInserted);
+    PutLE(out, RecoveryCrc32(out.data() + at, out.size() - at), 4);
+}
+
+void AppendRecoveryPath(std::string& out, const std::string& strPath, SHORT nEncoding) {
+    const std::size_t at = out.size();
+    out.push_back(RECOVERY_PATH_TAG);
+    PutLE(out, std::uint32_t(std::int32_t(nEncoding)), 4);
+    PutLE(out, strPath.size(), 4);
+    out += strPath;
+    PutLE(out, RecoveryCrc32(out.data() + at, out.size() - at), 4);
+}
+
 std::string EncodeRecoveryFile(const CRecoveredText& rec) {
     std::string out = RecoveryHeaderFields(rec.strPath, rec.nEncoding, rec.tWritten, DWORD(rec.text.size()));
     DWORD crc = RecoveryCrc32(out.data(), out.size());
@@ -106,6 +118,130 @@ std::string EncodeRecoveryFile(const CRecoveredText& rec) {
     AppendRecoveryCrc(out, crc);
     return out + rec.strPath + rec.text;
 }
+
+namespace {
+
+bool IsPathGood(std::string_view path) {
+    return path.find('\0') == std::string_view::npos && (path.empty() || path.front() == '/');
+}
+
+// The text being rebuilt from the base and the records: a gap buffer, so
+// that the records of typing, which stay near one place, move little.
+class CReplay {
+public:
+    explicit CReplay(std::string_view base) : m_buf(base.size() + GAP, '\0'), m_gap(base.size()), m_end(m_buf.size()) {
+        std::memcpy(m_buf.data(), base.data(), base.size());
+    }
+    std::size_t Length() const { return m_buf.size() - (m_end - m_gap); }
+    void Apply(std::size_t at, std::size_t removed, std::string_view inserted) {
+        MoveGap(at);
+        m_end += removed;
+        if (inserted.size() > m_end - m_gap)
+            Grow(inserted.size());
+        std::memcpy(m_buf.data() + m_gap, inserted.data(), inserted.size());
+        m_gap += inserted.size();
+    }
+    // The text without its soft breaks.
+    std::string SavedForm() const {
+        std::string out;
+        out.reserve(Length());
+        for (std::size_t i = 0; i < m_buf.size(); ++i) {
+            if (i == m_gap)
+                i = m_end;
+            if (i < m_buf.size() && m_buf[i] != '\r')
+                out.push_back(m_buf[i]);
+        }
+        return out;
+    }
+
+private:
+    static constexpr std::size_t GAP = 1 << 16;
+    void MoveGap(std::size_t at) {
+        if (at < m_gap) {
+            const std::size_t n = m_gap - at;
+            std::memmove(m_buf.data() + m_end - n, m_buf.data() + at, n);
+            m_gap -= n;
+            m_end -= n;
+        } else if (at > m_gap) {
+            const std::size_t n = at - m_gap;
+            std::memmove(m_buf.data() + m_gap, m_buf.data() + m_end, n);
+            m_gap += n;
+            m_end += n;
+        }
+    }
+    void Grow(std::size_t need) {
+        const std::size_t more = std::max(need, m_buf.size() / 2) + GAP;
+        const std::size_t tail = m_buf.size() - m_end;
+        m_buf.resize(m_buf.size() + more);
+        std::memmove(m_buf.data() + m_buf.size() - tail, m_buf.data() + m_end, tail);
+        m_end = m_buf.size() - tail;
+    }
+    std::string m_buf;
+    std::size_t m_gap, m_end;  // the gap is [m_gap, m_end)
+};
+
+BOOL DecodeRecoveryJournal(std::string_view bytes, CRecoveredText& rec, std::string& why) {
+    const std::uint64_t nPath = GetLE(bytes, 20, 4);
+    const std::uint64_t nBase = GetLE(bytes, 32, 4);
+    const auto nEncoding = std::int32_t(GetLE(bytes, 16, 4));
+    if (nPath > MAX_PATH_BYTES || nBase > TEXT_CAPACITY_LIMIT || nEncoding < ENC_LATIN1 ||
+        nEncoding > ENC_PROPRIETARY) {
+        why = N_("damaged");
+        return FALSE;
+    }
+    const std::uint64_t nWhole = RECOVERY_HEADER_SIZE + nPath + nBase;
+    if (bytes.size() < nWhole) {
+        why = N_("truncated");
+        return FALSE;
+    }
+    DWORD crc = RecoveryCrc32(bytes.data() + RECOVERY_HEADER_SIZE, std::size_t(nPath + nBase));
+    crc = RecoveryCrc32(bytes.data(), 36, crc);
+    std::string_view path = bytes.substr(RECOVERY_HEADER_SIZE, std::size_t(nPath));
+    if (crc != DWORD(GetLE(bytes, 36, 4)) || !IsPathGood(path)) {
+        why = N_("damaged");
+        return FALSE;
+    }
+    std::string strPath(path);
+    SHORT nEnc = SHORT(nEncoding);
+    try {
+        CReplay text(bytes.substr(std::size_t(RECOVERY_HEADER_SIZE + nPath), std::size_t(nBase)));
+        // Records up to the first that is cut short or does not check.
+        for (std::size_t at = std::size_t(nWhole); at < bytes.size();) {
+            const std::string_view rest = bytes.substr(at);
+            std::size_t n = 0;
+            if (rest[0] == RECOVERY_CHANGE_TAG && rest.size() >= 13)
+                n = 13 + std::size_t(GetLE(rest, 9, 4)) + 4;
+            else if (rest[0] == RECOVERY_PATH_TAG && rest.size() >= 9)
+                n = 9 + std::size_t(GetLE(rest, 5, 4)) + 4;
+            if (n == 0 || n > rest.size() || RecoveryCrc32(rest.data(), n - 4) != DWORD(GetLE(rest, n - 4, 4)))
+                break;
+            if (rest[0] == RECOVERY_CHANGE_TAG) {
+                const std::uint64_t offset = GetLE(rest, 1, 4), removed = GetLE(rest, 5, 4);
+                if (offset + removed > text.Length() || text.Length() - removed + (n - 17) > TEXT_CAPACITY_LIMIT)
+                    break;
+                text.Apply(std::size_t(offset), std::size_t(removed), rest.substr(13, n - 17));
+            } else {
+                const auto enc = std::int32_t(GetLE(rest, 1, 4));
+                const std::string_view newPath = rest.substr(9, n - 13);
+                if (enc < ENC_LATIN1 || enc > ENC_PROPRIETARY || n - 13 > MAX_PATH_BYTES || !IsPathGood(newPath))
+                    break;
+                nEnc = SHORT(enc);
+                strPath = std::string(newPath);
+            }
+            at += n;
+        }
+        rec.text = text.SavedForm();
+    } catch (const std::bad_alloc&) {
+        why = N_("too large for the memory there is");
+        return FALSE;
+    }
+    rec.strPath = std::move(strPath);
+    rec.nEncoding = nEnc;
+    rec.tWritten = std::int64_t(GetLE(bytes, 24, 8));
+    return TRUE;
+}
+
+}  // namespace
 
 BOOL DecodeRecoveryFile(std::string_view bytes, CRecoveredText& rec, std::string& why) {
     if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
@@ -118,6 +254,8 @@ BOOL DecodeRecoveryFile(std::string_view bytes, CRecoveredText& rec, std::string
         why = N_("truncated");
         return FALSE;
     }
+    if (GetLE(bytes, 8, 4) == RECOVERY_JOURNAL_VERSION && GetLE(bytes, 12, 4) == RECOVERY_HEADER_SIZE)
+        return DecodeRecoveryJournal(bytes, rec, why);
     if (GetLE(bytes, 8, 4) != RECOVERY_VERSION || GetLE(bytes, 12, 4) != RECOVERY_HEADER_SIZE) {
         why = N_("written by another version");
         return FALSE;
@@ -150,55 +288,132 @@ BOOL DecodeRecoveryFile(std::string_view bytes, CRecoveredText& rec, std::string
     return TRUE;
 }
 
-BOOL ReadRecoveryFile(const std::string& path, CRecoveredText& rec, std::string& why) {
-    // Looked at before it is opened: opening a device or a pipe can act.
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) {
-        why = std::strerror(errno);
+namespace {
+
+// The header's fields, checked against each other and the file's size.
+BOOL DecodeRecoveryHeader(std::string_view bytes, std::uint64_t nFileSize, CRecoveryHeader& info,
+                          std::string& why) {
+    if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+        why = bytes.size() < sizeof kMagic && bytes == std::string_view(reinterpret_cast<const char*>(kMagic), bytes.size())
+                  ? N_("truncated")
+                  : N_("not a recovery file");
         return FALSE;
     }
-    if (const char* untrusted = Untrusted(st, S_IFREG)) {
-        why = untrusted;
+    if (bytes.size() < RECOVERY_HEADER_SIZE) {
+        why = N_("truncated");
         return FALSE;
     }
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        why = errno == ELOOP ? N_("not a regular file") : std::strerror(errno);
+    const std::uint64_t nVersion = GetLE(bytes, 8, 4);
+    if ((nVersion != RECOVERY_VERSION && nVersion != RECOVERY_JOURNAL_VERSION) ||
+        GetLE(bytes, 12, 4) != RECOVERY_HEADER_SIZE) {
+        why = N_("written by another version");
         return FALSE;
     }
-    struct stat opened {};
-    // The name may have been swapped between the look and the open.
-    if (::fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino ||
-        !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
-        ::close(fd);
-        why = N_("changed while it was read");
-        return FALSE;
-    }
-    if (std::uint64_t(opened.st_size) > RECOVERY_HEADER_SIZE + MAX_PATH_BYTES + std::uint64_t(TEXT_CAPACITY_LIMIT)) {
-        ::close(fd);
+    const std::uint64_t nPath = GetLE(bytes, 20, 4);
+    const std::uint64_t nText = GetLE(bytes, 32, 4);
+    const auto nEncoding = std::int32_t(GetLE(bytes, 16, 4));
+    if (nPath > MAX_PATH_BYTES || nText > TEXT_CAPACITY_LIMIT || nEncoding < ENC_LATIN1 ||
+        nEncoding > ENC_PROPRIETARY) {
         why = N_("damaged");
+        return FALSE;
+    }
+    const std::uint64_t nWhole = RECOVERY_HEADER_SIZE + nPath + nText;
+    // A journal's records follow its base.
+    const bool bJournal = nVersion == RECOVERY_JOURNAL_VERSION;
+    if (bJournal ? nFileSize < nWhole || nFileSize > nWhole + TEXT_CAPACITY_LIMIT + MAX_JOURNAL_SLACK
+                 : nFileSize != nWhole) {
+        why = nFileSize < nWhole ? N_("truncated") : N_("damaged");
+        return FALSE;
+    }
+    info.nEncoding = SHORT(nEncoding);
+    info.tWritten = std::int64_t(GetLE(bytes, 24, 8));
+    info.dwTextLength = DWORD(nText);
+    info.strPath.clear();
+    if (bytes.size() >= RECOVERY_HEADER_SIZE + nPath) {
+        std::string_view path = bytes.substr(RECOVERY_HEADER_SIZE, std::size_t(nPath));
+        if (path.find('\0') != std::string_view::npos || (!path.empty() && path.front() != '/')) {
+            why = N_("damaged");
+            return FALSE;
+        }
+        info.strPath = std::string(path);
+    }
+    return TRUE;
+}
+
+// Up to n bytes from the start of fd.
+std::string ReadStart(int fd, std::size_t n) {
+    std::string bytes(n, '\0');
+    std::size_t got = 0;
+    while (got < n) {
+        ssize_t r = ::pread(fd, bytes.data() + got, n - got, off_t(got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        got += std::size_t(r);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+}  // namespace
+
+BOOL ReadRecoveryHeader(const std::string& path, CRecoveryHeader& info, std::string& why) {
+    off_t size = 0;
+    const int fd = OpenPrivateFile(path, why, &size);
+    if (fd < 0)
+        return FALSE;
+    // The fixed fields, then the path they give the length of: never more
+    // than a few kilobytes, whatever the file's size.
+    std::string bytes = ReadStart(fd, RECOVERY_HEADER_SIZE);
+    BOOL bGood = DecodeRecoveryHeader(bytes, std::uint64_t(size), info, why);
+    if (bGood) {
+        bytes = ReadStart(fd, RECOVERY_HEADER_SIZE + std::size_t(GetLE(bytes, 20, 4)));
+        bGood = DecodeRecoveryHeader(bytes, std::uint64_t(size), info, why);
+    }
+    // A journal's last record is as new as the file.
+    struct stat st {};
+    if (bGood && GetLE(bytes, 8, 4) == RECOVERY_JOURNAL_VERSION && ::fstat(fd, &st) == 0)
+        info.tWritten = std::max<std::int64_t>(info.tWritten, st.st_mtime);
+    ::close(fd);
+    return bGood;
+}
+
+BOOL ReadRecoveryFile(const std::string& path, CRecoveredText& rec, std::string& why) {
+    off_t size = 0;
+    const int fd = OpenPrivateFile(path, why, &size);
+    if (fd < 0)
+        return FALSE;
+    // Its size is what its header says before a byte of the text is read.
+    CRecoveryHeader info;
+    std::string head = ReadStart(fd, RECOVERY_HEADER_SIZE);
+    if (!DecodeRecoveryHeader(head, std::uint64_t(size), info, why)) {
+        ::close(fd);
         return FALSE;
     }
     std::string bytes;
     try {
-        bytes.resize(std::size_t(opened.st_size));
+        bytes = ReadStart(fd, std::size_t(size));
     } catch (const std::bad_alloc&) {
         ::close(fd);
         why = N_("too large for the memory there is");
         return FALSE;
     }
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += std::size_t(n);
-    }
+    struct stat st {};
+    const std::int64_t tFile = ::fstat(fd, &st) == 0 ? std::int64_t(st.st_mtime) : 0;
     ::close(fd);
-    bytes.resize(got);
-    return DecodeRecoveryFile(bytes, rec, why);
+    if (!DecodeRecoveryFile(bytes, rec, why))
+        return FALSE;
+    if (GetLE(bytes, 8, 4) == RECOVERY_JOURNAL_VERSION)
+        rec.tWritten = std::max(rec.tWritten, tFile);
+    return TRUE;
+}
+
+BOOL MoveRecoveryFileAside(const std::string& strFolder, const std::string& strId) {
+    const std::string from = strFolder + "/" + strId + RECOVERY_SUFFIX;
+    const std::string to = strFolder + "/" + strId + RECOVERY_DAMAGED_SUFFIX;
+    // rename moves the name itself, whatever it names, and never follows it.
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 std::string RecoveryFolder() {
@@ -210,18 +425,7 @@ std::string RecoveryFolder() {
 }
 
 BOOL PrepareRecoveryFolder(const std::string& strFolder, std::string& why) {
-    struct stat st {};
-    if (::lstat(strFolder.c_str(), &st) != 0) {
-        if (errno != ENOENT || !MakeFolders(strFolder) || ::lstat(strFolder.c_str(), &st) != 0) {
-            why = std::string(AfxTr("cannot be made: ")) + std::strerror(errno);
-            return FALSE;
-        }
-    }
-    if (const char* untrusted = Untrusted(st, S_IFDIR)) {
-        why = untrusted;
-        return FALSE;
-    }
-    return TRUE;
+    return PreparePrivateFolder(strFolder, why);
 }
 
 std::vector<std::string> ListRecoveryFiles(const std::string& strFolder) {
@@ -262,9 +466,15 @@ BOOL IsRecoveryFileInUse(const std::string& strFolder, const std::string& strId)
 
 int LockRecoveryId(const std::string& strFolder, const std::string& strId) {
     const std::string lock = strFolder + "/" + strId + RECOVERY_LOCK_SUFFIX;
-    int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    // Read-only: a lock needs no writing, and no name here is opened to write.
+    int fd = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        return -1;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return -1;

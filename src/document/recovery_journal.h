@@ -2,18 +2,21 @@
 // text has unsaved changes, so that a crash or a kill loses at most the
 // last couple of seconds of typing.
 //
-// The GUI thread never writes the file and copies the whole text only when
-// it has to. A writer thread keeps its own copy of the text (the mirror)
-// and writes it, without its soft breaks, through CSaveFile, so the file
-// on disk is always one whole text. The journal sees every change of the
-// text as an observer and keeps the changes made since the last tick; each
-// tick of a timer (every TICK_MS) hands them to the writer, which applies
-// them to the mirror and writes the file. The whole text is copied for the
-// writer only when the mirror cannot be kept in step by changes: when the
-// text becomes modified, after a load, after a whole-text pass (which
-// walked the whole text already) and when the changes since the last tick
-// are too many to keep. A large text is copied in slices between messages,
-// the part copied kept in step with the edits that come meanwhile.
+// The file is a journal: a base text, written once when the text becomes
+// modified, then an append-only record of the changes (offset, removed
+// length, inserted bytes, each with its checksum). The journal sees every
+// change of the text as an observer and keeps the records made since the
+// last tick; each tick of a timer (every TICK_MS) hands them to a writer
+// thread, which appends them through the descriptor of the file it made
+// itself and flushes them: what is written per second of typing is about
+// what was typed. The file is written whole again (a new private file
+// renamed over the old one, framework/private_file.h) only when its record
+// has grown larger than the text, and when the record cannot follow the
+// text: after a load, a whole-text pass or more changes in one tick than
+// are worth keeping. No second copy of the text is kept: the base is taken
+// from the text itself in slices between messages, and a change that
+// touches the part already taken becomes a record after the base; the old
+// file goes on taking records until the new one is whole.
 //
 // While the document is unmodified (saved, loaded, or undone back to the
 // saved state) there is no recovery file. The document removes it when it
@@ -22,11 +25,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "document/text_change.h"
 #include "framework/types.h"
@@ -38,7 +40,7 @@ public:
     // The timer's period: the file is at most this much, plus one write,
     // behind the text.
     static constexpr UINT TICK_MS = 1000;
-    // While a large text is copied for the writer, slice by slice, a slice
+    // While the base is taken from a large text, slice by slice, a slice
     // comes this often.
     static constexpr UINT COPY_TICK_MS = 20;
 
@@ -67,84 +69,97 @@ public:
     BOOL Adopt(const std::string& strId);
     // Waits until the writer has nothing left to do.
     void Flush();
-    // TRUE while the text is being copied for the writer, slice by slice.
+    // TRUE while a base is being taken from the text, slice by slice.
     bool IsCopying() const { return m_bCopying; }
-    // The bytes copied a tick (tests).
+    // The bytes taken a tick (tests).
     void SetCopySlice(std::size_t nBytes) { m_nCopySlice = nBytes ? nBytes : 1; }
+    // TRUE once a write met the file size limit and the journal stopped.
+    bool IsOff() const { return m_bOff; }
 
     const std::string& GetFolder() const { return m_strFolder; }
     const std::string& GetId() const { return m_strId; }
     std::string GetFilePath() const;
 
 private:
-    struct Change {
-        DWORD dwOffset;
-        DWORD dwRemoved;
-        std::string inserted;
-    };
-    // One hand-over to the writer.
+    // One piece of work for the writer, done in order.
     struct Job {
-        bool bBase = false;  // base replaces the mirror; else the changes apply to it
-        std::string base;
-        std::vector<Change> changes;
+        enum Kind {
+            BEGIN_BASE,  // a new file: its path, encoding and time
+            BASE_BYTES,  // bytes of the new file's base
+            END_BASE,    // the new file's records so far; it replaces the old one
+            RECORDS,     // records for the file in place
+        } kind;
+        std::string bytes;
         std::string strPath;
         SHORT nEncoding = 0;
         std::int64_t tWritten = 0;
     };
 
-    // The timer runs from the first change of the text until a tick finds
-    // the document unmodified.
     void StartTimer();
     void StopTimer();
-    void StopTracking();
-    // Copies the next slice of the text; TRUE once m_copy holds all of it.
+    // The file in place no longer follows the text: no records go to it
+    // until a new base replaces it.
+    void LoseStep();
+    void StartCopy();
+    // Takes the next slice of the text for the new base; TRUE once it is whole.
     bool CopySlice();
-    // Keeps the part copied so far in step with a change of the text.
-    void ChangeCopy(const TextChange& change);
     void AbandonCopy();
+    // Keeps the new base's records in step with a change of the text.
+    void ChangeCopy(const TextChange& change);
     void Post(Job&& job);
     void RunWriter();
-    // Writer thread: FALSE when the mirror could not be kept.
-    bool ApplyToMirror(Job& job);
-    // Writer thread: FALSE when the file could not be written.
-    bool WriteMirror(const Job& job);
+    // Writer thread: FALSE when a write failed.
+    bool Do(Job& job);
+    bool Put(int fd, const char* p, std::size_t n);
+    void CloseNew();
+    // Writer thread: the file's name still names the file in place.
+    bool StillNamed() const;
 
     CVelloraDoc* m_pDoc;
     std::string m_strFolder;
     std::string m_strId;
     UINT m_nTimer = 0;
 
-    // GUI thread. While tracking, the mirror plus the pending changes is
-    // the text.
-    bool m_bTracking = false;
-    std::vector<Change> m_pending;
-    std::size_t m_nPendingBytes = 0;
+    // GUI thread.
+    bool m_bInStep = false;  // the file in place plus m_pending is the text
+    std::string m_pending;   // records since the last tick
+    std::size_t m_nPendingChanges = 0;
     int m_nDepth = 0;
     bool m_bInPass = false;
     bool m_bSent = false;  // something went to the writer since the last Discard
     std::string m_strSentPath;
     SHORT m_nSentEncoding = -1;
-    // The copy of the text under way: its first m_dwCopied bytes.
+    std::uint64_t m_nRecordBytes = 0;  // records written after it
+    // A new base under way: m_dwCopied bytes of the text (as it is now) are
+    // the base so far with m_newRecords applied.
     bool m_bCopying = false;
-    std::string m_copy;
     DWORD m_dwCopied = 0;
+    std::uint64_t m_nNewBase = 0;
+    std::string m_newRecords;
     std::size_t m_nCopySlice;
     UINT m_nCopyTimer = 0;
+    bool m_bOff = false;
 
     // Shared under m_mutex.
     std::mutex m_mutex;
     std::condition_variable m_cvWork;
     std::condition_variable m_cvIdle;
-    std::optional<Job> m_job;
+    std::deque<Job> m_jobs;
     bool m_bBusy = false;
     bool m_bStop = false;
-    bool m_bMirrorLost = false;
     bool m_bWriteFailed = false;
     std::atomic<bool> m_bCancel{false};
     std::thread m_writer;
 
     // The writer's, or the GUI thread's while the writer is idle.
-    std::string m_mirror;
+    int m_hFile = -1;  // the file in place, as the writer made it
+    int m_hNew = -1;   // the file under way
+    std::string m_strNewName;
+    DWORD m_dwNewCrc = 0;
+    std::uint64_t m_nNewLength = 0;
+    Job m_newHeader{Job::BEGIN_BASE, {}, {}, 0, 0};
+    bool m_bSkipToBase = false;  // a write failed: nothing until the next base
     int m_hLock = -1;
     bool m_bToldFailure = false;
+    std::atomic<bool> m_bLimitReached{false};
 };

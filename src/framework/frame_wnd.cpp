@@ -7,6 +7,7 @@
 #include "framework/control_bars.h"
 #include "framework/doc_template.h"
 #include "framework/document.h"
+#include "framework/shown_name.h"
 #include "framework/view.h"
 
 CFrameWnd::CFrameWnd() {
@@ -110,7 +111,7 @@ void CFrameWnd::OnUpdateFrameTitle() {
         return;
     std::string strCaption = m_strTitle;
     if (CDocument* pDoc = GetActiveDocument())
-        strCaption += " - " + pDoc->GetShownTitle();
+        strCaption += " - " + ShownFileName(pDoc->GetShownTitle());  // one line, as message boxes show a name
     if (strCaption == m_strCaption)
         return;
     m_strCaption = strCaption;

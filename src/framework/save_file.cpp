@@ -9,13 +9,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <vector>
 
 #include "framework/exception.h"
+#include "framework/private_file.h"
+#include "framework/shown_name.h"
 
 namespace {
 constexpr int MAX_LINK_HOPS = 40;
@@ -271,6 +276,105 @@ bool IsLeftoverName(const std::string& name, const std::string& prefix) {
     return IsTag(name, at, 6);
 }
 
+// A backup holds the target's old bytes and, after them, this record: which
+// file it was made for and what the writer last saw of that file, so that
+// a later writer puts the old bytes back only into the file they came from,
+// and only while it holds what the dead writer left.
+constexpr char kRecordMagic[8] = {'V', 'E', 'L', 'B', 'A', 'K', '1', '\n'};
+enum : std::uint32_t { STATE_UNTOUCHED = 0, STATE_WRITING = 1, STATE_WRITTEN = 2 };
+using BackupRecord = CBackupRecord;
+constexpr size_t RECORD_SIZE = 8 + 8 + 8 + 8 + 4 + 8 + 8 + 4 + 8 + 4;
+// A write that was under way when its writer died left the target a
+// modification time this close after the record's own.
+constexpr std::int64_t WRITE_WINDOW_NS = 2'000'000'000;
+
+std::uint32_t RecordSum(const BYTE* p, size_t n) {
+    std::uint32_t h = 2166136261u;  // FNV-1a
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ p[i]) * 16777619u;
+    return h;
+}
+
+void PutField(BYTE*& p, std::uint64_t v, int n) {
+    for (int i = 0; i < n; ++i)
+        *p++ = BYTE(v >> (8 * i));
+}
+
+std::uint64_t GetField(const BYTE*& p, int n) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < n; ++i)
+        v |= std::uint64_t(*p++) << (8 * i);
+    return v;
+}
+
+void EncodeRecord(const BackupRecord& r, BYTE* out) {
+    BYTE* p = out;
+    std::memcpy(p, kRecordMagic, 8);
+    p += 8;
+    PutField(p, r.dev, 8);
+    PutField(p, r.ino, 8);
+    PutField(p, r.oldSize, 8);
+    PutField(p, r.state, 4);
+    PutField(p, r.seenSize, 8);
+    PutField(p, std::uint64_t(r.seenSec), 8);
+    PutField(p, r.seenNsec, 4);
+    PutField(p, r.writeEnd, 8);
+    PutField(p, RecordSum(out, RECORD_SIZE - 4), 4);
+}
+
+bool DecodeRecord(const BYTE* in, BackupRecord& r) {
+    if (std::memcmp(in, kRecordMagic, 8) != 0)
+        return false;
+    const BYTE* p = in + RECORD_SIZE - 4;
+    if (GetField(p, 4) != RecordSum(in, RECORD_SIZE - 4))
+        return false;
+    p = in + 8;
+    r.dev = GetField(p, 8);
+    r.ino = GetField(p, 8);
+    r.oldSize = GetField(p, 8);
+    r.state = std::uint32_t(GetField(p, 4));
+    r.seenSize = GetField(p, 8);
+    r.seenSec = std::int64_t(GetField(p, 8));
+    r.seenNsec = std::uint32_t(GetField(p, 4));
+    r.writeEnd = GetField(p, 8);
+    return r.state <= STATE_WRITTEN;
+}
+
+int PutRecord(int fd, const BackupRecord& r) {
+    BYTE bytes[RECORD_SIZE];
+    EncodeRecord(r, bytes);
+    return WriteAt(fd, bytes, RECORD_SIZE, off_t(r.oldSize));
+}
+
+void See(BackupRecord& r, const struct stat& st) {
+    r.seenSize = std::uint64_t(st.st_size);
+    r.seenSec = st.st_mtim.tv_sec;
+    r.seenNsec = std::uint32_t(st.st_mtim.tv_nsec);
+}
+
+std::int64_t Nanoseconds(const timespec& t) { return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+// Whether the target still holds exactly what the writer that made the
+// backup left: the size and time it last saw, or, for a write cut off in
+// its middle, a change no later than just after the record said it began,
+// within what that write could have reached.
+bool TargetAsLeft(const BackupRecord& r, const struct stat& target, const struct stat& backup) {
+    if (std::uint64_t(target.st_size) == r.seenSize && target.st_mtim.tv_sec == r.seenSec &&
+        std::uint32_t(target.st_mtim.tv_nsec) == r.seenNsec)
+        return true;
+    if (r.state != STATE_WRITING)
+        return false;
+    const std::int64_t since = Nanoseconds(target.st_mtim) - Nanoseconds(backup.st_mtim);
+    return since >= 0 && since <= WRITE_WINDOW_NS &&
+           std::uint64_t(target.st_size) <= std::max(r.seenSize, r.writeEnd);
+}
+
+// One line on standard error: the framework has no window to say it in
+// while a file is opened for writing, and nothing here is lost by it.
+void Tell(const std::string& line) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, ShownFileName(line).c_str());
+}
+
 // Removes what dead writers of target left in folder. A file still locked
 // belongs to a live writer and stays. A backup ("old-") goes back into the
 // target first, since the target may be half rewritten; one that cannot be
@@ -290,23 +394,64 @@ void RemoveLeftovers(const std::string& folder, const std::string& prefix,
     const uid_t uid = ::geteuid();
     for (const std::string& name : names) {
         const std::string path = folder + "/" + name;
+        // Ours, the superuser's included, or nobody's: a file another user
+        // put here under such a name is never read, moved or removed.
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-            (uid != 0 && st.st_uid != uid))
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != uid)
             continue;
-        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino ||
+            ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             ::close(fd);
             continue;
         }
-        bool remove = true;
-        if (name.compare(prefix.size(), 4, "old-") == 0) {
-            int to = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            remove = to >= 0 && ::fstat(fd, &st) == 0 && CopyBytes(fd, to, st.st_size) == 0;
+        if (name.compare(prefix.size(), 4, "old-") != 0) {
+            ::unlink(path.c_str());
+            ::close(fd);
+            continue;
+        }
+        // A backup: back into the target only when it was made for this
+        // very file and the file still holds what the failed write left.
+        BYTE bytes[RECORD_SIZE];
+        BackupRecord record;
+        struct stat now {};
+        const bool bRecord = opened.st_size >= off_t(RECORD_SIZE) &&
+                             ::pread(fd, bytes, RECORD_SIZE, opened.st_size - off_t(RECORD_SIZE)) ==
+                                 ssize_t(RECORD_SIZE) &&
+                             DecodeRecord(bytes, record) &&
+                             record.oldSize + RECORD_SIZE == std::uint64_t(opened.st_size);
+        const bool bThisTarget = bRecord && ::stat(target.c_str(), &now) == 0 && S_ISREG(now.st_mode) &&
+                                 std::uint64_t(now.st_dev) == record.dev && std::uint64_t(now.st_ino) == record.ino;
+        bool remove = false;
+        if (bThisTarget && record.state == STATE_UNTOUCHED) {
+            remove = true;  // the target was never written
+        } else if (bThisTarget && TargetAsLeft(record, now, opened)) {
+            int to = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            struct stat toSt {};
+            remove = to >= 0 && ::fstat(to, &toSt) == 0 && toSt.st_dev == now.st_dev &&
+                     toSt.st_ino == now.st_ino && CopyBytes(fd, to, off_t(record.oldSize)) == 0;
             if (to >= 0)
                 ::close(to);
+        } else {
+            // Newer bytes are never written over: the old ones stay aside
+            // under a name no writer takes for a leftover again.
+            std::string kept;
+            for (int attempt = 0; attempt < 100; ++attempt) {
+                kept = folder + "/" + prefix + "kept-" + RandomTag();
+                if (::link(path.c_str(), kept.c_str()) == 0) {
+                    ::unlink(path.c_str());
+                    break;
+                }
+                kept.clear();
+                if (errno != EEXIST)
+                    break;
+            }
+            Tell("the old bytes of " + target + " from an interrupted write are kept in " +
+                 (kept.empty() ? path : kept) + ": " +
+                 (bThisTarget ? "the file has changed since" : "they were not made for this file"));
         }
         if (remove)
             ::unlink(path.c_str());
@@ -450,6 +595,18 @@ BOOL CSaveFile::Open(const std::string& path, UINT nOpenFlags, CFileException* p
             err = errno;
         if (err == 0)
             err = CopyBytes(fd, m_hBackup, st.st_size);
+        if (err == 0) {
+            m_record = BackupRecord{};
+            m_record.dev = std::uint64_t(st.st_dev);
+            m_record.ino = std::uint64_t(st.st_ino);
+            m_record.oldSize = std::uint64_t(st.st_size);
+            struct stat seen {};
+            if (::fstat(fd, &seen) == 0)
+                See(m_record, seen);
+            err = PutRecord(m_hBackup, m_record);
+            if (err == 0 && ::fsync(m_hBackup) != 0 && errno != EINVAL)
+                err = errno;
+        }
         if (err == 0)
             err = NameNewFile(m_hBackup, unnamed, m_strFolder, prefix, "old-", m_strBackup);
         if (err != 0) {
@@ -510,12 +667,35 @@ void CSaveFile::Write(const void* lpBuf, UINT nCount) {
     if (m_method == methodNone)
         throw CFileException(CFileException::invalidFile, EBADF, m_strFileName);
     m_bTouched = true;
-    WriteAll(m_hFile, static_cast<const BYTE*>(lpBuf), nCount);
-    if (m_method == methodInPlace) {
-        off_t at = ::lseek(m_hFile, 0, SEEK_CUR);
-        if (at > m_written)
-            m_written = at;
+    if (m_method != methodInPlace) {
+        WriteAll(m_hFile, static_cast<const BYTE*>(lpBuf), nCount);
+        return;
     }
+    // The backup says a write is under way, and where it can reach, before
+    // the target is touched; and what the target is after it.
+    const off_t from = ::lseek(m_hFile, 0, SEEK_CUR);
+    m_record.state = STATE_WRITING;
+    m_record.writeEnd = std::uint64_t(from < 0 ? 0 : from) + nCount;
+    PutRecord(m_hBackup, m_record);
+    try {
+        WriteAll(m_hFile, static_cast<const BYTE*>(lpBuf), nCount);
+    } catch (const CFileException&) {
+        NoteTarget();
+        throw;
+    }
+    NoteTarget();
+    off_t at = ::lseek(m_hFile, 0, SEEK_CUR);
+    if (at > m_written)
+        m_written = at;
+}
+
+void CSaveFile::NoteTarget() {
+    struct stat st {};
+    if (::fstat(m_hFile, &st) != 0)
+        return;  // the record stays "writing": a later writer judges by time
+    m_record.state = STATE_WRITTEN;
+    See(m_record, st);
+    PutRecord(m_hBackup, m_record);
 }
 
 void CSaveFile::Close() {
@@ -572,6 +752,10 @@ void CSaveFile::Close() {
     }
     case methodInPlace: {
         int err = 0;
+        // Cutting the target to its new length changes it as a write does.
+        m_record.state = STATE_WRITING;
+        m_record.writeEnd = std::uint64_t(m_written);
+        PutRecord(m_hBackup, m_record);
         if (::ftruncate(m_hFile, m_written) != 0)
             err = errno;
         else if (::fsync(m_hFile) != 0 && errno != EINVAL)
@@ -592,6 +776,9 @@ void CSaveFile::Close() {
 }
 
 bool CSaveFile::RestoreFromBackup() {
+    m_record.state = STATE_WRITING;
+    m_record.writeEnd = std::uint64_t(m_oldSize);
+    PutRecord(m_hBackup, m_record);
     return CopyBytes(m_hBackup, m_hFile, m_oldSize) == 0;
 }
 
@@ -651,4 +838,48 @@ BOOL SaveWholeFile(const std::string& path, const void* lpData, size_t nLength,
         return FALSE;
     }
     return TRUE;
+}
+
+CHeldOutput::~CHeldOutput() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+int CHeldOutput::Append(const void* lpData, size_t nLength) {
+    const BYTE* p = static_cast<const BYTE*>(lpData);
+    if (m_fd < 0 && m_memory.size() + nLength <= m_nMemory) {
+        m_memory.append(reinterpret_cast<const char*>(p), nLength);
+        m_nLength += nLength;
+        return 0;
+    }
+    if (m_fd < 0) {
+        m_fd = CreatePrivateFile(TemporaryFolder(), nullptr);
+        if (m_fd < 0)
+            return errno;
+        if (int err = WriteAt(m_fd, reinterpret_cast<const BYTE*>(m_memory.data()), m_memory.size(), 0))
+            return err;
+        m_memory = std::string();
+    }
+    if (int err = WriteAt(m_fd, p, nLength, off_t(m_nLength)))
+        return err;
+    m_nLength += nLength;
+    return 0;
+}
+
+int CHeldOutput::Replay(int (*put)(void* context, const BYTE* p, size_t n), void* context) {
+    if (m_fd < 0)
+        return m_memory.empty() ? 0 : put(context, reinterpret_cast<const BYTE*>(m_memory.data()), m_memory.size());
+    std::vector<BYTE> buffer(COPY_PIECE * 16);
+    for (unsigned long long at = 0; at < m_nLength;) {
+        const size_t want = size_t(std::min<unsigned long long>(buffer.size(), m_nLength - at));
+        const ssize_t got = ::pread(m_fd, buffer.data(), want, off_t(at));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got < 0 ? errno : EIO;
+        if (int err = put(context, buffer.data(), size_t(got)))
+            return err;
+        at += std::uint64_t(got);
+    }
+    return 0;
 }

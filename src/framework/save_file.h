@@ -9,9 +9,11 @@
 //   the target, then flushes the folder. Mode, owner and group are kept.
 // - a regular file that a rename would change (it has other hard links, or
 //   its owner or group cannot be given to a new file): Open copies the old
-//   bytes to a hidden backup beside it and the target is written in place;
-//   Close flushes and removes the backup; Abort, or a failed Close, puts the
-//   old bytes back from the backup.
+//   bytes to a hidden backup beside it (mode 0600), followed by a record of
+//   the target's device and inode and of its size and modification time as
+//   the writer last saw them, updated around every write; the target is
+//   written in place; Close flushes and removes the backup; Abort, or a
+//   failed Close, puts the old bytes back from the backup.
 // - a device, a pipe or a socket: written in place, never replaced. A pipe
 //   that no program reads is refused at once (ENXIO), never waited on.
 // Refused by Open before anything changes: a file whose mode bits let us not
@@ -22,13 +24,31 @@
 // After the process is killed at any moment the target holds the old bytes
 // or the new ones, except in the in-place case, where the backup holds the
 // old ones; the next Open of the same target removes what a dead writer left
-// (its named new file; its backup, after putting the old bytes back).
+// (its named new file; its backup, after putting the old bytes back). Only
+// files of the process's own user are touched (the superuser's included:
+// another user's file under such a name is left alone), and a backup goes
+// back only into the file it was made for while that file holds exactly
+// what the dead writer left; otherwise it is renamed "kept-" and a line on
+// standard error says where, so that newer bytes are never overwritten.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 
 #include "framework/file.h"
+
+// What a backup records after the old bytes it holds: the file it was made
+// for and what its writer last saw of that file (save_file.cpp).
+struct CBackupRecord {
+    std::uint64_t dev = 0, ino = 0;
+    std::uint64_t oldSize = 0;
+    std::uint32_t state = 0;     // untouched, writing, written
+    std::uint64_t seenSize = 0;  // the target's size after the last write
+    std::int64_t seenSec = 0;    // and its modification time
+    std::uint32_t seenNsec = 0;
+    std::uint64_t writeEnd = 0;  // while writing: how far the write can reach
+};
 
 class CSaveFile : public CFile {
 public:
@@ -69,6 +89,8 @@ private:
     void Reset();
     void WriteAll(int fd, const BYTE* p, size_t n);
     bool RestoreFromBackup();
+    // In place: records in the backup what the target is now.
+    void NoteTarget();
 
     Method m_method = methodNone;
     UINT m_nFlags = 0;
@@ -83,9 +105,39 @@ private:
     off_t m_oldSize = 0;
     off_t m_written = 0;           // the furthest byte written
     bool m_bTouched = false;       // a write reached the target (in place)
+    CBackupRecord m_record;        // as last written into the backup
 };
 
 // Open, Write in pieces, Close: the whole block, of any size, or nothing.
 // FALSE with pError filled on failure.
 BOOL SaveWholeFile(const std::string& path, const void* lpData, size_t nLength,
                    CFileException* pError, UINT nExtraFlags = 0);
+
+// Output held back until its writer knows it is to go out (an input found
+// whole, a conversion found exact): in memory up to nMemory bytes, then in a
+// temporary file of the user's alone that this class makes itself
+// (CreatePrivateFile in TemporaryFolder(): O_TMPFILE, or a fresh 0600 name
+// made with O_EXCL), never under a name another user could have planted.
+class CHeldOutput {
+public:
+    static constexpr size_t DEFAULT_MEMORY = size_t(4) << 20;
+    explicit CHeldOutput(size_t nMemory = DEFAULT_MEMORY) : m_nMemory(nMemory) {}
+    ~CHeldOutput();
+    CHeldOutput(const CHeldOutput&) = delete;
+    CHeldOutput& operator=(const CHeldOutput&) = delete;
+
+    // 0, or the errno value of making or writing the temporary file.
+    int Append(const void* lpData, size_t nLength);
+    // Hands every byte held, in order and in pieces, to put (which gives 0
+    // or an errno value of its own, which stops the replay); 0 or that value.
+    int Replay(int (*put)(void* context, const BYTE* p, size_t n), void* context);
+    unsigned long long GetLength() const { return m_nLength; }
+    // TRUE once the bytes went to the temporary file (tests).
+    bool HasSpilled() const { return m_fd >= 0; }
+
+private:
+    size_t m_nMemory;
+    std::string m_memory;
+    int m_fd = -1;
+    unsigned long long m_nLength = 0;
+};

@@ -1,5 +1,6 @@
 // The editor: the one application object run on the Qt backend, opening the
 // file named on the command line (app/command_line.h).
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -65,6 +66,10 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file size limit (ulimit -f) then fails with EFBIG,
+    // which is reported as a full disk is, instead of killing the editor
+    // with the unsaved text.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The user's language, before the first text is shown; let go before
     // the catalogue is.
     CMessageCatalogue catalogue;

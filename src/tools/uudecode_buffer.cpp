@@ -107,6 +107,17 @@ constexpr DWORD FULL_LINE_CHARS = 60;
 
 bool IsPassedOver(BYTE x) { return x == TAB || x == CR || x == LF; }
 
+// Whether the bytes before offset at, TABs and CRs passed over, end in an
+// LF; bBefore when they are all passed over.
+bool AfterLf(const BYTE* p, DWORD at, bool bBefore) {
+    while (at > 0) {
+        const BYTE b = p[--at];
+        if (b != TAB && b != CR)
+            return b == LF;
+    }
+    return bBefore;
+}
+
 bool IsFullLine(const BYTE* s) {
     // Data characters are 32 and above: eight bytes at a time, a line with
     // no byte below 14 holds no TAB, CR or LF (a word has a byte below 14
@@ -231,6 +242,15 @@ DWORD UudecodeDataStep(UudecodeDataState& st, const BYTE* lpText, DWORD n, BYTE*
         if (st.p == st.k && st.p % 3 != 0)
             st.step = UudecodeDataState::SKIP_TO_LF;
     };
+    struct KeepAfterLf {
+        UudecodeDataState& st;
+        const BYTE* p;
+        DWORD n;
+        ~KeepAfterLf() {
+            if (st.step != UudecodeDataState::DONE)
+                st.afterLf = AfterLf(p, n, st.afterLf);
+        }
+    } keep{st, lpText, n};
     while (i < n && st.step != UudecodeDataState::DONE) {
 #ifdef VELLORA_SSSE3
         if (simd && st.step == UudecodeDataState::DATA && st.p == st.k) {
@@ -266,6 +286,7 @@ DWORD UudecodeDataStep(UudecodeDataState& st, const BYTE* lpText, DWORD n, BYTE*
             if (x == GRAVE || x <= 32 || x > 126) {
                 st.step = UudecodeDataState::DONE;
                 st.stop = i - 1;
+                st.stopAtLineStart = AfterLf(lpText, i - 1, st.afterLf);
                 break;
             }
             if (x == 'M' && n - i >= FULL_LINE_CHARS && IsFullLine(lpText + i)) {
@@ -323,6 +344,12 @@ void UudecodeEndStep(UudecodeEndScan& scan, const BYTE* lpText, DWORD n) {
         const BYTE x = lpText[i];
         switch (scan.step) {
         case S::STOP_BYTE: scan.step = x == GRAVE || x == ' ' ? S::TO_LF : S::CUT; break;
+        case S::TRAILING:
+            if (x == LF)
+                scan.step = S::STOP_BYTE;
+            else if (x != ' ' && x != TAB && x != CR)
+                scan.step = S::CUT;
+            break;
         case S::TO_LF:
             if (x == LF)
                 scan.step = S::E;
@@ -358,6 +385,8 @@ BOOL UudecodeHasEndLine(const BYTE* lpText, DWORD dwLength, DWORD dwStart, DWORD
     if (st.stop == UudecodeDataState::NO_STOP)
         return FALSE;
     UudecodeEndScan scan;
+    if (!st.stopAtLineStart)
+        scan.step = UudecodeEndScan::TRAILING;
     const DWORD stop = dwStart + st.stop;
     UudecodeEndStep(scan, lpText + stop, dwLength - stop);
     return UudecodeEndFound(scan);

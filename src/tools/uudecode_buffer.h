@@ -43,6 +43,12 @@ struct UudecodeDataState {
     // that ended them: the byte in the length position that ended them.
     static constexpr DWORD NO_STOP = 0xFFFFFFFF;
     DWORD stop = NO_STOP;
+    // Whether the last byte read before the current piece, TABs and CRs
+    // passed over, was an LF (or there was none); and, once the data lines
+    // have ended, whether the byte that ended them began a line. One that
+    // did not follows the last group of its line: trailing blanks.
+    bool afterLf = true;
+    bool stopAtLineStart = true;
 };
 // Decodes the piece; lpOut (nullptr to count) holds at least n bytes. Gives
 // the count written. st.step is DONE once the data lines have ended.
@@ -61,8 +67,11 @@ BOOL UudecodeHasEndLine(const BYTE* lpText, DWORD dwLength, DWORD dwStart,
 
 // The same test over pieces: fed from the byte that stopped the data lines
 // (st.stop of the piece that ended them) to the end of the text.
+// A scan for data lines that ended on blanks after the last group of a line
+// (st.stopAtLineStart false) starts at TRAILING: those blanks and the line's
+// LF are passed over, and the next line must be the zero-length line.
 struct UudecodeEndScan {
-    enum Step { STOP_BYTE, TO_LF, E, N, D, BLANKS, COMPLETE, CUT };
+    enum Step { STOP_BYTE, TO_LF, E, N, D, BLANKS, COMPLETE, CUT, TRAILING };
     Step step = STOP_BYTE;
 };
 void UudecodeEndStep(UudecodeEndScan& scan, const BYTE* lpText, DWORD n);

@@ -297,3 +297,13 @@ TEST_F(FilesTest, SaveAfterUudecodeDocumentAsksAndNeverWritesOverTheEncodedFile)
     ASSERT_EQ(m_platform.m_dialogs.m_fileCalls.size(), 1u);
     EXPECT_EQ(m_platform.m_dialogs.m_fileCalls[0].m_initialName, "untitled");
 }
+
+// A file name holding control characters is shown in the caption on one
+// line, with the escapes a message box shows.
+TEST_F(FilesTest, TheCaptionShowsANamesControlCharactersEscaped) {
+    const std::string path = NewFile("two\nlines\x1b.txt", "text");
+    m_platform.m_dialogs.QueueFileName(path);
+    ASSERT_TRUE(Command(ID_FILE_OPEN));
+    EXPECT_EQ(DocText(), "text");
+    EXPECT_EQ(Caption(), "CJK Vellora - two\\nlines\\x1b.txt");
+}

@@ -7,10 +7,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -353,6 +355,10 @@ TEST_F(RecoveryTest, SeveralFilesAreOfferedOneByOne) {
     EXPECT_EQ(Files(), std::vector<std::string>{"2-2-00000002"});
 }
 
+// Only the header is read at start: a file whose header holds is offered,
+// and its text is found damaged when the user chooses Recover. A damaged
+// file of ours is renamed <id>.damaged, once, and never read again; a link,
+// a pipe, a folder, a device or another user's file is left where it is.
 TEST_F(RecoveryTest, UntrustedFilesAreIgnoredWithANotice) {
     const std::string good = EncodeRecoveryFile(CRecoveredText{"", ENC_LATIN1, kWritten, "secret text"});
     std::string flipped = good;
@@ -366,26 +372,28 @@ TEST_F(RecoveryTest, UntrustedFilesAreIgnoredWithANotice) {
         const char* name;
         std::function<void(const std::string& path)> make;
         const char* why;
+        bool bMovedAside;
+        bool bOffered;  // the header holds: found damaged on Recover
     } cases[] = {
-        {"damaged text", [&](const std::string& p) { WriteBytes(p, flipped); }, "damaged"},
-        {"damaged header", [&](const std::string& p) { WriteBytes(p, badHeader); }, "truncated"},
-        {"truncated", [&](const std::string& p) { WriteBytes(p, good.substr(0, good.size() - 1)); }, "truncated"},
-        {"empty", [&](const std::string& p) { WriteBytes(p, ""); }, "truncated"},
-        {"not ours", [&](const std::string& p) { WriteBytes(p, "hello\n"); }, "not a recovery file"},
-        {"symbolic link", [&](const std::string& p) { fs::create_symlink(outside, p); }, "not a regular file"},
-        {"FIFO", [&](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
-        {"folder", [&](const std::string& p) { fs::create_directory(p); }, "not a regular file"},
+        {"damaged text", [&](const std::string& p) { WriteBytes(p, flipped); }, "damaged", true, true},
+        {"damaged header", [&](const std::string& p) { WriteBytes(p, badHeader); }, "truncated", true, false},
+        {"truncated", [&](const std::string& p) { WriteBytes(p, good.substr(0, good.size() - 1)); }, "truncated", true, false},
+        {"empty", [&](const std::string& p) { WriteBytes(p, ""); }, "truncated", true, false},
+        {"not ours", [&](const std::string& p) { WriteBytes(p, "hello\n"); }, "not a recovery file", true, false},
+        {"symbolic link", [&](const std::string& p) { fs::create_symlink(outside, p); }, "not a regular file", false, false},
+        {"FIFO", [&](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file", false, false},
+        {"folder", [&](const std::string& p) { fs::create_directory(p); }, "not a regular file", false, false},
         // /dev/null's numbers: a device that is never opened.
         {"device", [&](const std::string& p) {
              if (::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0)
                  fs::create_symlink("/dev/null", p);  // no right to make devices here
-         }, "not a regular file"},
+         }, "not a regular file", false, false},
         {"another user's", [&](const std::string& p) {
              WriteBytes(p, good);
              if (bRoot) {
                  ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
              }
-         }, bRoot ? "owned by another user" : nullptr},
+         }, bRoot ? "owned by another user" : nullptr, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,23 +401,43 @@ TEST_F(RecoveryTest, UntrustedFilesAreIgnoredWithANotice) {
             continue;  // only the superuser can give a file away
         fs::create_directories(RecoveryFolder());
         const std::string path = RecoveryFolder() + "/9-9-0000000a.vrec";
+        const std::string aside = RecoveryFolder() + "/9-9-0000000a.damaged";
         c.make(path);
+        std::error_code ec;
+        const std::string before = fs::is_regular_file(fs::symlink_status(path, ec)) ? ReadBytes(path).value_or("") : "";
         Boxes().Clear();
+        if (c.bOffered)
+            Boxes().QueueAnswer(0);
         testing::internal::CaptureStderr();
         Start();
         std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(Prompts().empty());
+        EXPECT_EQ(Prompts().size(), c.bOffered ? 1u : 0u);
         EXPECT_EQ(DocText(), "");
-        const std::string line = "ignored the recovery file " + path + ": " + c.why;
+        std::string line = "ignored the recovery file " + path + ": " + c.why;
+        if (c.bMovedAside)
+            line += "; kept as " + aside;
         EXPECT_EQ(err, "vellora: " + line + "\n");
         EXPECT_EQ(Frame()->GetMessageText(), line);
-        // Left as it was: never removed, never followed.
-        std::error_code ec;
-        EXPECT_TRUE(fs::exists(fs::symlink_status(path, ec)));
+        // Never removed, never followed; a damaged file of ours is kept aside.
+        EXPECT_EQ(fs::exists(fs::symlink_status(path, ec)), !c.bMovedAside);
+        if (c.bMovedAside) {
+            EXPECT_EQ(ReadBytes(aside).value_or("<missing>"), before);
+        }
         EXPECT_EQ(ReadBytes(outside), good);
         Finish();
         m_app.reset();
+        // Read once: the next start says nothing of a file moved aside.
+        if (c.bMovedAside) {
+            Boxes().Clear();
+            testing::internal::CaptureStderr();
+            Start();
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+            EXPECT_TRUE(Prompts().empty());
+            Finish();
+            m_app.reset();
+        }
         fs::remove_all(path);
+        fs::remove_all(aside);
     }
 }
 
@@ -472,4 +500,288 @@ TEST_F(RecoveryTest, AFolderThatIsNotOursIsRefused) {
     err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("(owned by another user)"), std::string::npos) << err;
     EXPECT_EQ(Doc()->GetRecovery(), nullptr);
+}
+
+namespace {
+
+// setpriv, to run this very test as the user nobody; "" when not there.
+std::string SetprivPath() {
+    for (const char* p : {"/usr/bin/setpriv", "/bin/setpriv"})
+        if (::access(p, X_OK) == 0)
+            return p;
+    return "";
+}
+
+}  // namespace
+
+// A folder others may write is made private before anything is kept in
+// it, and a link planted where the recovery file goes is replaced by the
+// file, never followed: the text never reaches the link's target, which
+// keeps its bytes and its mode. Run as the superuser and, through setpriv,
+// as nobody.
+TEST_F(RecoveryTest, AFolderOthersMayWriteIsMadePrivateAndAPlantedLinkIsNeverFollowed) {
+    const bool bChild = std::getenv("VELLORA_RECOVERY_AS_NOBODY") != nullptr;
+    fs::create_directories(RecoveryFolder());
+    ASSERT_EQ(::chmod(RecoveryFolder().c_str(), 0777), 0);
+    const std::string victim = m_dir / "victim.txt";
+    WriteBytes(victim, "a file of its owner's\n");
+    ASSERT_EQ(::chmod(victim.c_str(), 0644), 0);
+    Start();
+    struct stat st {};
+    ASSERT_EQ(::stat(RecoveryFolder().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << "the folder is for the user alone";
+    ASSERT_NE(Doc()->GetRecovery(), nullptr);
+
+    // Planted before the first write, and again over the file written.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::remove(OwnFile().c_str());
+        fs::create_symlink(victim, OwnFile());
+        Type(round == 0 ? "PIN 4711 " : "password hunter2 ");
+        Tick();
+        // Over a file written already, the writer finds its name taken at
+        // the tick and writes a new file at the next.
+        Tick();
+        EXPECT_EQ(ReadBytes(victim), "a file of its owner's\n");
+        ASSERT_EQ(::stat(victim.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u);
+        ASSERT_EQ(::lstat(OwnFile().c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link is replaced";
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        CRecoveredText rec;
+        std::string why;
+        ASSERT_TRUE(ReadRecoveryFile(OwnFile(), rec, why)) << why;
+        EXPECT_EQ(rec.text, DocText());
+    }
+    Finish();
+    m_app.reset();
+    if (bChild || ::geteuid() != 0)
+        return;
+
+    const std::string setpriv = SetprivPath();
+    if (setpriv.empty()) {
+        GTEST_SKIP() << "setpriv is not installed: the case did not run as nobody";
+    }
+    // The same case as nobody, in a process of its own.
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string cmd = "VELLORA_RECOVERY_AS_NOBODY=1 " + setpriv +
+                            " --reuid=65534 --regid=65534 --clear-groups '" + self +
+                            "' --gtest_filter=RecoveryTest.AFolderOthersMayWriteIsMadePrivateAndAPlantedLinkIsNeverFollowed"
+                            " > '" + (m_dir / "child.log") + "' 2>&1";
+    ASSERT_EQ(::chmod(m_dir.Path().c_str(), 0777), 0);
+    const int status = std::system(cmd.c_str());
+    EXPECT_EQ(status, 0) << ReadBytes(m_dir / "child.log").value_or("");
+    EXPECT_NE(ReadBytes(m_dir / "child.log").value_or("").find("[  PASSED  ] 1 test"), std::string::npos)
+        << ReadBytes(m_dir / "child.log").value_or("");
+}
+
+// More than three files: one box that names them, newest first; Later
+// keeps them all, Recover Newest opens the newest and keeps the others.
+TEST_F(RecoveryTest, ManyFilesAreOfferedInOneBoxThatListsThem) {
+    std::vector<std::string> ids;
+    for (int i = 0; i < 5; ++i) {
+        const std::string id = std::to_string(i + 1) + "-1-0000000" + std::to_string(i + 1);
+        ids.push_back(id);
+        Leave(CRecoveredText{i == 2 ? "/home/li/a\nb.txt" : "", ENC_LATIN1, kWritten + 60 * i,
+                             "text " + std::to_string(i)},
+              id);
+        // Oldest first by the files' times.
+        const timespec when[2] = {{kWritten + 60 * i, 0}, {kWritten + 60 * i, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (RecoveryFolder() + "/" + id + RECOVERY_SUFFIX).c_str(), when, 0), 0);
+    }
+    Boxes().QueueAnswer(2);
+    Start();
+    ASSERT_EQ(Prompts().size(), 1u);
+    const std::string text = Prompts()[0].text;
+    EXPECT_EQ(Prompts()[0].buttons, (std::vector<std::string>{"&Recover Newest", "&Discard All", "&Later"}));
+    EXPECT_EQ(text.rfind("Earlier sessions left 5 unsaved texts:\n\nuntitled from 2026-12-18 20:49:00\n", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("/home/li/a\\nb.txt from 2026-12-18 20:47:00"), std::string::npos)
+        << "a name's line break is shown escaped: " << text;
+    EXPECT_EQ(Files().size(), 5u);
+    Finish();
+    m_app.reset();
+
+    Boxes().Clear();
+    Boxes().QueueAnswer(0);
+    Start();
+    ASSERT_EQ(Prompts().size(), 1u);
+    EXPECT_EQ(DocText(), "text 4");
+    EXPECT_EQ(Files().size(), 5u) << "the newest goes on in its own file; the others stay";
+    Finish();
+    m_app.reset();
+}
+
+// The start reads headers only: a file whose size does not match its
+// header (here a sparse 2 GiB one) is refused from its first bytes and
+// moved aside once.
+TEST_F(RecoveryTest, AHugeDamagedFileIsRefusedFromItsHeaderAndMovedAsideOnce) {
+    const std::string id = Leave(CRecoveredText{"", ENC_LATIN1, kWritten, "small"});
+    const std::string path = RecoveryFolder() + "/" + id + RECOVERY_SUFFIX;
+    ASSERT_EQ(::truncate(path.c_str(), off_t(2) << 30), 0);
+    testing::internal::CaptureStderr();
+    Start();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vellora: ignored the recovery file " + path + ": damaged; kept as " + RecoveryFolder() + "/" + id +
+                  RECOVERY_DAMAGED_SUFFIX + "\n");
+    EXPECT_TRUE(Prompts().empty());
+    Finish();
+    m_app.reset();
+    testing::internal::CaptureStderr();
+    Start();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A write past the file size limit fails (EFBIG: SIGXFSZ ignored, as the
+// program does); the journal then stops with one notice, and editing goes on.
+TEST_F(RecoveryTest, TheFileSizeLimitStopsTheJournalWithOneNotice) {
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    Start();
+    Doc()->InsertText(std::string(20000, 'x').c_str());
+    Idle();
+    const struct rlimit small = {8192, old.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    testing::internal::CaptureStderr();
+    Tick();
+    Tick();
+    Type("more");
+    Tick();
+    const std::string err = testing::internal::GetCapturedStderr();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    const std::string line = "unsaved text is no longer kept: " + OwnFile() + ": File too large";
+    EXPECT_EQ(err, "vellora: " + line + "\n");
+    EXPECT_EQ(Frame()->GetMessageText(), line);
+    EXPECT_TRUE(Doc()->GetRecovery()->IsOff());
+    EXPECT_EQ(m_platform.m_timers.GetCount(), 0) << "no timer left running";
+    EXPECT_EQ(WithoutSoftBreaks(DocText()).size(), 20004u);
+    EXPECT_NE(DocText().find("more"), std::string::npos) << "typing goes on";
+    EXPECT_TRUE(Files().empty()) << "no half-written file is left";
+}
+
+// The file is a journal: once its base is written, typing appends records
+// to the same file (its inode stays) and the file grows by about what was
+// typed; only when the record has outgrown the text is it written anew.
+TEST_F(RecoveryTest, TypingAppendsToTheFileItMadeUntilTheRecordOutgrowsTheText) {
+    Start();
+    std::string text;
+    while (text.size() < 200000)
+        text += "A line of a long mail, as it was before the reply began.\n";
+    Doc()->InsertText(text.c_str());
+    Idle();
+    Tick();
+    struct stat first {};
+    ASSERT_EQ(::stat(OwnFile().c_str(), &first), 0);
+    EXPECT_GE(std::uint64_t(first.st_size), text.size());
+    off_t size = first.st_size;
+    for (int i = 0; i < 20; ++i) {
+        Type("word ");
+        Tick();
+        struct stat now {};
+        ASSERT_EQ(::stat(OwnFile().c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino, first.st_ino) << "appended, not written again";
+        // Five bytes typed: a record each, some soft breaks moved.
+        EXPECT_LT(now.st_size - size, 5 * 40) << i;
+        EXPECT_GT(now.st_size, size);
+        size = now.st_size;
+        CRecoveredText rec;
+        std::string why;
+        ASSERT_TRUE(ReadRecoveryFile(OwnFile(), rec, why)) << why;
+        ASSERT_EQ(rec.text, WithoutSoftBreaks(DocText()));
+    }
+    // A small text: its record soon outgrows it, and it is written anew.
+    Command(ID_SELECTALL);
+    Type("short");
+    Tick();
+    Tick();
+    struct stat small {};
+    ASSERT_EQ(::stat(OwnFile().c_str(), &small), 0);
+    ino_t ino = small.st_ino;
+    bool bRewritten = false;
+    for (int i = 0; i < 200 && !bRewritten; ++i) {
+        Doc()->InsertText(std::string(500, char('a' + i % 26)).c_str());
+        Idle();
+        Command(ID_EDIT_UNDO);
+        Tick();
+        struct stat now {};
+        ASSERT_EQ(::stat(OwnFile().c_str(), &now), 0);
+        bRewritten = now.st_ino != ino;
+        if (bRewritten) {
+            EXPECT_LT(now.st_size, 64 << 10) << "written anew: the short text and a tick's records";
+        }
+    }
+    EXPECT_TRUE(bRewritten);
+    CRecoveredText rec;
+    std::string why;
+    ASSERT_TRUE(ReadRecoveryFile(OwnFile(), rec, why)) << why;
+    EXPECT_EQ(rec.text, WithoutSoftBreaks(DocText()));
+}
+
+// Killed at random moments while typing, pasting and ticking: the file
+// always holds the text of one of the last two ticks, byte for byte; an
+// append cut short by the kill is never taken for a change.
+TEST_F(RecoveryTest, AKillAtAnyMomentLeavesTheTextOfARecentTick) {
+    std::mt19937 rng(2929);
+    for (int run = 0; run < 24; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        fs::remove_all(RecoveryFolder());
+        Start();
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const unsigned seed = unsigned(rng());
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            std::mt19937 childRng(seed);
+            std::string big;
+            while (big.size() < 300000)
+                big += "Pasted paragraph of a forwarded mail, line after line.\n";
+            for (int step = 0;; ++step) {
+                switch (childRng() % 8) {
+                case 0: Doc()->InsertText(big.c_str()); break;
+                case 1: Win()->Char(VK_BACK, 1 + childRng() % 20); break;
+                case 2: Win()->KeyDown(VK_UP, 1 + childRng() % 30); break;
+                default: Type("typed words "); break;
+                }
+                Idle();
+                if (step % 3 != 0)
+                    continue;
+                // Announce the text this tick hands on, then tick.
+                const std::size_t h = std::hash<std::string>()(WithoutSoftBreaks(DocText()));
+                if (::write(fds[1], &h, sizeof h) != ssize_t(sizeof h))
+                    _exit(1);
+                m_platform.m_timers.Advance(CRecoveryJournal::TICK_MS);
+                for (int i = 0; i < 1000 && Doc()->GetRecovery()->IsCopying(); ++i)
+                    m_platform.m_timers.Advance(CRecoveryJournal::COPY_TICK_MS);
+                Doc()->GetRecovery()->Flush();
+            }
+        }
+        ::close(fds[1]);
+        ::usleep(std::uniform_int_distribution<int>(20000, 150000)(rng));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        std::vector<std::size_t> ticks;
+        std::size_t h;
+        while (::read(fds[0], &h, sizeof h) == ssize_t(sizeof h))
+            ticks.push_back(h);
+        ::close(fds[0]);
+        // The child went on under this editor's id.
+        const std::vector<std::string> own = ListRecoveryFiles(RecoveryFolder());
+        if (ticks.size() < 2) {
+            Finish();
+            m_app.reset();
+            continue;  // killed before a tick was done
+        }
+        ASSERT_EQ(own.size(), 1u);
+        CRecoveredText rec;
+        std::string why;
+        ASSERT_TRUE(ReadRecoveryFile(RecoveryFolder() + "/" + own[0] + RECOVERY_SUFFIX, rec, why)) << why;
+        const std::size_t got = std::hash<std::string>()(rec.text);
+        EXPECT_TRUE(got == ticks[ticks.size() - 1] || got == ticks[ticks.size() - 2])
+            << "after " << ticks.size() << " ticks: " << rec.text.size() << " bytes";
+        Finish();
+        m_app.reset();
+    }
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document/recovery_file.h"
 #include "framework/dbcs.h"
@@ -54,5 +56,66 @@ TEST(RecoveryFile, EveryCutAndEveryChangedByteIsRefused) {
             changed[i] = char(changed[i] ^ (1 << bit));
             EXPECT_FALSE(DecodeRecoveryFile(changed, back, why)) << i << "/" << bit;
         }
+    }
+}
+
+// The journal: a base with soft breaks, then records. Cut anywhere, the
+// file gives the text as of its last whole record (a kill in an append);
+// a changed byte in a record ends the records there; the base and header
+// are checked as a whole file's are.
+TEST(RecoveryFile, AJournalCutAnywhereGivesTheTextOfItsLastWholeRecord) {
+    const std::string path = "/home/li/mail.txt";
+    const std::string base = "Dear Li,\r the mail\nends.";
+    std::string body = path + base;
+    const std::string header = RecoveryJournalHeader(path, ENC_GB, 1797626700, DWORD(base.size()),
+                                                     RecoveryCrc32(body.data(), body.size()));
+    std::string file = header + body;
+    // The texts after each record, soft breaks taken out.
+    std::vector<std::pair<std::size_t, std::string>> states = {{file.size(), "Dear Li, the mail\nends."}};
+    AppendRecoveryChange(file, 4, 0, "\xC4\xE3", 2);  // inserted
+    states.push_back({file.size(), "Dear\xC4\xE3 Li, the mail\nends."});
+    AppendRecoveryChange(file, 10, 1, nullptr, 0);  // a soft break out
+    states.push_back({file.size(), "Dear\xC4\xE3 Li, the mail\nends."});
+    AppendRecoveryPath(file, "/home/li/other.txt", ENC_BIG5);
+    states.push_back({file.size(), "Dear\xC4\xE3 Li, the mail\nends."});
+    AppendRecoveryChange(file, 0, 4, "Hi", 2);  // replaced
+    states.push_back({file.size(), "Hi\xC4\xE3 Li, the mail\nends."});
+
+    CRecoveredText rec;
+    std::string why;
+    for (std::size_t n = 0; n <= file.size(); ++n) {
+        const bool ok = DecodeRecoveryFile(file.substr(0, n), rec, why);
+        if (n < states[0].first) {
+            EXPECT_FALSE(ok) << n;
+            continue;
+        }
+        ASSERT_TRUE(ok) << n << ": " << why;
+        std::string expected;
+        for (const auto& [end, text] : states)
+            if (end <= n)
+                expected = text;
+        EXPECT_EQ(rec.text, expected) << n;
+    }
+    ASSERT_TRUE(DecodeRecoveryFile(file, rec, why));
+    EXPECT_EQ(rec.strPath, "/home/li/other.txt");
+    EXPECT_EQ(rec.nEncoding, ENC_BIG5);
+    // A changed byte: in the header or the base the file is refused; in a
+    // record, the records end before it.
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        std::string changed = file;
+        changed[i] = char(changed[i] ^ 0x10);
+        const bool ok = DecodeRecoveryFile(changed, rec, why);
+        if (i < states[0].first) {
+            EXPECT_FALSE(ok) << i;
+            continue;
+        }
+        ASSERT_TRUE(ok) << i;
+        std::string expected;
+        for (std::size_t k = 0; k + 1 < states.size(); ++k)
+            if (states[k + 1].first <= i)
+                expected = states[k + 1].second;
+        if (expected.empty())
+            expected = states[0].second;
+        EXPECT_EQ(rec.text, expected) << i;
     }
 }

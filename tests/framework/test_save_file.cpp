@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -102,7 +104,8 @@ TEST_F(SaveFileTest, BlocksGoInWhileTheTargetKeepsItsOldBytesUntilClose) {
                 struct stat st {};
                 ASSERT_EQ(::stat(Path(names[0]).c_str(), &st), 0);
                 EXPECT_EQ(st.st_mode & 07777, 0600u);
-                EXPECT_EQ(Get(Path(names[0])), "old");
+                // The old bytes first, then the record of the file they came from.
+                EXPECT_EQ(Get(Path(names[0])).rfind("old", 0), 0u);
             }
             f.Close();
         }
@@ -253,3 +256,122 @@ TEST(ShownFileName, EscapesControlCharactersOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A writer that dies after its first write into a hard-linked target (so
+// written in place, its old bytes in a backup), as a kill leaves it.
+void DieAfterAWrite(const std::string& path, const std::string& bytes) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        CSaveFile f;
+        if (!f.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
+            _exit(1);
+        f.Write(bytes.data(), UINT(bytes.size()));
+        _exit(f.GetMethod() == CSaveFile::methodInPlace ? 0 : 2);  // no Abort, no Close
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the dead writer did not write in place";
+}
+
+}  // namespace
+
+// A backup goes back only when it is ours, was made for this very file,
+// and the file still holds what the failed write left; otherwise newer
+// bytes stay and the old ones are kept aside under a name no writer takes
+// for a leftover again. A file of another user under a leftover's name is
+// never read, moved or removed, by the superuser either.
+TEST_F(SaveFileTest, ABackupGoesBackOnlyIntoWhatTheFailedWriteLeft) {
+    const struct {
+        const char* name;
+        // After the dead writer, before the next Open.
+        std::function<void(const std::string& path)> meanwhile;
+        const char* expected;  // the target after the next Open and Abort
+        bool bKeptAside;
+    } cases[] = {
+        {"untouched since", [](const std::string&) {}, "old bytes of the letter", false},
+        {"edited by hand since",
+         [](const std::string& path) {
+             // The user's new bytes, written in place as an editor that
+             // keeps hard links does, a little later.
+             const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(::write(fd, "hand edit", 9), 9);
+             const timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 30, 0}};
+             ::futimens(fd, later);
+             ::close(fd);
+         },
+         "hand edit", true},
+        {"replaced by another file since",
+         [this](const std::string& path) {
+             ::unlink(path.c_str());
+             Put(path, "another file");
+             ::unlink(Path("other.bin").c_str());
+             ASSERT_EQ(::link(path.c_str(), Path("other.bin").c_str()), 0);
+         },
+         "another file", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Path("letter.txt");
+        Put(path, "old bytes of the letter");
+        ASSERT_EQ(::link(path.c_str(), Path("other.bin").c_str()), 0);
+        DieAfterAWrite(path, "NEW");
+        ASSERT_EQ(Get(path), "NEW bytes of the letter");
+        c.meanwhile(path);
+        testing::internal::CaptureStderr();
+        CSaveFile f;
+        ASSERT_TRUE(f.Open(path, kFlags));
+        f.Abort();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Get(path), c.expected);
+        std::vector<std::string> names = Entries();
+        const auto kept = std::find_if(names.begin(), names.end(), [](const std::string& n) {
+            return n.rfind(".letter.txt.vellora-kept-", 0) == 0;
+        });
+        EXPECT_EQ(kept != names.end(), c.bKeptAside);
+        if (c.bKeptAside && kept != names.end()) {
+            EXPECT_EQ(Get(Path(*kept)).rfind("old bytes of the letter", 0), 0u);
+            EXPECT_NE(err.find("kept in " + Path(*kept)), std::string::npos) << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            // Said once: the next writer leaves it alone.
+            testing::internal::CaptureStderr();
+            ASSERT_TRUE(SaveWholeFile(path, "final", 5, nullptr));
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+            ::unlink(Path(*kept).c_str());
+        } else {
+            EXPECT_EQ(err, "");
+        }
+        names = Entries();
+        EXPECT_EQ(names, (std::vector<std::string>{"letter.txt", "other.bin"}));
+        ::unlink(path.c_str());
+        ::unlink(Path("other.bin").c_str());
+    }
+}
+
+TEST_F(SaveFileTest, AnotherUsersFakeBackupIsNeverPutBack) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a file to another user (run as root to see this)";
+    // A folder anyone may write, as /tmp is, with a "backup" another user made.
+    ASSERT_EQ(::chmod(dir.c_str(), 01777), 0);
+    const std::string path = Path("report.txt");
+    Put(path, "root's report");
+    ASSERT_EQ(::link(path.c_str(), Path("report-link.txt").c_str()), 0);
+    const std::string fake = Path(".report.txt.vellora-old-aaaaaaaa");
+    Put(fake, "PLANTED");
+    ASSERT_EQ(::chown(fake.c_str(), 65534, 65534), 0);
+    for (bool bWrite : {false, true}) {
+        SCOPED_TRACE(bWrite ? "a write, then Abort" : "Abort");
+        CSaveFile f;
+        ASSERT_TRUE(f.Open(path, kFlags));
+        if (bWrite)
+            f.Write("partial", 7);
+        f.Abort();
+        EXPECT_EQ(Get(path), "root's report");
+        EXPECT_EQ(Get(fake), "PLANTED") << "left as it was";
+    }
+    EXPECT_TRUE(SaveWholeFile(path, "new report", 10, nullptr));
+    EXPECT_EQ(Get(Path("report-link.txt")), "new report");
+    EXPECT_EQ(Get(fake), "PLANTED");
+}

@@ -120,8 +120,13 @@ protected:
         Kill(m_xvfb);
     }
 
-    void StartEditor() {
-        m_editor = Spawn({m_program},
+    // lpszLimit: a shell's ulimit -f (blocks of 512 bytes) for the editor alone.
+    void StartEditor(const std::vector<std::string>& args = {}, const char* lpszLimit = nullptr) {
+        std::vector<std::string> argv = {m_program};
+        argv.insert(argv.end(), args.begin(), args.end());
+        if (lpszLimit)
+            argv.insert(argv.begin(), {"/bin/sh", "-c", std::string("ulimit -f ") + lpszLimit + " && exec \"$0\" \"$@\""});
+        m_editor = Spawn(argv,
                          {"DISPLAY=" + m_display, "QT_QPA_PLATFORM=xcb", "HOME=" + m_root,
                           "XDG_CONFIG_HOME=" + m_root + "/config", "XDG_STATE_HOME=" + m_root + "/state"},
                          m_root + "/editor.log");
@@ -188,3 +193,35 @@ TEST_F(RealProgramTest, TextTypedBeforeAKillIsRecoveredAtTheNextStart) {
     EXPECT_EQ(RecoveryFiles(), files);
     EXPECT_EQ(RecoveredText(files[0]), "Dear Li, the mail is here");
 }
+
+// Under ulimit -f the recovery writer meets the limit with the first key:
+// the write fails (SIGXFSZ is ignored), the editor says so once and goes
+// on; the typed text is still there to save.
+TEST_F(RealProgramTest, TheFileSizeLimitIsANoticeNotAKill) {
+    const std::string big = m_root + "/big.txt";
+    {
+        std::string text;
+        while (text.size() < 100000)
+            text += "A line of the long mail, to make it larger than the limit.\n";
+        FILE* f = std::fopen(big.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    StartEditor({big}, "64");  // 32 KiB
+    std::string main = Window("^CJK Vellora - big.txt");
+    ASSERT_FALSE(main.empty()) << Shell("cat " + m_root + "/editor.log");
+    Xdo("windowfocus --sync " + main);
+    Xdo("type --delay 15 'x'");
+    std::this_thread::sleep_for(3s);
+    int status = 0;
+    EXPECT_EQ(::waitpid(m_editor, &status, WNOHANG), 0) << "the editor died: status " << status;
+    const std::string log = Shell("cat " + m_root + "/editor.log");
+    EXPECT_NE(log.find("unsaved text is no longer kept"), std::string::npos) << log;
+    EXPECT_NE(log.find("File too large"), std::string::npos) << log;
+    // The editor still answers.
+    Xdo("type --delay 15 'y'");
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(::waitpid(m_editor, &status, WNOHANG), 0) << "the editor died: status " << status;
+}
+

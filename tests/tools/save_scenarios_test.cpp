@@ -402,6 +402,18 @@ void SaveScenarios::RunOne(const Caller& caller, uid_t writer) {
         EXPECT_TRUE(piped == caller.bytes) << "the reader got " << piped.size() << " bytes";
     }
 
+    // The tool ignores SIGXFSZ: where the signal kills a process that takes
+    // the default, the tool fails with EFBIG like any full disk, says so in
+    // one line with status 2, and the target keeps its old bytes.
+    if (sc.kill && caller.limitsItself) {
+        EXPECT_FALSE(out.ok);
+        EXPECT_TRUE(SaidRightly(caller, Said::diskFull, place.target, out.message)) << out.message;
+        EXPECT_NE(out.message.find("File too large"), std::string::npos) << out.message;
+        for (const std::string& name : place.watched)
+            EXPECT_TRUE(ReadFileBytes(folder + "/" + name) == kOld) << name;
+        EXPECT_EQ(ListFolder(folder), before);
+        return;
+    }
     if (sc.kill) {
         EXPECT_EQ(out.message, "killed");
         // Old bytes or new ones; a rewrite in place has its old bytes aside.
