@@ -60,11 +60,15 @@ protected:
         Idle();
     }
     // One tick of the timer (and the slices of a copy of the text under
-    // way), and the writer done.
+    // way), and the writer done. A slice is handed on only while fewer than
+    // two wait for the writer thread, so the writer is waited for between
+    // the slices' ticks: on a busy machine it may not have run at all.
     void Tick() {
         m_platform.m_timers.Advance(CRecoveryJournal::TICK_MS);
-        for (int i = 0; i < 100000 && Doc()->GetRecovery()->IsCopying(); ++i)
+        for (int i = 0; i < 100000 && Doc()->GetRecovery()->IsCopying(); ++i) {
+            Doc()->GetRecovery()->Flush();
             m_platform.m_timers.Advance(CRecoveryJournal::COPY_TICK_MS);
+        }
         EXPECT_FALSE(Doc()->GetRecovery()->IsCopying());
         Doc()->GetRecovery()->Flush();
     }
@@ -720,10 +724,17 @@ TEST_F(RecoveryTest, TypingAppendsToTheFileItMadeUntilTheRecordOutgrowsTheText) 
 }
 
 // Killed at random moments while typing, pasting and ticking: the file
-// always holds the text of one of the last two ticks, byte for byte; an
-// append cut short by the kill is never taken for a change.
-TEST_F(RecoveryTest, AKillAtAnyMomentLeavesTheTextOfARecentTick) {
+// always holds, byte for byte, a text the session really had since the
+// tick before the last one (the last tick's own text, or, when the kill
+// cut that tick's append short, one the edits passed through on the way
+// there); an append cut short is never taken for a change.
+TEST_F(RecoveryTest, AKillAtAnyMomentLeavesTheTextOfARecentMoment) {
     std::mt19937 rng(2929);
+    // What the child announces: the text after each edit, and each tick.
+    struct Moment {
+        std::size_t hash;
+        std::size_t bTick;
+    };
     for (int run = 0; run < 24; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         fs::remove_all(RecoveryFolder());
@@ -738,23 +749,31 @@ TEST_F(RecoveryTest, AKillAtAnyMomentLeavesTheTextOfARecentTick) {
             std::string big;
             while (big.size() < 300000)
                 big += "Pasted paragraph of a forwarded mail, line after line.\n";
+            auto announce = [&](bool bTick) {
+                const Moment m{std::hash<std::string>()(WithoutSoftBreaks(DocText())), bTick};
+                if (::write(fds[1], &m, sizeof m) != ssize_t(sizeof m))
+                    _exit(1);
+            };
+            // Each step is one change of the text (its soft breaks apart),
+            // so that every text the file can hold is announced.
             for (int step = 0;; ++step) {
                 switch (childRng() % 8) {
                 case 0: Doc()->InsertText(big.c_str()); break;
-                case 1: Win()->Char(VK_BACK, 1 + childRng() % 20); break;
+                case 1: Win()->Char(VK_BACK); break;
                 case 2: Win()->KeyDown(VK_UP, 1 + childRng() % 30); break;
-                default: Type("typed words "); break;
+                default: Doc()->InsertText("typed words "); break;
                 }
                 Idle();
+                announce(false);
                 if (step % 3 != 0)
                     continue;
-                // Announce the text this tick hands on, then tick.
-                const std::size_t h = std::hash<std::string>()(WithoutSoftBreaks(DocText()));
-                if (::write(fds[1], &h, sizeof h) != ssize_t(sizeof h))
-                    _exit(1);
+                announce(true);
                 m_platform.m_timers.Advance(CRecoveryJournal::TICK_MS);
-                for (int i = 0; i < 1000 && Doc()->GetRecovery()->IsCopying(); ++i)
+                // As Tick() does: the writer is waited for between slices.
+                for (int i = 0; i < 1000 && Doc()->GetRecovery()->IsCopying(); ++i) {
+                    Doc()->GetRecovery()->Flush();
                     m_platform.m_timers.Advance(CRecoveryJournal::COPY_TICK_MS);
+                }
                 Doc()->GetRecovery()->Flush();
             }
         }
@@ -762,14 +781,19 @@ TEST_F(RecoveryTest, AKillAtAnyMomentLeavesTheTextOfARecentTick) {
         ::usleep(std::uniform_int_distribution<int>(20000, 150000)(rng));
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
-        std::vector<std::size_t> ticks;
-        std::size_t h;
-        while (::read(fds[0], &h, sizeof h) == ssize_t(sizeof h))
-            ticks.push_back(h);
+        std::vector<Moment> moments;
+        Moment m;
+        while (::read(fds[0], &m, sizeof m) == ssize_t(sizeof m))
+            moments.push_back(m);
         ::close(fds[0]);
-        // The child went on under this editor's id.
+        // The texts since the tick before the last: from the moment that
+        // tick handed on to the last one announced.
+        std::vector<std::size_t> tickAt;
+        for (std::size_t i = 0; i < moments.size(); ++i)
+            if (moments[i].bTick)
+                tickAt.push_back(i);
         const std::vector<std::string> own = ListRecoveryFiles(RecoveryFolder());
-        if (ticks.size() < 2) {
+        if (tickAt.size() < 2) {
             Finish();
             m_app.reset();
             continue;  // killed before a tick was done
@@ -779,8 +803,11 @@ TEST_F(RecoveryTest, AKillAtAnyMomentLeavesTheTextOfARecentTick) {
         std::string why;
         ASSERT_TRUE(ReadRecoveryFile(RecoveryFolder() + "/" + own[0] + RECOVERY_SUFFIX, rec, why)) << why;
         const std::size_t got = std::hash<std::string>()(rec.text);
-        EXPECT_TRUE(got == ticks[ticks.size() - 1] || got == ticks[ticks.size() - 2])
-            << "after " << ticks.size() << " ticks: " << rec.text.size() << " bytes";
+        bool bRecent = false;
+        // A tick's mark follows the moment it hands on.
+        for (std::size_t i = tickAt[tickAt.size() - 2] - 1; i < moments.size() && !bRecent; ++i)
+            bRecent = !moments[i].bTick && moments[i].hash == got;
+        EXPECT_TRUE(bRecent) << "after " << tickAt.size() << " ticks: " << rec.text.size() << " bytes";
         Finish();
         m_app.reset();
     }
