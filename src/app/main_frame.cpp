@@ -60,5 +60,9 @@ void CMainFrame::OnUpdateEncodingIndicator(CCmdUI* pCmdUI) {
     if (!pDoc)
         return;
     int nEncoding = pDoc->m_nEncoding >= 0 && pDoc->m_nEncoding < ENC_COUNT ? pDoc->m_nEncoding : ENC_LATIN1;
-    pCmdUI->SetText(AfxLoadString(IDS_ENCODING_NAME + UINT(nEncoding)).c_str());
+    std::string text = AfxLoadString(IDS_ENCODING_NAME + UINT(nEncoding));
+    // A document that keeps a Linux file's LF line ends says so.
+    if (pDoc->m_lineEnds == LineEnds::Lf)
+        text += " LF";
+    pCmdUI->SetText(text.c_str());
 }

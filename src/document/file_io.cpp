@@ -1,5 +1,5 @@
 // Loading and saving: the file form of the text (control bytes dropped on
-// load, LF written as CR LF on save) and the whole-file block routines that
+// load, LF written as CR LF on save, or as LF alone for a file that had it) and the whole-file block routines that
 // the text tools use too.
 #include <cstdint>
 #include <cstring>
@@ -51,12 +51,14 @@ BOOL CVelloraDoc::OnOpenDocument(const std::string& path) {
     if (!block)
         return FALSE;
     DetectOnOpen(block.get(), dwLength);
+    const LineEnds lineEnds = LineEndsOfFile(CGlobalLock(block.get()).get(), dwLength);
     // A file opened begins a new history.
     m_undo.Suspend(true);
     AdoptFileBlock(block.Release(), dwLength);
     m_undo.Suspend(false);
     m_undo.Clear();
     DiscardRecovery();
+    m_lineEnds = lineEnds;
     m_strStampPath = path;
     m_diskStamp = CFileStamp::Of(path);
     return TRUE;
@@ -181,6 +183,12 @@ void CVelloraDoc::LoadText(HGLOBAL hBlock, DWORD dwLength) {
     // The old text goes first, so a large file never needs room for both.
     const DWORD dwOldLength = m_dwLength;
     FreeText();
+    if (BYTE* p = hBlock ? GlobalLock(hBlock) : nullptr) {
+        m_lineEnds = LineEndsOfFile(p, dwLength);
+        GlobalUnlock(hBlock);
+    } else {
+        m_lineEnds = LineEnds::CrLf;
+    }
     DWORD kept, lines;
     HGLOBAL hText = FilterText(hBlock, dwLength, kept, lines);
     AdoptText(hText, kept, lines, dwOldLength);
@@ -275,6 +283,7 @@ void CVelloraDoc::WriteText(CFile& file, HGLOBAL hBlock, DWORD dwLength, BOOL bC
         return;
     CGlobalLock block(hBlock);
     const BYTE* text = block.get();
+    const bool bCrBeforeLf = m_lineEnds == LineEnds::CrLf;
     BYTE out[WRITE_BUFFER];
     for (DWORD at = 0; at < dwLength;) {
         DWORD piece = dwLength - at < WRITE_PIECE ? dwLength - at : WRITE_PIECE;
@@ -283,7 +292,8 @@ void CVelloraDoc::WriteText(CFile& file, HGLOBAL hBlock, DWORD dwLength, BOOL bC
             for (DWORD i = at; i < at + piece; ++i) {
                 BYTE b = text[i];
                 if (b == '\n') {
-                    out[n++] = '\r';
+                    if (bCrBeforeLf)
+                        out[n++] = '\r';
                     out[n++] = '\n';
                 } else if (b != '\r') {
                     out[n++] = b;

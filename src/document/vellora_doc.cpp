@@ -88,6 +88,7 @@ BOOL CVelloraDoc::OnNewDocument() {
         return FALSE;
     const DWORD dwOldLength = m_dwLength;
     FreeText();
+    m_lineEnds = LineEnds::CrLf;
     m_strStampPath.clear();
     m_diskStamp = CFileStamp();
     if (HasTextObservers())

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "document/file_stamp.h"
+#include "document/line_ends.h"
 #include "document/text_change.h"
 #include "document/undo_history.h"
 #include "framework/document.h"
@@ -45,7 +46,8 @@ public:
     // File Open: the text becomes the file's, filtered; FALSE (and the text
     // untouched) when the file cannot be read.
     BOOL OnOpenDocument(const std::string& path) override;
-    // Save: writes the text with CR LF line ends; clears the modified flag on
+    // Save: writes the text with the line ends of m_lineEnds (CR LF unless
+    // the file opened had LF alone); clears the modified flag on
     // success. When path is the file opened or last saved and another
     // program has changed it since, asks first ("%1 has been changed by
     // another program since it was opened. Save over it anyway?"); No saves
@@ -195,6 +197,11 @@ public:
     // encoding, modified, a new history, and its recovery file, strId,
     // kept as the document's own. FALSE, nothing changed, without memory.
     BOOL LoadRecoveredText(const CRecoveredText& rec, const std::string& strId);
+
+    // How Save writes an LF: as CR LF, or as LF alone when the file opened
+    // (or the block loaded) had LF alone (line_ends.h). A new document and
+    // a recovered one write CR LF.
+    LineEnds m_lineEnds = LineEnds::CrLf;
 
     // The file as it was when opened or last saved (file_stamp.h).
     std::string m_strStampPath;

@@ -9,7 +9,7 @@ namespace {
 constexpr STRINGENTRY kStrings[] = {
     {IDR_MAINFRAME, DOC_TEMPLATE_STRING},
     {ID_INDICATOR_LINE, "00000000"},  // the line pane is as wide as this
-    {ID_INDICATOR_ENCODING, NC_("the widest encoding name", "Proprietary")},  // the widest name it shows
+    {ID_INDICATOR_ENCODING, NC_("the widest encoding name", "Proprietary LF")},  // the widest text it shows
 
     {ID_OPTIONS_FONT, N_("Set font")},
     {ID_OPTIONS_WRAP, N_("Wrap text to window")},

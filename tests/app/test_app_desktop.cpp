@@ -197,6 +197,24 @@ TEST_F(FeaturesTest, TheEncodingPaneNamesTheDocumentEncoding) {
     }
 }
 
+// A file of LF line ends is saved with them, and the pane says so until a
+// new document, which writes CR LF again.
+TEST_F(FeaturesTest, TheEncodingPaneSaysLfForAFileThatKeepsLfLineEnds) {
+    const std::string lf = NewFile("lf.txt", "one\ntwo\n"), crlf = NewFile("crlf.txt", "one\r\ntwo\r\n");
+    Start();
+    Command(ID_ENC_BIG5);
+    m_platform.m_dialogs.QueueFileName(lf);
+    Command(ID_FILE_OPEN);
+    EXPECT_EQ(Pane(5), "Big5 LF");
+    m_platform.m_dialogs.QueueFileName(crlf);
+    Command(ID_FILE_OPEN);
+    EXPECT_EQ(Pane(5), "Big5");
+    m_platform.m_dialogs.QueueFileName(lf);
+    Command(ID_FILE_OPEN);
+    Command(ID_FILE_NEW);
+    EXPECT_EQ(Pane(5), "Big5");
+}
+
 TEST_F(FeaturesTest, DetectSwitchesToTheMailsEncodingAndPlainAsciiKeepsTheOneInForce) {
     Start();
     Command(ID_ENC_BIG5);

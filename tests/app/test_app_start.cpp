@@ -61,7 +61,7 @@ TEST_F(StartTest, OpensAnUntitledDocumentInAFrameWithItsBars) {
                  {ID_INDICATOR_NUM, "NUM", FALSE},
                  {ID_INDICATOR_SCRL, "SCRL", FALSE},
                  {ID_INDICATOR_LINE, "00000000", FALSE},
-                 {ID_INDICATOR_ENCODING, "Proprietary", FALSE}};
+                 {ID_INDICATOR_ENCODING, "Proprietary LF", FALSE}};
     ASSERT_EQ(pStatus->m_panes.size(), std::size(panes));
     for (size_t i = 0; i < std::size(panes); i++) {
         EXPECT_EQ(pStatus->m_panes[i].nID, panes[i].nID) << i;

@@ -466,6 +466,61 @@ TEST_F(FileIoTest, BlocksOfAnyBytesRoundTripUnchanged) {
     EXPECT_EQ(TextOf(doc), "edited");
 }
 
+// Save writes the line ends the file had: a file of LF alone comes back
+// with LF alone and one of CR LF with CR LF, each differing from the
+// original only by the edit; a mixed file, one without a line break and a
+// new document are written with CR LF. A soft break is never written.
+struct LineEndCase {
+    const char* name;
+    std::string file;
+    std::string saved;  // after "!" typed at the start and a soft break after it
+};
+
+class LineEndsRoundTrip : public FileIoTest, public ::testing::WithParamInterface<LineEndCase> {};
+
+TEST_P(LineEndsRoundTrip, SaveWritesTheLineEndsTheFileHad) {
+    const LineEndCase& c = GetParam();
+    std::string path = dir / "mail.txt";
+    WriteFileBytes(path, c.file);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    doc.InsertChars('!', 1);
+    doc.InsertChars('\r', 1);
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_EQ(ReadFileBytes(path), c.saved);
+    // Saved again as it is now, the file stays as it was.
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_EQ(ReadFileBytes(path), c.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LineEndsRoundTrip,
+    ::testing::Values(LineEndCase{"lfAlone", "one\ntwo\n\nend", "!one\ntwo\n\nend"},
+                      LineEndCase{"crLf", "one\r\ntwo\r\n", "!one\r\ntwo\r\n"},
+                      LineEndCase{"mixedIsCrLf", "one\r\ntwo\nend", "!one\r\ntwo\r\nend"},
+                      LineEndCase{"lfAfterALoneCr", "o\rne\ntwo", "!one\ntwo"},
+                      LineEndCase{"crLfLateInTheFile", "a\rb\nc\r\n", "!ab\r\nc\r\n"},
+                      LineEndCase{"noLineBreak", "one", "!one"},
+                      LineEndCase{"empty", "", "!"}),
+    [](const ::testing::TestParamInfo<LineEndCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FileIoTest, ANewDocumentAndALoadedBlockTakeTheirOwnLineEnds) {
+    std::string lf = dir / "lf.txt", out = dir / "out.txt";
+    WriteFileBytes(lf, "a\nb");
+    ASSERT_TRUE(doc.OnOpenDocument(lf));
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.InsertText("x\ny");
+    ASSERT_TRUE(doc.OnSaveDocument(out));
+    EXPECT_EQ(ReadFileBytes(out), "x\r\ny");
+    // A block loaded as a file's contents (the companion's input) keeps its
+    // own line ends too.
+    HGLOBAL block = BlockOf("p\nq");
+    doc.LoadText(block, 3);
+    GlobalFree(block);
+    ASSERT_TRUE(doc.OnSaveDocument(out));
+    EXPECT_EQ(ReadFileBytes(out), "p\nq");
+}
+
 // Save then open gives the text back without its soft breaks; the file
 // holds no CR except in CR LF.
 class SaveLoadRoundTrip : public FileIoTest, public ::testing::WithParamInterface<unsigned> {};
