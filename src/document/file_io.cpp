@@ -183,12 +183,6 @@ void CVelloraDoc::LoadText(HGLOBAL hBlock, DWORD dwLength) {
     // The old text goes first, so a large file never needs room for both.
     const DWORD dwOldLength = m_dwLength;
     FreeText();
-    if (BYTE* p = hBlock ? GlobalLock(hBlock) : nullptr) {
-        m_lineEnds = LineEndsOfFile(p, dwLength);
-        GlobalUnlock(hBlock);
-    } else {
-        m_lineEnds = LineEnds::CrLf;
-    }
     DWORD kept, lines;
     HGLOBAL hText = FilterText(hBlock, dwLength, kept, lines);
     AdoptText(hText, kept, lines, dwOldLength);

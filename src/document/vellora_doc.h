@@ -199,8 +199,7 @@ public:
     BOOL LoadRecoveredText(const CRecoveredText& rec, const std::string& strId);
 
     // How Save writes an LF: as CR LF, or as LF alone when the file opened
-    // (or the block loaded) had LF alone (line_ends.h). A new document and
-    // a recovered one write CR LF.
+    // had LF alone (line_ends.h). A new document writes CR LF.
     LineEnds m_lineEnds = LineEnds::CrLf;
 
     // The file as it was when opened or last saved (file_stamp.h).

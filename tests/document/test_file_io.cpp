@@ -504,7 +504,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineEndCase{"empty", "", "!"}),
     [](const ::testing::TestParamInfo<LineEndCase>& info) { return std::string(info.param.name); });
 
-TEST_F(FileIoTest, ANewDocumentAndALoadedBlockTakeTheirOwnLineEnds) {
+TEST_F(FileIoTest, ANewDocumentWritesCrLfAfterAFileOfLfAlone) {
     std::string lf = dir / "lf.txt", out = dir / "out.txt";
     WriteFileBytes(lf, "a\nb");
     ASSERT_TRUE(doc.OnOpenDocument(lf));
@@ -512,13 +512,6 @@ TEST_F(FileIoTest, ANewDocumentAndALoadedBlockTakeTheirOwnLineEnds) {
     doc.InsertText("x\ny");
     ASSERT_TRUE(doc.OnSaveDocument(out));
     EXPECT_EQ(ReadFileBytes(out), "x\r\ny");
-    // A block loaded as a file's contents (the companion's input) keeps its
-    // own line ends too.
-    HGLOBAL block = BlockOf("p\nq");
-    doc.LoadText(block, 3);
-    GlobalFree(block);
-    ASSERT_TRUE(doc.OnSaveDocument(out));
-    EXPECT_EQ(ReadFileBytes(out), "p\nq");
 }
 
 // Save then open gives the text back without its soft breaks; the file
