@@ -197,6 +197,18 @@ BOOL CVelloraDoc::ReplaceText(HGLOBAL hBlock, DWORD dwLength) {
     return TRUE;
 }
 
+BOOL CVelloraDoc::ReplaceTextWithFile(HGLOBAL hBlock, DWORD dwLength) {
+    LineEnds lineEnds = LineEnds::CrLf;
+    if (const BYTE* p = hBlock ? GlobalLock(hBlock) : nullptr) {
+        lineEnds = LineEndsOfFile(p, dwLength);
+        GlobalUnlock(hBlock);
+    }
+    if (!ReplaceText(hBlock, dwLength))
+        return FALSE;
+    m_lineEnds = lineEnds;
+    return TRUE;
+}
+
 void CVelloraDoc::AdoptText(HGLOBAL hText, DWORD dwKept, DWORD dwLines, DWORD dwFreedLength) {
     // The old text stays until the observers have seen the change.
     HGLOBAL hOld = m_hText;

@@ -197,9 +197,14 @@ public:
     // encoding, modified, a new history, and its recovery file, strId,
     // kept as the document's own. FALSE, nothing changed, without memory.
     BOOL LoadRecoveredText(const CRecoveredText& rec, const std::string& strId);
+    // Replaces the text by the contents of a file held in a block (UUDECODE
+    // Document), as ReplaceText does; Save then writes the line ends that
+    // file had. FALSE, nothing changed, without memory.
+    BOOL ReplaceTextWithFile(HGLOBAL hBlock, DWORD dwLength);
 
     // How Save writes an LF: as CR LF, or as LF alone when the file opened
-    // had LF alone (line_ends.h). A new document writes CR LF.
+    // (or a decoded file put in its place) had LF alone (line_ends.h). A new
+    // document writes CR LF.
     LineEnds m_lineEnds = LineEnds::CrLf;
 
     // The file as it was when opened or last saved (file_stamp.h).

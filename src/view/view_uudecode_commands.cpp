@@ -30,7 +30,7 @@ void CVelloraView::OnUudecodeDocument() {
         return;
     // The decoded text replaces the encoded one only when memory for it can
     // be had: the encoded text may be unsaved.
-    if (!pDoc->ReplaceText(decoded.get(), dwCount))
+    if (!pDoc->ReplaceTextWithFile(decoded.get(), dwCount))
         return;
     // The decoded text is not the encoded file's: Save must ask for a name,
     // and Save As offers the decoded one beside the encoded file, without the

@@ -246,7 +246,7 @@ TEST_F(FeaturesTest, DetectOnOpenIsOffByDefaultAndKeptInTheSettingsFile) {
     m_platform.m_dialogs.QueueFileName(mail);
     Command(ID_FILE_OPEN);
     EXPECT_EQ(Doc()->m_nEncoding, ENC_SJIS);
-    EXPECT_EQ(Pane(5), "Shift JIS");
+    EXPECT_EQ(Pane(5), "Shift JIS LF");  // the mail's lines end in LF alone
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(ResToolbar, TenPositionsTakingTheImagesInOrder) {
               (std::vector<std::string>{"new", "open", "save", "cut", "copy", "paste", "print", "about", "help"}));
 }
 
-// The design's five panes, then the encoding pane as wide as its widest name.
+// The design's five panes, then the encoding pane as wide as its widest text.
 TEST(ResStatusBar, FivePanesWithTheirTextsThenTheEncoding) {
     auto panes = GetStatusIndicators();
     ASSERT_EQ(panes.size(), 6u);
@@ -45,7 +45,7 @@ TEST(ResStatusBar, FivePanesWithTheirTextsThenTheEncoding) {
     const struct {
         UINT nNumber;
         const char* text;
-    } expected[] = {{59137, "CAP"}, {59138, "NUM"}, {59139, "SCRL"}, {3, "00000000"}, {4, "Proprietary"}};
+    } expected[] = {{59137, "CAP"}, {59138, "NUM"}, {59139, "SCRL"}, {3, "00000000"}, {4, "Proprietary LF"}};
     for (size_t i = 0; i < std::size(expected); i++) {
         EXPECT_EQ(panes[i + 1], expected[i].nNumber);
         EXPECT_EQ(AfxTr(LoadResString(panes[i + 1])), std::string(expected[i].text));

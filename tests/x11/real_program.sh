@@ -57,7 +57,7 @@ xdotool key ctrl+f; sleep 0.5
 xdotool type A; xdotool key alt+c Return; sleep 0.5
 [ "$(xclip -o -selection primary)" = "A" ] || fail "the found match is not the primary selection"
 xdotool type Z; xdotool key ctrl+s; sleep 0.7
-tail -c 5 "$WORK/-mail.txt" | od -An -tx1 | grep -q '83 41 5a 0d 0a' || fail "Find matched the trail byte: $(tail -c 5 "$WORK/-mail.txt" | od -An -tx1)"
+tail -c 5 "$WORK/-mail.txt" | od -An -tx1 | grep -q '0a 83 41 5a 0a' || fail "Find matched the trail byte: $(tail -c 5 "$WORK/-mail.txt" | od -An -tx1)"
 
 # The middle button pastes another program's primary selection.
 printf 'PRIM' | xclip -selection primary -i; sleep 0.3
