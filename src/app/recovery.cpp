@@ -130,7 +130,8 @@ std::string RecoveryListPrompt(const std::vector<std::pair<std::string, long lon
         text += "\n" + FormatText(AfxTr("%1 from %2"), {ShownDocument(it->first), TimeText(it->second)});
     if (texts.size() > nShown)
         text += "\n" + FormatText(AfxTr("(and %1 more)"), {std::to_string(texts.size() - nShown)});
-    text += "\n\n" + AfxTr(std::string("Recover the newest? The others stay for the next start."));
+    text += "\n\n";
+    text += AfxTr("Recover the newest? The others stay for the next start.");
     return text;
 }
 

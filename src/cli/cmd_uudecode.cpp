@@ -16,6 +16,7 @@
 #include "cli/read_input.h"
 #include "cli/write_output.h"
 #include "framework/save_file.h"
+#include "framework/translation.h"
 #include "tools/safe_file_name.h"
 #include "tools/uudecode_buffer.h"
 
@@ -101,7 +102,7 @@ int StreamUudecode(const char* file, const char* out, bool force) {
     CCliInput input;
     if (!input.Open(file))
         return CLI_ERROR;
-    const char* shown = file && std::strcmp(file, "-") != 0 ? file : "standard input";
+    const char* shown = file && std::strcmp(file, "-") != 0 ? file : AfxTr("standard input");
 
     // A name chosen by the block itself never replaces a file (nor a link,
     // nor a device) without --force; one given with -o does. That is told

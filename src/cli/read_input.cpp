@@ -12,6 +12,7 @@
 #include "cli/cli_report.h"
 #include "document/kept_bytes.h"
 #include "document/vellora_doc.h"
+#include "framework/translation.h"
 
 namespace {
 // The most the editor's text (and so any block handed to it) can hold.
@@ -72,7 +73,7 @@ HGLOBAL ReadAll(int fd, const char* shown, DWORD dwHint, DWORD* pdwLength) {
 
 HGLOBAL CliReadFile(LPCSTR lpszPath, DWORD* pdwLength) {
     if (!lpszPath || std::strcmp(lpszPath, "-") == 0)
-        return ReadAll(STDIN_FILENO, "standard input", 0, pdwLength);
+        return ReadAll(STDIN_FILENO, AfxTr("standard input"), 0, pdwLength);
 
     // Files are read by the editor's own reader, so that the tool sees the
     // bytes (and refuses the files) that UUENCODE From File and File Open
@@ -127,7 +128,7 @@ CCliInput::~CCliInput() {
 bool CCliInput::Open(LPCSTR lpszPath) {
     if (!lpszPath || std::strcmp(lpszPath, "-") == 0) {
         m_fd = STDIN_FILENO;
-        m_shown = "standard input";
+        m_shown = AfxTr("standard input");
         return true;
     }
     m_shown = std::string("'") + lpszPath + "'";

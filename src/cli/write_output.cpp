@@ -10,6 +10,7 @@
 #include "framework/exception.h"
 #include "framework/private_file.h"
 #include "framework/save_file.h"
+#include "framework/translation.h"
 
 BOOL CliWriteStdout(const BYTE* lpData, size_t nLength) {
     while (nLength > 0) {
@@ -32,16 +33,16 @@ void CliReportWriteError(LPCSTR lpszPath, const CFileException& e) {
     struct stat st {};
     const bool exists = stat(lpszPath, &st) == 0;
     switch (error) {
-    case EEXIST: cause = "it exists already"; break;
-    case EWOULDBLOCK: cause = "another program has it open"; break;
+    case EEXIST: cause = AfxTr("it exists already"); break;
+    case EWOULDBLOCK: cause = AfxTr("another program has it open"); break;
     case ENXIO:
-        cause = exists && S_ISFIFO(st.st_mode) ? "no program is reading the pipe" : std::strerror(error);
+        cause = exists && S_ISFIFO(st.st_mode) ? AfxTr("no program is reading the pipe") : std::strerror(error);
         break;
     case EACCES:
         // The mode bits refused it, or the folder did.
         cause = exists && S_ISREG(st.st_mode) && e.m_cause == CFileException::accessDenied &&
                         (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0
-                    ? "it is read-only"
+                    ? AfxTr("it is read-only")
                     : std::strerror(error);
         break;
     default: cause = std::strerror(error); break;

@@ -19,8 +19,10 @@
 #include <vector>
 
 #include "framework/exception.h"
+#include "framework/format_text.h"
 #include "framework/private_file.h"
 #include "framework/shown_name.h"
+#include "framework/translation.h"
 
 namespace {
 constexpr int MAX_LINK_HOPS = 40;
@@ -449,9 +451,10 @@ void RemoveLeftovers(const std::string& folder, const std::string& prefix,
                 if (errno != EEXIST)
                     break;
             }
-            Tell("the old bytes of " + target + " from an interrupted write are kept in " +
-                 (kept.empty() ? path : kept) + ": " +
-                 (bThisTarget ? "the file has changed since" : "they were not made for this file"));
+            Tell(FormatText(AfxTr("the old bytes of %1 from an interrupted write are kept in %2: %3"),
+                            {target, kept.empty() ? path : kept,
+                             AfxTr(bThisTarget ? N_("the file has changed since")
+                                               : N_("they were not made for this file"))}));
         }
         if (remove)
             ::unlink(path.c_str());

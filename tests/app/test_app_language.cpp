@@ -1,11 +1,14 @@
 // The application in another language: what a person reads is translated
-// (the caption's "untitled", the Save Changes prompt, the recovery prompt),
+// (the caption's "untitled", the Save Changes prompt, the recovery prompts),
 // while the title itself stays data: UUENCODE writes "untitled" into its
 // "begin" line whatever the language.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/recovery.h"
 #include "app_fixture.h"
@@ -59,6 +62,22 @@ TEST_F(AppInJapanese, RecoveryPromptPutsEachArgumentInOnce) {
     std::string prompt = RecoveryPrompt("/tmp/100%2", 0);
     EXPECT_NE(prompt.find("/tmp/100%2 の未保存のテキスト"), std::string::npos) << prompt;
     EXPECT_NE(RecoveryPrompt("", 0).find("無題 の未保存"), std::string::npos);
+}
+
+// The box that lists many texts, cut short: every line of it is Japanese,
+// so no English word is left between the names and times (which hold no
+// letters here).
+TEST_F(AppInJapanese, RecoveryListPromptLeavesNoEnglishWord) {
+    ASSERT_TRUE(m_bLoaded);
+    std::vector<std::pair<std::string, long long>> texts = {{"", 0}};
+    for (std::size_t i = 1; i < RECOVERY_LIST_LINES + 3; ++i)
+        texts.emplace_back("/" + std::to_string(i), 86400 * (long long)i);
+    const std::string prompt = RecoveryListPrompt(texts);
+    for (std::size_t i = 1; i < prompt.size(); ++i)
+        ASSERT_FALSE(std::isalpha((unsigned char)prompt[i - 1]) && std::isalpha((unsigned char)prompt[i]))
+            << "an English word at " << i << " in:\n" << prompt;
+    EXPECT_NE(prompt.find("(ほか 3 件)"), std::string::npos) << prompt;
+    EXPECT_NE(prompt.find("最新のものを復元しますか?"), std::string::npos) << prompt;
 }
 
 }  // namespace
