@@ -166,6 +166,8 @@ void CFrameWnd::OnMenuSelect(UINT nID) {
     SetMessageText(strPrompt);
 }
 
+void CFrameWnd::OnActivate(BOOL) {}
+
 void CFrameWnd::OnClose() {
     CDocTemplate* pTemplate = m_pDocTemplate;
     if (!pTemplate) {

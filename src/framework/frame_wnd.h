@@ -69,6 +69,8 @@ public:
     // it, after the prompt to save a modified document (one document at a
     // time, so the others are left).
     virtual void OnDropFiles(const std::vector<std::string>& files);
+    // The window became the active one (bActive) or stopped being it.
+    virtual void OnActivate(BOOL bActive);
 
     // The update handler of the command pCmdUI->m_nID, routed as commands
     // are. TRUE when one ran; a command without one stays enabled.

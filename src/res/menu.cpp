@@ -14,7 +14,8 @@ constexpr MENUENTRY kFile[] = {
     Item("&New\tCtrl+N", ID_FILE_NEW),
     Item("&Open...\tCtrl+O", ID_FILE_OPEN),
     Item("&Save\tCtrl+S", ID_FILE_SAVE),
-    Item("Save &As...", ID_FILE_SAVE_AS),
+    Item("Save &As...\tCtrl+Shift+S", ID_FILE_SAVE_AS),
+    Item("Re&load", ID_FILE_RELOAD),
     Separator(),
     Item("&Print...\tCtrl+P", ID_FILE_PRINT),
     Item("Print Pre&view", ID_FILE_PRINT_PREVIEW),
@@ -23,7 +24,7 @@ constexpr MENUENTRY kFile[] = {
     // Replaced by the recent-file list while it holds a name.
     {MENU_ITEM, "Recent File", ID_FILE_MRU_FILE1, TRUE, {}},
     Separator(),
-    Item("E&xit", ID_APP_EXIT),
+    Item("E&xit\tCtrl+Q", ID_APP_EXIT),
 };
 
 constexpr MENUENTRY kEdit[] = {
@@ -40,11 +41,16 @@ constexpr MENUENTRY kEdit[] = {
     Item("Find &Next\tF3", ID_EDIT_REPEAT),
     Item("Find Pre&vious\tShift+F3", ID_EDIT_FIND_PREV),
     Item("R&eplace...\tCtrl+H", ID_EDIT_REPLACE),
+    Item("&Go To...\tCtrl+G", ID_EDIT_GOTO),
 };
 
 constexpr MENUENTRY kView[] = {
     Item("&Toolbar", ID_VIEW_TOOLBAR),
     Item("&Status Bar", ID_VIEW_STATUS_BAR),
+    Separator(),
+    Item("Zoom &In\tCtrl++", ID_VIEW_ZOOM_IN),
+    Item("Zoom &Out\tCtrl+-", ID_VIEW_ZOOM_OUT),
+    Item("&Normal Size\tCtrl+0", ID_VIEW_ZOOM_RESET),
 };
 
 constexpr MENUENTRY kUuencode[] = {

@@ -24,6 +24,11 @@ constexpr STRINGENTRY kStrings[] = {
     {ID_EDIT_REPEAT, "Find the next occurrence of the text"},
     {ID_EDIT_FIND_PREV, "Find the previous occurrence of the text"},
     {ID_EDIT_REPLACE, "Replace the specified text with different text"},
+    {ID_EDIT_GOTO, "Move to the line with the given number"},
+    {ID_FILE_RELOAD, "Open the file again from the disk, in its encoding"},
+    {ID_VIEW_ZOOM_IN, "Show the text larger"},
+    {ID_VIEW_ZOOM_OUT, "Show the text smaller"},
+    {ID_VIEW_ZOOM_RESET, "Show the text in the chosen font size"},
     {ID_ENC_DETECT, "Guess the encoding of the text and switch to it"},
     {ID_ENC_DETECT_ON_OPEN, "Guess the encoding of every file opened"},
     {IDS_ENCODING_NAME + 0, "Latin-1"},
@@ -34,6 +39,11 @@ constexpr STRINGENTRY kStrings[] = {
     {IDS_ENCODING_NAME + 5, "Proprietary"},
     {IDP_TEXT_NOT_FOUND, "Cannot find \"%1\"."},
     {IDP_FILE_CHANGED, "%1 has been changed by another program since it was opened. Save over it anyway?"},
+    {IDP_REPLACED_COUNT, "%1 replaced."},
+    {IDP_FILE_CHANGED_RELOAD, "%1 has been changed by another program. Reload it, losing your changes, or keep your text?"},
+    {IDS_RELOAD_BUTTON, "&Reload"},
+    {IDS_KEEP_TEXT_BUTTON, "&Keep my text"},
+    {IDP_FILE_GONE, "%1 has been deleted or moved away. Your text stays here; Save writes it again."},
 
     {AFX_IDS_APP_TITLE, "Vellora Windows Application"},
     {AFX_IDS_IDLEMESSAGE, "Ready"},
@@ -70,6 +80,7 @@ constexpr STRINGENTRY kStrings[] = {
     {AFX_IDS_ALLFILTER, "All Files (*.*)"},
     {AFX_IDP_FAILED_TO_CREATE_DOC, "Failed to create empty document."},
     {AFX_IDP_PARSE_STRING_SIZE, "Please enter no more than %1 characters."},
+    {AFX_IDS_PRINT_SETUP_ACCEPT, "OK"},
 };
 
 }  // namespace

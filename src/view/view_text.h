@@ -48,3 +48,8 @@ inline DWORD DisplayLineStart(const BYTE* lpText, DWORD dwPos) {
         --dwPos;
     return dwPos;
 }
+
+// Advance of a TAB that starts at x w: to the next multiple of the tab width
+// (a whole width when w already stands on one). A zero tab width, which no
+// font gives, advances nothing rather than dividing by zero.
+inline int TabAdvance(int w, int nTabWidth) { return nTabWidth > 0 ? nTabWidth - w % nTabWidth : 0; }

@@ -23,6 +23,11 @@ public:
     void GotoDlgCtrl(CDialog* pDlg, int nIDC) override;
     void CheckDlgButton(CDialog* pDlg, int nIDC, UINT nCheck) override;
     UINT IsDlgButtonChecked(CDialog* pDlg, int nIDC) override;
+    void SetDlgItemList(CDialog* pDlg, int nIDC, const std::vector<std::string>& items) override;
+    // Modeless: a template dialog shown beside the main window, not modal.
+    BOOL CreateModelessDialog(CDialog* pDlg) override;
+    void DestroyModelessDialog(CDialog* pDlg) override;
+    void ActivateModelessDialog(CDialog* pDlg) override;
 
     // qt_common_dialogs.cpp
     // QFontDialog, opening on *lpLogFont with CF_INITTOLOGFONTSTRUCT (its
@@ -41,4 +46,5 @@ public:
 private:
     QPrinter* m_pPrinter;
     std::map<CDialog*, CQtTemplateDialog*> m_open;
+    std::map<CDialog*, CQtTemplateDialog*> m_modeless;  // owned, also in m_open
 };

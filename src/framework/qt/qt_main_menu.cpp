@@ -24,6 +24,8 @@ int QtKeyOfVirtualKey(UINT vk) {
     switch (vk) {
     case ACCK_INSERT: return Qt::Key_Insert;
     case ACCK_DELETE: return Qt::Key_Delete;
+    case ACCK_PLUS: return Qt::Key_Plus;
+    case ACCK_MINUS: return Qt::Key_Minus;
     default: return 0;
     }
 }
@@ -70,10 +72,16 @@ BOOL CQtMainWindow::Load(UINT nIDResource) {
         QKeySequence seq = SequenceOf(a);
         if (seq.isEmpty())
             continue;
-        auto* pShortcut = new QShortcut(seq, this);
-        pShortcut->setContext(Qt::WindowShortcut);
         UINT nID = a.nCmd;
-        connect(pShortcut, &QShortcut::activated, this, [this, nID] { RunCommand(nID); });
+        std::vector<QKeySequence> keys{seq};
+        // The + key is = without Shift on most layouts: Ctrl+= zooms too.
+        if (a.nKey == ACCK_PLUS)
+            keys.push_back(QKeySequence(QKeyCombination(seq[0].keyboardModifiers(), Qt::Key_Equal)));
+        for (const QKeySequence& k : keys) {
+            auto* pShortcut = new QShortcut(k, this);
+            pShortcut->setContext(Qt::WindowShortcut);
+            connect(pShortcut, &QShortcut::activated, this, [this, nID] { RunCommand(nID); });
+        }
     }
     return TRUE;
 }

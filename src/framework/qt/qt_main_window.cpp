@@ -2,9 +2,11 @@
 // the lock keys.
 #include "framework/qt/qt_main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 #include <QLayout>
 
@@ -127,6 +129,16 @@ BOOL CQtMainWindow::LockKeyOn(LOCK_KEY key) {
 
 // The close button asks the frame, which saves, closes and lets this window
 // go, or keeps it when the user cancels.
+void CQtMainWindow::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (m_pFrame && isActiveWindow() && !QApplication::activeModalWidget())
+            m_pFrame->OnActivate(TRUE);
+    });
+}
+
 void CQtMainWindow::closeEvent(QCloseEvent* e) {
     e->ignore();
     if (m_pFrame)

@@ -70,6 +70,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // The window activated: the frame hears of it once the event is done, so
+    // that a message box it shows does not run inside the activation.
+    void changeEvent(QEvent* e) override;
     // Local files dragged from a file manager: the frame opens the first.
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
