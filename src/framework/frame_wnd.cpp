@@ -168,6 +168,18 @@ void CFrameWnd::OnMenuSelect(UINT nID) {
 
 void CFrameWnd::OnActivate(BOOL) {}
 
+void CFrameWnd::TrackPopupMenu(std::span<const UINT> ids) {
+    if (!m_pFrameHost)
+        return;
+    std::vector<UINT> items;
+    for (UINT nID : ids)
+        if (nID)
+            items.push_back(nID);
+    OnInitMenuPopup(items);
+    if (UINT nID = m_pFrameHost->TrackPopupMenu(ids))
+        RunCommand(nID);
+}
+
 void CFrameWnd::OnClose() {
     CDocTemplate* pTemplate = m_pDocTemplate;
     if (!pTemplate) {

@@ -17,7 +17,8 @@
 //   view_update.cpp        OnUpdate, RefreshAfterEdit, OnSize, OnInitialUpdate,
 //                          PreCreateWindow
 //   view_keyboard.cpp      OnChar, OnKeyDown, MoveCaret
-//   view_mouse.cpp         button press, move and release
+//   view_mouse.cpp         button press, move and release, double and triple
+//                          click, context menu
 //   view_clipboard.cpp     Cut, Copy, Paste, Select All, the primary selection
 //   view_settings.cpp      Set Font, Set Tab Stop, Wrap Text
 //   view_undo.cpp          Undo, Redo
@@ -175,6 +176,15 @@ public:
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnMouseMove(UINT nFlags, CPoint point) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
+    // A double-click selects the word at the point, a third click its
+    // display line (its line break with it); the right button opens the
+    // context menu of the edit commands.
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    void OnLButtonTripleClk(UINT nFlags, CPoint point) override;
+    void OnContextMenu(CPoint point) override;
+    // The caret's display line: its first byte, its end (before its line
+    // break) and the next line's first byte. FALSE without a text.
+    bool DisplayLineAtCaret(DWORD& dwStart, DWORD& dwEnd, DWORD& dwNext);
     // Pastes the primary selection at the point, as X programs do.
     void OnMButtonDown(UINT nFlags, CPoint point) override;
     void OnEditCut();

@@ -2,6 +2,7 @@
 // the update of menu items before a popup opens, the recent-file list in the
 // File menu, and the status prompt of the highlighted item.
 #include <QApplication>
+#include <QCursor>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -171,4 +172,24 @@ QAction* CQtMainWindow::FindMenuAction(UINT nID) const {
         if (it->second->isVisible())
             return it->second;
     return range.first != range.second ? range.first->second : nullptr;
+}
+
+UINT CQtMainWindow::TrackPopupMenu(std::span<const UINT> ids) {
+    QMenu menu(this);
+    connect(&menu, &QMenu::hovered, this, [this](QAction* a) { MenuSelect(CommandOf(a)); });
+    for (UINT nID : ids) {
+        if (nID == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        const QAction* pItem = FindMenuAction(nID);
+        if (!pItem)
+            continue;
+        QAction* pAction = menu.addAction(pItem->text());
+        pAction->setData(nID);
+        pAction->setEnabled(pItem->isEnabled());
+    }
+    QAction* pChosen = menu.exec(QCursor::pos());
+    MenuSelect(0);
+    return CommandOf(pChosen);
 }

@@ -64,6 +64,10 @@ public:
     QToolBar* FindToolBar(UINT nIDBar) const;
     QStatusBar* FindStatusBar(UINT nIDBar) const;
 
+    // A popup menu at the mouse of the menu items with these ids (0: a
+    // separator), as they stand; the id chosen or 0.
+    UINT TrackPopupMenu(std::span<const UINT> ids);
+
     // Sends the command to the frame, as a menu item, a button or an
     // accelerator does.
     void RunCommand(UINT nID);

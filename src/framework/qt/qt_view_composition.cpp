@@ -83,6 +83,17 @@ void CQtViewWindow::SetComposition(const QInputMethodEvent* e) {
         QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
 }
 
+void CQtViewWindow::CancelComposition() {
+    const QRegion band(CompositionBand());
+    // An input method may commit what it holds in answer: that text goes in
+    // at the caret, where the user saw it.
+    QGuiApplication::inputMethod()->reset();
+    m_strComposition.clear();
+    m_compositionFormats.clear();
+    m_nCompositionCursor = 0;
+    m_pClient->update(band);
+}
+
 CQtViewWindow::CompositionLayout CQtViewWindow::LayoutComposition() const {
     CompositionLayout l;
     // The view's own font, as its paint selects it.

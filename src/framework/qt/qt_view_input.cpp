@@ -1,6 +1,7 @@
 // The view window's input: key presses as virtual keys for OnKeyDown, typed
 // and input-method text as bytes of the document encoding for OnChar, the
 // left mouse button with capture, the wheel, and the focus.
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -190,8 +191,40 @@ void CQtViewWindow::MousePress(QMouseEvent* e) {
         return;
     SetModifierKeyState(e->modifiers());
     AfxSetKeyState(VK_LBUTTON, TRUE);
+    // A mouse press ends the input method's composition where it stands:
+    // the text goes elsewhere now.
+    if (IsComposing())
+        CancelComposition();
     CWnd* pTarget = CWnd::GetCapture() ? CWnd::GetCapture() : GetView();
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    if (m_lastDoubleClick.isValid() && m_lastDoubleClick.elapsed() < hints->mouseDoubleClickInterval() &&
+        (e->position().toPoint() - m_lastDoubleClickAt).manhattanLength() < hints->startDragDistance()) {
+        m_lastDoubleClick.invalidate();
+        pTarget->OnLButtonTripleClk(MouseFlags(e), ClientPoint(e));
+        return;
+    }
     pTarget->OnLButtonDown(MouseFlags(e), ClientPoint(e));
+}
+
+void CQtViewWindow::MouseDoubleClick(QMouseEvent* e) {
+    e->accept();
+    if (!IsCreated() || e->button() != Qt::LeftButton)
+        return;
+    SetModifierKeyState(e->modifiers());
+    AfxSetKeyState(VK_LBUTTON, TRUE);
+    m_lastDoubleClick.start();
+    m_lastDoubleClickAt = e->position().toPoint();
+    CWnd* pTarget = CWnd::GetCapture() ? CWnd::GetCapture() : GetView();
+    pTarget->OnLButtonDblClk(MouseFlags(e), ClientPoint(e));
+}
+
+void CQtViewWindow::ContextMenu(QContextMenuEvent* e) {
+    e->accept();
+    if (!IsCreated() || CWnd::GetCapture())
+        return;
+    if (IsComposing())
+        CancelComposition();
+    GetView()->OnContextMenu(CPoint(e->pos().x(), e->pos().y()));
 }
 
 void CQtViewWindow::MouseMove(QMouseEvent* e) {

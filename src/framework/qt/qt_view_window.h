@@ -13,6 +13,7 @@
 // the thumb moves nothing until it is released (SB_THUMBTRACK while it
 // moves, SB_THUMBPOSITION at the release).
 #pragma once
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRegion>
 #include <QTextCharFormat>
@@ -32,6 +33,7 @@ class QInputMethodEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
+class QContextMenuEvent;
 
 class CQtViewWindow : public QWidget, public CWindowModel {
     Q_OBJECT
@@ -113,6 +115,8 @@ private:
     void MousePress(QMouseEvent* e);
     void MouseMove(QMouseEvent* e);
     void MouseRelease(QMouseEvent* e);
+    void MouseDoubleClick(QMouseEvent* e);
+    void ContextMenu(QContextMenuEvent* e);
     void Wheel(QWheelEvent* e);
     void FocusIn(Qt::FocusReason reason);
     void FocusOut(Qt::FocusReason reason);
@@ -120,6 +124,10 @@ private:
     // qt_view_composition.cpp
     struct CompositionLayout;
     void SetComposition(const QInputMethodEvent* e);
+    // Ends a composition the user left (a click elsewhere, the context
+    // menu): the input method is reset, and the band of the caret's line is
+    // shown as the view painted it.
+    void CancelComposition();
     bool IsComposing() const { return !m_strComposition.isEmpty(); }
     CompositionLayout LayoutComposition() const;
     QRect CompositionBand() const;
@@ -140,6 +148,9 @@ private:
 
     bool m_bFocus = false;
     int m_nHWheelRest = 0;  // sideways eighths of a degree not yet turned into steps
+    // The last double-click, for a third press soon after at its place.
+    QElapsedTimer m_lastDoubleClick;
+    QPoint m_lastDoubleClickAt;
 
     // The input method's text being composed, drawn into the caret's line
     // until it is committed; the document does not change meanwhile.
