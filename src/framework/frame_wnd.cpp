@@ -118,6 +118,8 @@ void CFrameWnd::OnUpdateFrameTitle() {
 }
 
 void CFrameWnd::ActivateFrame(int nCmdShow) {
+    // The panes and buttons are real from the first paint on.
+    OnIdleUpdateCmdUI();
     if (m_pFrameHost)
         m_pFrameHost->ShowWindow(nCmdShow);
 }

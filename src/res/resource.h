@@ -104,6 +104,7 @@ constexpr UINT AFX_IDS_ALLFILTER = 61442;           // "All Files (*.*)"
 constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 61700;
 constexpr UINT AFX_IDP_PARSE_STRING_SIZE = 61716;   // "Please enter no more than %1 characters."
 constexpr UINT AFX_IDS_PRINT_SETUP_ACCEPT = 61460;  // Print Setup's accept button
+constexpr UINT AFX_IDS_PRINT_SETUP_TITLE = 61461;   // and its caption
 
 // The editor's own prompts.
 constexpr UINT IDP_TEXT_NOT_FOUND = 4001;  // Find: %1 is the text searched for

@@ -81,6 +81,7 @@ constexpr STRINGENTRY kStrings[] = {
     {AFX_IDP_FAILED_TO_CREATE_DOC, "Failed to create empty document."},
     {AFX_IDP_PARSE_STRING_SIZE, "Please enter no more than %1 characters."},
     {AFX_IDS_PRINT_SETUP_ACCEPT, "OK"},
+    {AFX_IDS_PRINT_SETUP_TITLE, "Print Setup"},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -15,7 +16,9 @@
 #include "app_fixture.h"
 #include "framework/cmd_target.h"
 #include "framework/dbcs.h"
+#include "framework/app_host.h"
 #include "framework/clipboard.h"
+#include "framework/headless/recording_app_host.h"
 #include "framework/messages.h"
 #include "framework/wheel.h"
 #include "view/vellora_view.h"
@@ -289,6 +292,33 @@ TEST_F(FeaturesTest, ActivationReloadsAnUnchangedTextAndAsksAboutAnEditedOne) {
     EXPECT_EQ(Boxes().m_messageBoxes.size(), 3u);
     Command(ID_FILE_SAVE);
     EXPECT_EQ(ReadBytes(path), "theirs\r\n");
+}
+
+// A box that comes before the first idle pass (the file on the command line
+// cannot be opened) has the status bar's real values behind it, not the
+// panes' width texts.
+class PaneWatchingHost : public CRecordingAppHost {
+public:
+    std::function<void()> m_onBox;
+    int MessageBox(const std::string& text, const std::string& caption, UINT type) override {
+        if (m_onBox)
+            m_onBox();
+        return CRecordingAppHost::MessageBox(text, caption, type);
+    }
+};
+
+TEST_F(FeaturesTest, TheStatusPanesAreRealWhileAStartUpErrorIsUp) {
+    PaneWatchingHost host;
+    std::vector<std::string> seen;
+    host.m_onBox = [&] {
+        for (int i = 1; i <= 5; ++i)
+            seen.push_back(Pane(i));
+    };
+    AfxSetHost(&host);
+    Start(m_dir / "");  // a folder: File Open refuses it
+    AfxSetHost(&m_platform.m_app);
+    ASSERT_EQ(host.m_messageBoxes.size(), 1u);
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "", "", "00000001", "Latin-1"}));
 }
 
 TEST_F(FeaturesTest, ReloadIsGreyForAnUntitledDocument) {

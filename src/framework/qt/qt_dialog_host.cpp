@@ -8,6 +8,7 @@
 
 #include "framework/app_host.h"
 #include "framework/dialog.h"
+#include "framework/qt/qt_main_window.h"
 #include "framework/qt/qt_modal.h"
 #include "framework/qt/qt_template_dialog.h"
 #include "framework/resources.h"
@@ -112,6 +113,8 @@ BOOL CQtDialogHost::CreateModelessDialog(CDialog* pDlg) {
     auto* dialog = new CQtTemplateDialog(*pTemplate, pDlg, QtDialogOwner());
     dialog->setModal(false);
     ApplyDialogColors(dialog);
+    if (auto* pMain = qobject_cast<CQtMainWindow*>(QtDialogOwner()))
+        pMain->AddShortcutsTo(dialog);
     m_open[pDlg] = dialog;
     m_modeless[pDlg] = dialog;
     pDlg->OnInitDialog();

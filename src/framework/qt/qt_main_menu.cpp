@@ -69,6 +69,12 @@ BOOL CQtMainWindow::Load(UINT nIDResource) {
         AddMenuItems(pMenu, popup.items);
     }
 
+    AddShortcutsTo(this);
+    return TRUE;
+}
+
+void CQtMainWindow::AddShortcutsTo(QWidget* pWindow) {
+    const AFX_RESOURCES& res = AfxGetResources();
     for (const ACCELENTRY& a : res.accelerators) {
         QKeySequence seq = SequenceOf(a);
         if (seq.isEmpty())
@@ -79,12 +85,11 @@ BOOL CQtMainWindow::Load(UINT nIDResource) {
         if (a.nKey == ACCK_PLUS)
             keys.push_back(QKeySequence(QKeyCombination(seq[0].keyboardModifiers(), Qt::Key_Equal)));
         for (const QKeySequence& k : keys) {
-            auto* pShortcut = new QShortcut(k, this);
+            auto* pShortcut = new QShortcut(k, pWindow);
             pShortcut->setContext(Qt::WindowShortcut);
             connect(pShortcut, &QShortcut::activated, this, [this, nID] { RunCommand(nID); });
         }
     }
-    return TRUE;
 }
 
 void CQtMainWindow::AddMenuItems(QMenu* pMenu, std::span<const MENUENTRY> items) {

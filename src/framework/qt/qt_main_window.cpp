@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QLayout>
@@ -31,6 +32,9 @@ std::vector<std::string> DroppedFiles(const QMimeData* pData) {
 // The frame's size before the desktop or the user choose another.
 constexpr int DEFAULT_WIDTH = 800;
 constexpr int DEFAULT_HEIGHT = 600;
+// Of the screen's free area, what the first size may take: the window
+// manager's frame and title bar go round it.
+constexpr int FIT_PERCENT = 90;
 }  // namespace
 
 CQtMainWindow::CQtMainWindow(CFrameWnd* pFrame) : m_pFrame(pFrame) {
@@ -106,7 +110,21 @@ BOOL CQtMainWindow::CreateViewWindow(CView* pView) {
     return TRUE;
 }
 
+void CQtMainWindow::FitToScreen() {
+    QScreen* pScreen = screen();
+    if (!pScreen)
+        return;
+    const QRect avail = pScreen->availableGeometry();
+    const QSize room(avail.width() * FIT_PERCENT / 100, avail.height() * FIT_PERCENT / 100);
+    const QSize size = QSize(DEFAULT_WIDTH, DEFAULT_HEIGHT).boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room));
+    // Where it goes is the window manager's choice.
+    resize(size);
+}
+
 void CQtMainWindow::Show(int nCmdShow) {
+    // At any scale the status bar and the scroll bars are on the screen.
+    if (!m_bShown)
+        FitToScreen();
     switch (nCmdShow) {
     case SW_HIDE: hide(); return;
     case SW_SHOWMINIMIZED: showMinimized(); break;
