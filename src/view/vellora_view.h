@@ -29,6 +29,7 @@
 //   view_match_highlight.cpp    SetMatchHighlight, MarkMatches
 //   view_goto_zoom.cpp          Go To, the session's zoom
 //   view_reload.cpp             File > Reload, the file changed on disk
+//   view_input_method.cpp       GetSurroundingText, SelectText, GetCompositionSpan
 // view_text.h (holding the text, line starts) and view_geometry.h (line
 // height, top line, x origin, lines in the window) are shared by them;
 // client_wrap.h is the re-wrap the tool commands run after a whole-text
@@ -238,6 +239,11 @@ public:
     void ReloadKeepingLine();
     std::optional<CFileStamp> m_askedStamp;
     bool m_bCheckingDisk = false;
+
+    // The input method's questions (view_input_method.cpp).
+    BOOL GetSurroundingText(CSurroundingText& out, DWORD nMaxChars) override;
+    BOOL GetCompositionSpan(CCompositionSpan& out) override;
+    void SelectText(DWORD dwFrom, DWORD dwTo) override;
 
     // Font, tab stop and wrap settings.
     void OnOptionsFont();

@@ -35,20 +35,6 @@ std::string FormatPrompt(UINT nID, const std::string& arg) {
     return text;
 }
 
-// Moves the caret to dwTarget, a character start, keeping its line number:
-// the line breaks between the two offsets are counted.
-void SetCaretOffset(CVelloraDoc* pDoc, const BYTE* lpText, DWORD dwTarget) {
-    DWORD dwLine = pDoc->m_dwCaretLine;
-    if (dwTarget > pDoc->m_dwCaret) {
-        for (DWORD i = pDoc->m_dwCaret; i < dwTarget; ++i)
-            dwLine += IsLineBreak(lpText[i]);
-    } else {
-        for (DWORD i = dwTarget; i < pDoc->m_dwCaret; ++i)
-            dwLine -= IsLineBreak(lpText[i]);
-    }
-    pDoc->SetCaret(dwTarget, dwLine);
-}
-
 }  // namespace
 
 void CVelloraView::OnEditFind() { OpenFindDialog(false); }

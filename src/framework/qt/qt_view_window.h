@@ -111,6 +111,19 @@ private:
     void KeyRelease(QKeyEvent* e);
     void InputMethod(QInputMethodEvent* e);
     QVariant InputMethodQuery(Qt::InputMethodQuery query) const;
+    // The text around the caret as the input method sees it: UTF-16, with
+    // the document offset of every unit (and one for its end), and where
+    // the caret and the anchor stand in it.
+    struct Surrounding {
+        QString text;
+        std::vector<DWORD> offsets;
+        int nCursor = 0;
+        int nAnchor = 0;
+    };
+    Surrounding GetSurrounding() const;
+    // A commit that replaces surrounding text: the replaced characters
+    // (relative to the cursor) selected, so that the commit goes in their place.
+    void SelectReplaced(int nStart, int nLength);
     void SendText(const QString& text);
     void MousePress(QMouseEvent* e);
     void MouseMove(QMouseEvent* e);
