@@ -130,9 +130,11 @@ void CQtDialogHost::DestroyModelessDialog(CDialog* pDlg) {
     auto it = m_modeless.find(pDlg);
     if (it == m_modeless.end())
         return;
-    CQtTemplateDialog* dialog = it->second;
+    QPointer<CQtTemplateDialog> dialog = it->second;
     m_modeless.erase(it);
     m_open.erase(pDlg);
+    if (!dialog)
+        return;
     dialog->hide();
     // Its button may be the caller: the widget goes once the event is done.
     dialog->deleteLater();

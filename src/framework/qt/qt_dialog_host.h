@@ -1,6 +1,7 @@
 // The dialogs of the Qt backend: the template dialogs with their data
 // exchange, the font dialog, the file prompt and the print dialog.
 #pragma once
+#include <QPointer>
 #include <map>
 
 #include "framework/dialog_host.h"
@@ -46,5 +47,7 @@ public:
 private:
     QPrinter* m_pPrinter;
     std::map<CDialog*, CQtTemplateDialog*> m_open;
-    std::map<CDialog*, CQtTemplateDialog*> m_modeless;  // owned, also in m_open
+    // Modeless dialogs, also in m_open; children of the main window, which
+    // may go first.
+    std::map<CDialog*, QPointer<CQtTemplateDialog>> m_modeless;
 };
