@@ -56,10 +56,18 @@ void CVelloraView::MarkMatches(CDC* pDC, SHORT x, SHORT y, SHORT height, const B
         dwFrom = j;
     }
 
-    // x of an offset of the line, measured as LineOut lays the line out.
+    // x of an offset of the line, measured as LineOut lays the line out;
+    // the offsets come in increasing order, so each walk goes on from the
+    // last one.
+    DWORD dwMeasured = dwStart;
+    int wMeasured = 0;
     auto xOf = [&](DWORD dwPos) {
-        int w = 0;
-        DWORD i = dwStart;
+        if (dwPos < dwMeasured) {
+            dwMeasured = dwStart;
+            wMeasured = 0;
+        }
+        DWORD i = dwMeasured;
+        int w = wMeasured;
         while (i < dwPos) {
             DWORD j = i;
             while (j < dwPos && lpText[j] != '\t')
@@ -72,6 +80,8 @@ void CVelloraView::MarkMatches(CDC* pDC, SHORT x, SHORT y, SHORT height, const B
             }
             i = j;
         }
+        dwMeasured = dwPos;
+        wMeasured = w;
         return w;
     };
     const int band = std::max(2, height / 6);
