@@ -186,6 +186,15 @@ public:
     // The caret's display line: its first byte, its end (before its line
     // break) and the next line's first byte. FALSE without a text.
     bool DisplayLineAtCaret(DWORD& dwStart, DWORD& dwEnd, DWORD& dwNext);
+    // The word under the point, the caret placed from it: FALSE on an
+    // empty line.
+    bool WordAtCaret(CPoint point, DWORD& dwStart, DWORD& dwEnd);
+    // What a drag selects by: characters, or after a double (triple) click
+    // whole words (lines) from the unit clicked, [m_dwUnitStart, m_dwUnitEnd).
+    enum class SelectUnit { Chars, Words, Lines };
+    SelectUnit m_selectUnit = SelectUnit::Chars;
+    DWORD m_dwUnitStart = 0;
+    DWORD m_dwUnitEnd = 0;
     // Pastes the primary selection at the point, as X programs do.
     void OnMButtonDown(UINT nFlags, CPoint point) override;
     void OnEditCut();

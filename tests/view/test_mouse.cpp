@@ -194,6 +194,40 @@ INSTANTIATE_TEST_SUITE_P(
                     WordCase{"sjisPairWhole", "\x83\x41" "AB", ENC_SJIS, 8, 0, 2}),
     [](const testing::TestParamInfo<WordCase>& i) { return std::string(i.param.name); });
 
+// After a double-click a drag goes on by whole words, keeping the word
+// clicked; after a triple click, by whole lines.
+TEST(MouseSelection, ADragAfterADoubleClickSelectsWholeWords) {
+    Editor ed("hello big world\nnext line here");
+    // Letters 10 px, spaces 5 px: "big" is x 55 to 85, "world" 90 to 140.
+    ed.Wnd().LButtonDown(65, 5);
+    ed.Wnd().LButtonUp(65, 5);
+    ed.Wnd().LButtonDblClk(65, 5);
+    ed.Wnd().MouseMove(102, 5, MK_LBUTTON);  // inside "world"
+    EXPECT_EQ(ed.m_view.m_dwAnchor, 6u);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 15u);
+    ed.ExpectConsistent();
+    ed.Wnd().MouseMove(22, 5, MK_LBUTTON);  // back inside "hello"
+    EXPECT_EQ(ed.m_view.m_dwAnchor, 9u) << "the word clicked stays selected";
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 0u);
+    ed.ExpectConsistent();
+    ed.Wnd().LButtonUp(22, 5);
+    ed.ExpectConsistent();
+
+    ed.Wnd().LButtonTripleClk(20, 5);
+    ed.Wnd().MouseMove(20, 20, MK_LBUTTON);  // the next line
+    EXPECT_EQ(ed.m_view.m_dwAnchor, 0u);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 30u);
+    ed.Wnd().LButtonUp(20, 20);
+    ed.ExpectConsistent();
+    // A plain press and drag goes by characters again.
+    ed.Wnd().LButtonDown(10, 5);
+    ed.Wnd().MouseMove(30, 5, MK_LBUTTON);
+    EXPECT_EQ(ed.m_view.m_dwAnchor, 1u);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 3u);
+    ed.Wnd().LButtonUp(30, 5);
+    ed.ExpectConsistent();
+}
+
 TEST(MouseSelection, TripleClickSelectsTheDisplayLineWithItsBreak) {
     Editor ed("one\ntwo three\nfour");
     ed.Wnd().LButtonDown(15, 20);
