@@ -3,7 +3,7 @@
 # with the argument "run", only what building and running the editor needs.
 # Does nothing when everything is already there.
 set -e
-RUN_PKGS="cmake g++ make pkg-config qt6-base-dev libuchardet-dev fonts-wqy-microhei gettext \
+RUN_PKGS="cmake g++ make pkg-config qt6-base-dev libuchardet-dev libicu-dev fonts-wqy-microhei gettext \
 qt6-translations-l10n"
 # The package test checks the .deb with lintian, desktop-file-validate and
 # appstreamcli, and reads its man pages and completion (man-db, bash-completion).

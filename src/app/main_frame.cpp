@@ -9,6 +9,7 @@
 #include "res/resource.h"
 #include "res/status_bar.h"
 #include "res/toolbar.h"
+#include "view/vellora_view.h"
 
 namespace {
 // The line pane shows eight digits.
@@ -37,6 +38,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         !m_wndStatusBar.SetIndicators(indicators.data(), int(indicators.size())))
         return -1;
     return 0;
+}
+
+void CMainFrame::OnActivate(BOOL bActive) {
+    if (!bActive)
+        return;
+    if (auto* pView = dynamic_cast<CVelloraView*>(GetActiveView()))
+        pView->CheckFileOnDisk();
 }
 
 void CMainFrame::OnUpdateLineIndicator(CCmdUI* pCmdUI) {

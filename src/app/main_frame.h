@@ -18,6 +18,9 @@ public:
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
 
+    // Activated: the view looks whether its file changed on disk.
+    void OnActivate(BOOL bActive) override;
+
 protected:
     // The frame's client area, then the toolbar and the status bar; -1 when
     // any of them cannot be made.

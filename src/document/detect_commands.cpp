@@ -1,7 +1,8 @@
 // Options > Document Encoding > Detect and Detect on Open. Detect guesses
 // the encoding of the text (document/detect_encoding.h) and switches to it
 // through the encoding command, as choosing the item would. Detect on Open
-// is a setting of the settings file, off by default; File Open then picks
+// is a setting of the settings file, on until the user turns it off (a new
+// user's first Big5 mail should not show as Latin-1); File Open then picks
 // the encoding before the text is laid out.
 #include "document/detect_encoding.h"
 #include "document/hints.h"
@@ -16,7 +17,7 @@ constexpr const char* PROFILE_DETECT_ON_OPEN = "DetectOnOpen";
 
 BOOL CVelloraDoc::IsDetectOnOpen() {
     CWinApp* pApp = AfxGetApp();
-    return pApp && pApp->GetProfile().GetProfileInt(PROFILE_SETTINGS, PROFILE_DETECT_ON_OPEN, 0) != 0;
+    return pApp && pApp->GetProfile().GetProfileInt(PROFILE_SETTINGS, PROFILE_DETECT_ON_OPEN, 1) != 0;
 }
 
 void CVelloraDoc::OnEncDetect() {

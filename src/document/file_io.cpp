@@ -41,7 +41,14 @@ void EndFailedTransfer(CVelloraDoc* pDoc, CFile& file, const std::string& path,
 
 static HGLOBAL FilterText(HGLOBAL hBlock, DWORD dwLength, DWORD& dwKept, DWORD& dwLines);
 
-BOOL CVelloraDoc::OnOpenDocument(const std::string& path) {
+BOOL CVelloraDoc::OnOpenDocument(const std::string& path) { return LoadFile(path, true); }
+
+BOOL CVelloraDoc::ReloadFile() {
+    const std::string path = GetPathName();
+    return !path.empty() && LoadFile(path, false);
+}
+
+BOOL CVelloraDoc::LoadFile(const std::string& path, bool bDetect) {
     DWORD dwLength = 0;
     // When memory for the file runs out the open fails here and the user's
     // text stays, rather than leaving an empty document under the file's
@@ -50,7 +57,8 @@ BOOL CVelloraDoc::OnOpenDocument(const std::string& path) {
     CGlobalBlock block(ReadFileBlock(path, dwLength));
     if (!block)
         return FALSE;
-    DetectOnOpen(block.get(), dwLength);
+    if (bDetect)
+        DetectOnOpen(block.get(), dwLength);
     const LineEnds lineEnds = LineEndsOfFile(CGlobalLock(block.get()).get(), dwLength);
     // A file opened begins a new history.
     m_undo.Suspend(true);

@@ -46,6 +46,11 @@ public:
     // File Open: the text becomes the file's, filtered; FALSE (and the text
     // untouched) when the file cannot be read.
     BOOL OnOpenDocument(const std::string& path) override;
+    // File > Reload: the document's file read again in the document's
+    // encoding (no detection), as an open reads it: a new history, the
+    // modified flag clear. FALSE (reported) when it cannot be read; the
+    // text then stays.
+    BOOL ReloadFile();
     // Save: writes the text with the line ends of m_lineEnds (CR LF unless
     // the file opened had LF alone); clears the modified flag on
     // success. When path is the file opened or last saved and another
@@ -149,8 +154,8 @@ public:
 
     // Detect (ID_ENC_DETECT): guesses the text's encoding and switches to
     // it through its encoding command; plain ASCII changes nothing. Detect
-    // on Open (ID_ENC_DETECT_ON_OPEN) toggles the setting, kept in the
-    // application's settings file; with it on, File Open picks the encoding
+    // on Open (ID_ENC_DETECT_ON_OPEN) toggles the setting (on at first
+    // start), kept in the application's settings file; with it on, File Open picks the encoding
     // of the file before its text is laid out (detect_commands.cpp).
     void OnEncDetect();
     void OnEncDetectOnOpen();
@@ -243,6 +248,9 @@ private:
     DWORD SteppedCapacity(std::uint64_t dwNeeded) const;
     void RegisterEncodingCommands();
     void RegisterDetectCommands();
+    // Open and Reload: the file's bytes become the text, detected first
+    // with bDetect (and Detect on Open set).
+    BOOL LoadFile(const std::string& path, bool bDetect);
     // With Detect on Open set: the encoding of the file's bytes.
     void DetectOnOpen(HGLOBAL hBlock, DWORD dwLength);
 

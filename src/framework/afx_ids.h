@@ -38,6 +38,9 @@ constexpr UINT AFX_IDS_IDLEMESSAGE = 57345;
 constexpr UINT AFX_IDS_OPENFILE = 61440;
 constexpr UINT AFX_IDS_SAVEFILE = 61441;
 constexpr UINT AFX_IDS_ALLFILTER = 61442;
+// Print Setup: the print dialog's caption and its accept button there.
+constexpr UINT AFX_IDS_PRINT_SETUP_ACCEPT = 61460;
+constexpr UINT AFX_IDS_PRINT_SETUP_TITLE = 61461;
 // Plus the encoding (ENC_*): its short name ("Latin-1", "Big5", ...).
 constexpr UINT AFX_IDS_ENCODING_NAME = 4010;
 constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 61700;

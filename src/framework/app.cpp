@@ -195,6 +195,7 @@ void CWinApp::OnFileOpen() {
 void CWinApp::OnFilePrintSetup() {
     // The print dialog chooses the printer the next print job uses.
     CPrintInfo info;
+    info.m_bSetupOnly = TRUE;
     AfxGetDialogHost()->DoPrintDialog(&info);
 }
 

@@ -1,6 +1,7 @@
 #include "framework/app_host.h"
 
 #include "framework/app.h"
+#include "framework/frame_wnd.h"
 
 namespace {
 class QuietHost : public IAppHost {
@@ -27,7 +28,18 @@ std::string AfxGetAppName() {
     return kDefaultAppName;
 }
 
+namespace {
+// A box holds up the idle pass: the main window is brought up to date first,
+// so that the status bar shows real values behind it (a box at start-up
+// comes before the first idle pass).
+void UpdateMainWindow() {
+    if (CFrameWnd* pFrame = AfxGetMainWnd())
+        pFrame->OnIdleUpdateCmdUI();
+}
+}  // namespace
+
 int AfxMessageBox(const std::string& text, UINT type) {
+    UpdateMainWindow();
     return AfxGetHost()->MessageBox(text, AfxGetAppName(), type);
 }
 
@@ -51,5 +63,6 @@ std::string AfxMessagePath(const std::string& path, size_t nMaxLen) {
 }
 
 int AfxMessageBoxButtons(const std::string& text, UINT type, const std::vector<std::string>& buttons) {
+    UpdateMainWindow();
     return AfxGetHost()->MessageBoxButtons(text, AfxGetAppName(), type, buttons);
 }

@@ -75,7 +75,31 @@ void ExchangeInteger(CDataExchange* pDX, int nIDC, long long lo, long long hi, l
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
 
+CDialog::~CDialog() { DestroyWindow(); }
+
 int CDialog::DoModal() { return AfxGetDialogHost()->RunModalDialog(this); }
+
+BOOL CDialog::Create() {
+    if (m_bModelessOpen) {
+        AfxGetDialogHost()->ActivateModelessDialog(this);
+        return TRUE;
+    }
+    m_bModelessOpen = TRUE;
+    if (!AfxGetDialogHost()->CreateModelessDialog(this))
+        m_bModelessOpen = FALSE;
+    return m_bModelessOpen;
+}
+
+void CDialog::DestroyWindow() {
+    if (!m_bModelessOpen)
+        return;
+    m_bModelessOpen = FALSE;
+    AfxGetDialogHost()->DestroyModelessDialog(this);
+}
+
+void CDialog::SetDlgItemList(int nID, const std::vector<std::string>& items) {
+    AfxGetDialogHost()->SetDlgItemList(this, nID, items);
+}
 
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
     CDataExchange dx(this, bSaveAndValidate);
@@ -88,7 +112,12 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
     return TRUE;
 }
 
-void CDialog::EndDialog(int nResult) { AfxGetDialogHost()->EndDialog(this, nResult); }
+void CDialog::EndDialog(int nResult) {
+    if (m_bModelessOpen)
+        DestroyWindow();
+    else
+        AfxGetDialogHost()->EndDialog(this, nResult);
+}
 
 void CDialog::SetDlgItemText(int nID, const std::string& text) {
     AfxGetDialogHost()->SetDlgItemText(this, nID, text);

@@ -15,9 +15,16 @@ class CDataExchange;
 class CDialog : public CWnd {
 public:
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    // A modeless dialog still open closes with its object.
+    ~CDialog() override;
 
     // Runs the dialog through the dialog host: IDOK or IDCANCEL.
     virtual int DoModal();
+    // Opens the dialog modeless (FALSE when the host cannot); EndDialog and
+    // DestroyWindow then close it. IsOpen: a modeless dialog is up.
+    BOOL Create();
+    void DestroyWindow();
+    BOOL IsOpen() const { return m_bModelessOpen; }
     UINT GetTemplateID() const { return m_nIDTemplate; }
     CWnd* GetParentWnd() const { return m_pParentWnd; }
 
@@ -33,6 +40,7 @@ public:
     void GotoDlgCtrl(int nID);
     void CheckDlgButton(int nID, UINT nCheck);
     UINT IsDlgButtonChecked(int nID) const;
+    void SetDlgItemList(int nID, const std::vector<std::string>& items);
 
     // Called by the dialog host. OnInitDialog fills the controls; OnOK saves
     // and validates and ends the dialog with IDOK when everything passed;
@@ -47,6 +55,7 @@ protected:
 private:
     UINT m_nIDTemplate;
     CWnd* m_pParentWnd;
+    BOOL m_bModelessOpen = FALSE;
 };
 
 // Thrown by CDataExchange::Fail and caught by UpdateData.

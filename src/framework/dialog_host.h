@@ -2,6 +2,7 @@
 // in the backend), the font chooser, the file prompt and the print dialog.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "framework/types.h"
 
@@ -27,6 +28,17 @@ public:
     // keeps none.
     virtual void CheckDlgButton(CDialog* /*pDlg*/, int /*nIDC*/, UINT /*nCheck*/) {}
     virtual UINT IsDlgButtonChecked(CDialog* /*pDlg*/, int /*nIDC*/) { return 0; }
+    // The earlier texts a combo box offers in its list, newest first.
+    virtual void SetDlgItemList(CDialog* /*pDlg*/, int /*nIDC*/, const std::vector<std::string>& /*items*/) {}
+
+    // A modeless dialog: shown beside the main window, which keeps working,
+    // its buttons calling pDlg as a modal dialog's do; it stays until
+    // DestroyModelessDialog. Calls OnInitDialog. FALSE when it cannot be
+    // made (a host without modeless dialogs makes none).
+    virtual BOOL CreateModelessDialog(CDialog* /*pDlg*/) { return FALSE; }
+    virtual void DestroyModelessDialog(CDialog* /*pDlg*/) {}
+    // Gives the open modeless dialog the keyboard again.
+    virtual void ActivateModelessDialog(CDialog* /*pDlg*/) {}
 
     // The font dialog: TRUE and *pcf->lpLogFont filled on OK.
     virtual BOOL ChooseFont(CHOOSEFONT* pcf) = 0;

@@ -96,6 +96,11 @@ public:
     // nIDFirst with its own text from the menu resource, greyed.
     virtual void SetRecentFileMenu(UINT nIDFirst, const std::vector<std::string>& texts) = 0;
 
+    // A popup menu at the mouse of the items of the main menu with these
+    // command ids (0: a separator), in their current states; the command
+    // chosen, or 0.
+    virtual UINT TrackPopupMenu(std::span<const UINT> /*ids*/) { return 0; }
+
     // TRUE while the lock key is toggled on.
     virtual BOOL IsLockKeyOn(LOCK_KEY key) = 0;
 };

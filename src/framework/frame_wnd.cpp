@@ -119,6 +119,8 @@ void CFrameWnd::OnUpdateFrameTitle() {
 }
 
 void CFrameWnd::ActivateFrame(int nCmdShow) {
+    // The panes and buttons are real from the first paint on.
+    OnIdleUpdateCmdUI();
     if (m_pFrameHost)
         m_pFrameHost->ShowWindow(nCmdShow);
 }
@@ -165,6 +167,20 @@ void CFrameWnd::OnMenuSelect(UINT nID) {
     // A prompt may carry a tool tip after a line break.
     strPrompt = strPrompt.substr(0, strPrompt.find('\n'));
     SetMessageText(strPrompt);
+}
+
+void CFrameWnd::OnActivate(BOOL) {}
+
+void CFrameWnd::TrackPopupMenu(std::span<const UINT> ids) {
+    if (!m_pFrameHost)
+        return;
+    std::vector<UINT> items;
+    for (UINT nID : ids)
+        if (nID)
+            items.push_back(nID);
+    OnInitMenuPopup(items);
+    if (UINT nID = m_pFrameHost->TrackPopupMenu(ids))
+        RunCommand(nID);
 }
 
 void CFrameWnd::OnClose() {

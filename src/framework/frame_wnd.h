@@ -69,6 +69,11 @@ public:
     // it, after the prompt to save a modified document (one document at a
     // time, so the others are left).
     virtual void OnDropFiles(const std::vector<std::string>& files);
+    // A popup menu of these commands (0: a separator), their update
+    // handlers run first; the command chosen runs as a menu item's does.
+    void TrackPopupMenu(std::span<const UINT> ids);
+    // The window became the active one (bActive) or stopped being it.
+    virtual void OnActivate(BOOL bActive);
 
     // The update handler of the command pCmdUI->m_nID, routed as commands
     // are. TRUE when one ran; a command without one stays enabled.

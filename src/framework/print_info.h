@@ -18,6 +18,7 @@ public:
     UINT GetToPage() const { return m_nToPage; }
 
     BOOL m_bPreview = FALSE;          // print preview rather than printing
+    BOOL m_bSetupOnly = FALSE;        // Print Setup: the printer and its options, no job
     BOOL m_bContinuePrinting = TRUE;  // cleared to end the loop early
     UINT m_nCurPage = 1;              // the page being prepared or printed, from 1
     UINT m_nNumPreviewPages = 0;      // pages shown at once in preview (0: the setting)

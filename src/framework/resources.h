@@ -43,6 +43,9 @@ constexpr UINT ACCK_INSERT = 0x2D;
 constexpr UINT ACCK_DELETE = 0x2E;
 constexpr UINT ACCK_F3 = 0x72;
 constexpr UINT ACCK_F6 = 0x75;
+// The keys that type + (with or without Shift: Ctrl+= is Ctrl++ too) and -.
+constexpr UINT ACCK_PLUS = 0xBB;
+constexpr UINT ACCK_MINUS = 0xBD;
 
 struct ACCELENTRY {
     BYTE fFlags;  // ACCF_*
@@ -71,6 +74,7 @@ enum DLGCTL_KIND {
     DLGCTL_PUSHBUTTON,
     DLGCTL_DEFPUSHBUTTON,  // the default button: Enter presses it
     DLGCTL_CHECKBOX,       // a check box with its text to the right
+    DLGCTL_COMBOBOX,       // an edit control with a drop-down list of earlier texts
 };
 
 // Control styles.

@@ -53,3 +53,7 @@ void CView::OnPaint() {
     OnPrepareDC(&dc, nullptr);
     OnDraw(&dc);
 }
+
+BOOL CView::GetSurroundingText(CSurroundingText&, DWORD) { return FALSE; }
+BOOL CView::GetCompositionSpan(CCompositionSpan&) { return FALSE; }
+void CView::SelectText(DWORD, DWORD) {}

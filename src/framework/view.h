@@ -2,12 +2,39 @@
 // OnDraw, is told of document changes through OnUpdate, and prints through
 // the printing virtuals that the print loop and print preview call.
 #pragma once
+#include <string>
+
 #include "framework/types.h"
 #include "framework/wnd.h"
 
 class CDocument;
 class CDC;
 class CPrintInfo;
+
+// What an input method is told of the text around the caret: bytes of the
+// document from dwStart, whole characters, within the caret's paragraph
+// (soft breaks among them are the layout's, not text), and where the caret
+// and the selection's anchor stand in them.
+struct CSurroundingText {
+    std::string bytes;
+    int nEncoding = 0;
+    DWORD dwStart = 0;   // the document offset of bytes[0]
+    DWORD dwCaret = 0;   // document offsets, inside [dwStart, dwStart + size]
+    DWORD dwAnchor = 0;
+};
+
+// Where a composition goes on the caret's display line, in client pixels:
+// it stands for what the typed text will replace, [xStart, xEnd) (empty
+// without a selection on that line); the line's first TAB at or after xEnd
+// (xTab < 0: none) keeps its tab stop, counted from xOrigin in steps of
+// nTabWidth.
+struct CCompositionSpan {
+    int xStart = 0;
+    int xEnd = 0;
+    int xTab = -1;
+    int nTabWidth = 0;
+    int xOrigin = 0;
+};
 
 class CView : public CWnd {
 public:
@@ -30,6 +57,16 @@ public:
     // Prepares every context the view measures or draws with. The default
     // ends printing after page 1 while the page count is not known.
     virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
+
+    // The input method's questions (asked on every key): the text around
+    // the caret, at most about nMaxChars characters each side, and where a
+    // composition goes; FALSE when the view has no answer. SelectText
+    // selects document bytes [dwFrom, dwTo) (character starts) so that the
+    // next typed text replaces them, as an input method's commit that
+    // replaces surrounding text asks.
+    virtual BOOL GetSurroundingText(CSurroundingText& out, DWORD nMaxChars);
+    virtual BOOL GetCompositionSpan(CCompositionSpan& out);
+    virtual void SelectText(DWORD dwFrom, DWORD dwTo);
 
     // Printing and print preview. OnPreparePrinting's default is
     // DoPreparePrinting; OnPrint's default draws the page with OnDraw.

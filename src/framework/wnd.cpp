@@ -130,4 +130,7 @@ void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
 void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
 void CWnd::OnMButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonDblClk(UINT nFlags, CPoint point) { OnLButtonDown(nFlags, point); }
+void CWnd::OnLButtonTripleClk(UINT nFlags, CPoint point) { OnLButtonDown(nFlags, point); }
+void CWnd::OnContextMenu(CPoint) { Default(); }
 BOOL CWnd::OnMouseWheel(UINT, short, CPoint) { return FALSE; }

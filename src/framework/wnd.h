@@ -77,6 +77,12 @@ public:
     virtual void OnLButtonDown(UINT nFlags, CPoint point);
     virtual void OnLButtonUp(UINT nFlags, CPoint point);
     virtual void OnMouseMove(UINT nFlags, CPoint point);
+    // The left button's second press of a double-click (it comes instead of
+    // OnLButtonDown), and a third press soon after at the same place.
+    virtual void OnLButtonDblClk(UINT nFlags, CPoint point);
+    virtual void OnLButtonTripleClk(UINT nFlags, CPoint point);
+    // The right button asked for the window's menu at the point.
+    virtual void OnContextMenu(CPoint point);
     // The middle button went down (X: paste the primary selection there).
     virtual void OnMButtonDown(UINT nFlags, CPoint point);
     // The vertical wheel turned by zDelta (WHEEL_DELTA a notch, positive away

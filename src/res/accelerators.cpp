@@ -13,11 +13,14 @@ constexpr ACCELENTRY kAccelerators[] = {
     {kCtrl, 'A', ID_SELECTALL},
     {kCtrl, 'C', ID_EDIT_COPY},
     {kCtrl, 'F', ID_EDIT_FIND},
+    {kCtrl, 'G', ID_EDIT_GOTO},
     {kCtrl, 'H', ID_EDIT_REPLACE},
     {kCtrl, 'N', ID_FILE_NEW},
     {kCtrl, 'O', ID_FILE_OPEN},
     {kCtrl, 'P', ID_FILE_PRINT},
+    {kCtrl, 'Q', ID_APP_EXIT},
     {kCtrl, 'S', ID_FILE_SAVE},
+    {kCtrlShift, 'S', ID_FILE_SAVE_AS},
     {kCtrl, 'V', ID_EDIT_PASTE},
     {kShift, ACCK_DELETE, ID_EDIT_CUT},
     {kPlain, ACCK_F3, ID_EDIT_REPEAT},
@@ -30,6 +33,9 @@ constexpr ACCELENTRY kAccelerators[] = {
     {kCtrl, 'Y', ID_EDIT_REDO},
     {kCtrl, 'Z', ID_EDIT_UNDO},
     {kCtrlShift, 'Z', ID_EDIT_REDO},
+    {kCtrl, ACCK_PLUS, ID_VIEW_ZOOM_IN},
+    {kCtrl, ACCK_MINUS, ID_VIEW_ZOOM_OUT},
+    {kCtrl, '0', ID_VIEW_ZOOM_RESET},
 };
 
 }  // namespace

@@ -41,26 +41,38 @@ constexpr DLGCONTROL kUuencodeName[] = {
 constexpr DWORD kButtonStyle = DLGF_TABSTOP;
 constexpr DWORD kCheckStyle = DLGF_TABSTOP;
 
+// Find and Replace stay open while the user works in the text: the search
+// text keeps the session's earlier ones in its list, and the line at the
+// bottom says what the last button found or did.
 constexpr DLGCONTROL kFind[] = {
     {DLGCTL_STATIC, IDC_STATIC, N_("Fi&nd what:"), 0, 6, 8, 44, 8, 0},
-    {DLGCTL_EDIT, IDC_FIND_WHAT, nullptr, 0, 52, 6, 130, 12, kEditStyle},
+    {DLGCTL_COMBOBOX, IDC_FIND_WHAT, nullptr, 0, 52, 6, 130, 12, kEditStyle},
     {DLGCTL_CHECKBOX, IDC_MATCH_CASE, N_("Match &case"), 0, 6, 26, 80, 10, kCheckStyle},
     {DLGCTL_CHECKBOX, IDC_WRAP_AROUND, N_("&Wrap around"), 0, 6, 38, 80, 10, kCheckStyle},
+    {DLGCTL_STATIC, IDC_FIND_STATUS, "", 0, 6, 52, 240, 8, DLGF_NOPREFIX},
     {DLGCTL_DEFPUSHBUTTON, IDOK, N_("&Find Next"), 0, 190, 5, 56, 14, kButtonStyle | DLGF_GROUP},
-    {DLGCTL_PUSHBUTTON, IDCANCEL, N_("Cancel"), 0, 190, 23, 56, 14, kButtonStyle},
+    {DLGCTL_PUSHBUTTON, IDCANCEL, N_("Close"), 0, 190, 23, 56, 14, kButtonStyle},
 };
 
 constexpr DLGCONTROL kReplace[] = {
     {DLGCTL_STATIC, IDC_STATIC, N_("Fi&nd what:"), 0, 6, 8, 48, 8, 0},
-    {DLGCTL_EDIT, IDC_FIND_WHAT, nullptr, 0, 56, 6, 126, 12, kEditStyle},
+    {DLGCTL_COMBOBOX, IDC_FIND_WHAT, nullptr, 0, 56, 6, 126, 12, kEditStyle},
     {DLGCTL_STATIC, IDC_STATIC, N_("Re&place with:"), 0, 6, 26, 48, 8, 0},
-    {DLGCTL_EDIT, IDC_REPLACE_WITH, nullptr, 0, 56, 24, 126, 12, kEditStyle},
+    {DLGCTL_COMBOBOX, IDC_REPLACE_WITH, nullptr, 0, 56, 24, 126, 12, kEditStyle},
     {DLGCTL_CHECKBOX, IDC_MATCH_CASE, N_("Match &case"), 0, 6, 44, 80, 10, kCheckStyle},
     {DLGCTL_CHECKBOX, IDC_WRAP_AROUND, N_("&Wrap around"), 0, 6, 56, 80, 10, kCheckStyle},
+    {DLGCTL_STATIC, IDC_FIND_STATUS, "", 0, 6, 78, 180, 8, DLGF_NOPREFIX},
     {DLGCTL_DEFPUSHBUTTON, IDOK, N_("&Find Next"), 0, 190, 5, 56, 14, kButtonStyle | DLGF_GROUP},
     {DLGCTL_PUSHBUTTON, IDC_REPLACE, N_("&Replace"), 0, 190, 23, 56, 14, kButtonStyle},
     {DLGCTL_PUSHBUTTON, IDC_REPLACE_ALL, N_("Replace &All"), 0, 190, 41, 56, 14, kButtonStyle},
-    {DLGCTL_PUSHBUTTON, IDCANCEL, N_("Cancel"), 0, 190, 59, 56, 14, kButtonStyle},
+    {DLGCTL_PUSHBUTTON, IDCANCEL, N_("Close"), 0, 190, 59, 56, 14, kButtonStyle},
+};
+
+constexpr DLGCONTROL kGoTo[] = {
+    {DLGCTL_STATIC, IDC_STATIC, N_("&Line number:"), 0, 6, 8, 50, 8, 0},
+    {DLGCTL_EDIT, IDC_GOTO_LINE, nullptr, 0, 58, 6, 60, 12, kEditStyle},
+    {DLGCTL_DEFPUSHBUTTON, IDOK, N_("OK"), 0, 131, 5, 50, 14, DLGF_TABSTOP | DLGF_GROUP},
+    {DLGCTL_PUSHBUTTON, IDCANCEL, N_("Cancel"), 0, 131, 22, 50, 14, DLGF_TABSTOP},
 };
 
 constexpr DIALOGTEMPLATE kDialogs[] = {
@@ -69,8 +81,9 @@ constexpr DIALOGTEMPLATE kDialogs[] = {
     {IDD_TABSTOP, N_("Tab Stop"), "MS Sans Serif", 8, kDialogStyle, 0, 0, 187, 46, kTabStop},
     {IDD_UUENCODE_NAME, N_("UUENCODE Filename"), "MS Sans Serif", 8, kDialogStyle, 0, 0, 187, 66,
      kUuencodeName},
-    {IDD_FIND, N_("Find"), "MS Sans Serif", 8, kDialogStyle, 0, 0, 252, 54, kFind},
-    {IDD_REPLACE, N_("Replace"), "MS Sans Serif", 8, kDialogStyle, 0, 0, 252, 78, kReplace},
+    {IDD_FIND, N_("Find"), "MS Sans Serif", 8, kDialogStyle, 0, 0, 252, 64, kFind},
+    {IDD_REPLACE, N_("Replace"), "MS Sans Serif", 8, kDialogStyle, 0, 0, 252, 90, kReplace},
+    {IDD_GOTO, N_("Go To Line"), "MS Sans Serif", 8, kDialogStyle, 0, 0, 187, 42, kGoTo},
 };
 
 }  // namespace

@@ -15,7 +15,8 @@ constexpr MENUENTRY kFile[] = {
     Item(N_("&New\tCtrl+N"), ID_FILE_NEW),
     Item(N_("&Open...\tCtrl+O"), ID_FILE_OPEN),
     Item(N_("&Save\tCtrl+S"), ID_FILE_SAVE),
-    Item(N_("Save &As..."), ID_FILE_SAVE_AS),
+    Item(N_("Save &As...\tCtrl+Shift+S"), ID_FILE_SAVE_AS),
+    Item(N_("Re&load"), ID_FILE_RELOAD),
     Separator(),
     Item(N_("&Print...\tCtrl+P"), ID_FILE_PRINT),
     Item(N_("Print Pre&view"), ID_FILE_PRINT_PREVIEW),
@@ -24,7 +25,7 @@ constexpr MENUENTRY kFile[] = {
     // Replaced by the recent-file list while it holds a name.
     {MENU_ITEM, N_("Recent File"), ID_FILE_MRU_FILE1, TRUE, {}},
     Separator(),
-    Item(N_("E&xit"), ID_APP_EXIT),
+    Item(N_("E&xit\tCtrl+Q"), ID_APP_EXIT),
 };
 
 constexpr MENUENTRY kEdit[] = {
@@ -41,11 +42,16 @@ constexpr MENUENTRY kEdit[] = {
     Item(N_("Find &Next\tF3"), ID_EDIT_REPEAT),
     Item(N_("Find Pre&vious\tShift+F3"), ID_EDIT_FIND_PREV),
     Item(N_("R&eplace...\tCtrl+H"), ID_EDIT_REPLACE),
+    Item(N_("&Go To...\tCtrl+G"), ID_EDIT_GOTO),
 };
 
 constexpr MENUENTRY kView[] = {
     Item(N_("&Toolbar"), ID_VIEW_TOOLBAR),
     Item(N_("&Status Bar"), ID_VIEW_STATUS_BAR),
+    Separator(),
+    Item(N_("Zoom &In\tCtrl++"), ID_VIEW_ZOOM_IN),
+    Item(N_("Zoom &Out\tCtrl+-"), ID_VIEW_ZOOM_OUT),
+    Item(N_("&Normal Size\tCtrl+0"), ID_VIEW_ZOOM_RESET),
 };
 
 constexpr MENUENTRY kUuencode[] = {

@@ -14,6 +14,7 @@ constexpr UINT IDD_TABSTOP = 102;
 constexpr UINT IDD_UUENCODE_NAME = 103;
 constexpr UINT IDD_FIND = 104;
 constexpr UINT IDD_REPLACE = 105;
+constexpr UINT IDD_GOTO = 106;
 constexpr int IDC_TABSTOP = 1000;
 constexpr int IDC_FILENAME = 1001;
 constexpr int IDC_FIND_WHAT = 1002;
@@ -22,6 +23,8 @@ constexpr int IDC_MATCH_CASE = 1004;
 constexpr int IDC_WRAP_AROUND = 1005;
 constexpr int IDC_REPLACE = 1006;      // Replace dialog: replace this match, find the next
 constexpr int IDC_REPLACE_ALL = 1007;
+constexpr int IDC_GOTO_LINE = 1008;
+constexpr int IDC_FIND_STATUS = 1009;  // Find and Replace: "Cannot find", "N replaced"
 constexpr int IDC_STATIC = -1;
 
 // Status bar: a separator entry is the message pane.
@@ -55,6 +58,11 @@ constexpr UINT ID_ENC_PROPRIETARY = 32790;
 constexpr UINT ID_ENC_DETECT = 32792;
 constexpr UINT ID_ENC_DETECT_ON_OPEN = 32793;
 constexpr UINT ID_EDIT_FIND_PREV = 32791;
+constexpr UINT ID_EDIT_GOTO = 32794;      // Go To: a display line number
+constexpr UINT ID_FILE_RELOAD = 32795;    // the file again, in its encoding
+constexpr UINT ID_VIEW_ZOOM_IN = 32796;   // the font larger for the session
+constexpr UINT ID_VIEW_ZOOM_OUT = 32797;
+constexpr UINT ID_VIEW_ZOOM_RESET = 32798;
 
 // The framework's standard commands.
 constexpr UINT ID_FILE_NEW = 57600;
@@ -95,9 +103,16 @@ constexpr UINT AFX_IDS_SAVEFILE = 61441;            // "File Save As"
 constexpr UINT AFX_IDS_ALLFILTER = 61442;           // "All Files (*.*)"
 constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 61700;
 constexpr UINT AFX_IDP_PARSE_STRING_SIZE = 61716;   // "Please enter no more than %1 characters."
+constexpr UINT AFX_IDS_PRINT_SETUP_ACCEPT = 61460;  // Print Setup's accept button
+constexpr UINT AFX_IDS_PRINT_SETUP_TITLE = 61461;   // and its caption
 
 // The editor's own prompts.
 constexpr UINT IDP_TEXT_NOT_FOUND = 4001;  // Find: %1 is the text searched for
 constexpr UINT IDP_FILE_CHANGED = 4002;    // Save: %1 is the path
+constexpr UINT IDP_REPLACED_COUNT = 4003;  // Replace All: %1 is how many
+constexpr UINT IDP_FILE_CHANGED_RELOAD = 4004;  // activation: %1 is the path
+constexpr UINT IDS_RELOAD_BUTTON = 4005;
+constexpr UINT IDS_KEEP_TEXT_BUTTON = 4006;
+constexpr UINT IDP_FILE_GONE = 4007;       // activation: %1 is the path
 // The encoding pane's texts: IDS_ENCODING_NAME plus the encoding (ENC_*).
 constexpr UINT IDS_ENCODING_NAME = 4010;  // afx::AFX_IDS_ENCODING_NAME

@@ -25,6 +25,11 @@ constexpr STRINGENTRY kStrings[] = {
     {ID_EDIT_REPEAT, N_("Find the next occurrence of the text")},
     {ID_EDIT_FIND_PREV, N_("Find the previous occurrence of the text")},
     {ID_EDIT_REPLACE, N_("Replace the specified text with different text")},
+    {ID_EDIT_GOTO, N_("Move to the line with the given number")},
+    {ID_FILE_RELOAD, N_("Open the file again from the disk, in its encoding")},
+    {ID_VIEW_ZOOM_IN, N_("Show the text larger")},
+    {ID_VIEW_ZOOM_OUT, N_("Show the text smaller")},
+    {ID_VIEW_ZOOM_RESET, N_("Show the text in the chosen font size")},
     {ID_ENC_DETECT, N_("Guess the encoding of the text and switch to it")},
     {ID_ENC_DETECT_ON_OPEN, N_("Guess the encoding of every file opened")},
     {IDS_ENCODING_NAME + 0, N_("Latin-1")},
@@ -35,6 +40,11 @@ constexpr STRINGENTRY kStrings[] = {
     {IDS_ENCODING_NAME + 5, N_("Proprietary")},
     {IDP_TEXT_NOT_FOUND, N_("Cannot find \"%1\".")},
     {IDP_FILE_CHANGED, N_("%1 has been changed by another program since it was opened. Save over it anyway?")},
+    {IDP_REPLACED_COUNT, N_("%1 replaced.")},
+    {IDP_FILE_CHANGED_RELOAD, N_("%1 has been changed by another program. Reload it, losing your changes, or keep your text?")},
+    {IDS_RELOAD_BUTTON, N_("&Reload")},
+    {IDS_KEEP_TEXT_BUTTON, N_("&Keep my text")},
+    {IDP_FILE_GONE, N_("%1 has been deleted or moved away. Your text stays here; Save writes it again.")},
 
     {AFX_IDS_APP_TITLE, N_("Vellora Windows Application")},
     {AFX_IDS_IDLEMESSAGE, N_("Ready")},
@@ -71,6 +81,8 @@ constexpr STRINGENTRY kStrings[] = {
     {AFX_IDS_ALLFILTER, N_("All Files (*.*)")},
     {AFX_IDP_FAILED_TO_CREATE_DOC, N_("Failed to create empty document.")},
     {AFX_IDP_PARSE_STRING_SIZE, N_("Please enter no more than %1 characters.")},
+    {AFX_IDS_PRINT_SETUP_ACCEPT, N_("OK")},
+    {AFX_IDS_PRINT_SETUP_TITLE, N_("Print Setup")},
 };
 
 }  // namespace

@@ -1,13 +1,30 @@
 #include "view/find_dlg.h"
 
+#include "framework/app_host.h"
 #include "res/resource.h"
 
+
 CFindDlg::CFindDlg(bool bReplace) : CDialog(bReplace ? IDD_REPLACE : IDD_FIND), m_bReplace(bReplace) {
-    for (UINT nID : {UINT(IDC_REPLACE), UINT(IDC_REPLACE_ALL)})
-        OnCommand(nID, [this, nID] {
-            if (UpdateData(TRUE))
-                EndDialog(int(nID));
-        });
+    for (int nID : {IDC_REPLACE, IDC_REPLACE_ALL})
+        OnCommand(UINT(nID), [this, nID] { Press(nID); });
+}
+
+void CFindDlg::Press(int nButton) {
+    if (!UpdateData(TRUE))
+        return;
+    if (m_onButton)
+        m_onButton(nButton);
+}
+
+void CFindDlg::SetStatus(const std::string& text) { SetDlgItemText(IDC_FIND_STATUS, text); }
+
+void CFindDlg::OnOK() { Press(IDOK); }
+
+void CFindDlg::OnCancel() {
+    // Only what a button searched for is kept: Close searches nothing.
+    if (m_onClose)
+        m_onClose();
+    DestroyWindow();
 }
 
 void CFindDlg::DoDataExchange(CDataExchange* pDX) {

@@ -5,6 +5,7 @@
 
 #include "framework/clipboard.h"
 #include "framework/print_commands.h"
+#include "view/find_dlg.h"
 #include "res/resource.h"
 
 CVelloraView::CVelloraView()
@@ -46,6 +47,12 @@ CVelloraView::CVelloraView()
     OnCommand(ID_EDIT_REPEAT, [this] { OnEditFindNext(); });
     OnCommand(ID_EDIT_FIND_PREV, [this] { OnEditFindPrevious(); });
     OnCommand(ID_EDIT_REPLACE, [this] { OnEditReplace(); });
+    OnCommand(ID_EDIT_GOTO, [this] { OnEditGoTo(); });
+    OnCommand(ID_FILE_RELOAD, [this] { OnFileReload(); });
+    OnUpdateCommand(ID_FILE_RELOAD, [this](CCmdUI* p) { OnUpdateFileReload(p); });
+    OnCommand(ID_VIEW_ZOOM_IN, [this] { SetZoom(m_nZoom + 1); });
+    OnCommand(ID_VIEW_ZOOM_OUT, [this] { SetZoom(m_nZoom - 1); });
+    OnCommand(ID_VIEW_ZOOM_RESET, [this] { SetZoom(0); });
     // Tools.
     OnCommand(ID_TOOLS_INSERT_CRLF, [this] { OnInsertCrlf(); });
     OnCommand(ID_TOOLS_DELETE_CRLF, [this] { OnDeleteCrlf(); });

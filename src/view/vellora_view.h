@@ -17,7 +17,8 @@
 //   view_update.cpp        OnUpdate, RefreshAfterEdit, RefreshWholeText, OnSize,
 //                          OnInitialUpdate, PreCreateWindow
 //   view_keyboard.cpp      OnChar, OnKeyDown, MoveCaret
-//   view_mouse.cpp         button press, move and release
+//   view_mouse.cpp         button press, move and release, double and triple
+//                          click, context menu
 //   view_clipboard.cpp     Cut, Copy, Paste, Select All, the primary selection
 //   view_settings.cpp      Set Font, Set Tab Stop, Wrap Text
 //   view_undo.cpp          Undo, Redo
@@ -25,6 +26,10 @@
 //   view_uuencode_commands.cpp  UUENCODE Document and From File, InsertBlockAtCaret
 //   view_uudecode_commands.cpp  UUDECODE Document and To File
 //   view_find_commands.cpp      Find, Find Next/Previous, Replace, Replace All
+//   view_match_highlight.cpp    SetMatchHighlight, MarkMatches
+//   view_goto_zoom.cpp          Go To, the session's zoom
+//   view_reload.cpp             File > Reload, the file changed on disk
+//   view_input_method.cpp       GetSurroundingText, SelectText, GetCompositionSpan
 // view_text.h (holding the text, line starts) and view_geometry.h (line
 // height, top line, x origin, lines in the window) are shared by them;
 // client_wrap.h is the re-wrap at the client width that the commands run
@@ -33,7 +38,10 @@
 // the codecs and file names are in ../tools.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "document/line_breaker.h"
 #include "document/vellora_doc.h"
@@ -45,6 +53,8 @@
 constexpr WORD LINE_DRAW = 1;      // draw the text
 constexpr WORD LINE_INVERT = 2;    // invert the selected part
 constexpr WORD LINE_EOL_CELL = 4;  // one space cell after the line's last byte
+
+class CFindDlg;
 
 class CVelloraView : public CView {
 public:
@@ -171,6 +181,24 @@ public:
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnMouseMove(UINT nFlags, CPoint point) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
+    // A double-click selects the word at the point, a third click its
+    // display line (its line break with it); the right button opens the
+    // context menu of the edit commands.
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    void OnLButtonTripleClk(UINT nFlags, CPoint point) override;
+    void OnContextMenu(CPoint point) override;
+    // The caret's display line: its first byte, its end (before its line
+    // break) and the next line's first byte. FALSE without a text.
+    bool DisplayLineAtCaret(DWORD& dwStart, DWORD& dwEnd, DWORD& dwNext);
+    // The word under the point, the caret placed from it: FALSE on an
+    // empty line.
+    bool WordAtCaret(CPoint point, DWORD& dwStart, DWORD& dwEnd);
+    // What a drag selects by: characters, or after a double (triple) click
+    // whole words (lines) from the unit clicked, [m_dwUnitStart, m_dwUnitEnd).
+    enum class SelectUnit { Chars, Words, Lines };
+    SelectUnit m_selectUnit = SelectUnit::Chars;
+    DWORD m_dwUnitStart = 0;
+    DWORD m_dwUnitEnd = 0;
     // Pastes the primary selection at the point, as X programs do.
     void OnMButtonDown(UINT nFlags, CPoint point) override;
     void OnEditCut();
@@ -196,6 +224,40 @@ public:
     // (nothing changes when the room for it cannot be had).
     void ReplaceSelectionText(LPCSTR lpszText);
 
+    // Go To and zoom (view_goto_zoom.cpp). GoToLine puts the caret at the
+    // start of the display line (0 the first; past the last: the last) and
+    // scrolls it into view. The zoom is a number of steps from the chosen
+    // font's size; the screen contexts get m_zoomFont while it is not 0.
+    void OnEditGoTo();
+    void GoToLine(DWORD dwLine);
+    void SetZoom(int nZoom);
+    int GetZoom() const { return m_nZoom; }
+    BOOL ZoomByWheel(short zDelta);
+    void OnPrepareZoomFont();
+    int m_nZoom = 0;
+    int m_nZoomWheelRest = 0;
+    CFont m_zoomFont;
+    BOOL m_bHasZoomFont = FALSE;
+
+    // view_reload.cpp. File > Reload: asks first when the text has unsaved
+    // changes; the caret stays on its line number. CheckFileOnDisk, when
+    // the window is activated: a file changed since it was opened or saved
+    // reloads when the text is unchanged and otherwise asks (Reload / Keep
+    // my text); a file gone away is said, and the text is marked modified
+    // so that Save writes it again. Each state of the file is asked about
+    // once.
+    void OnFileReload();
+    void OnUpdateFileReload(CCmdUI* pCmdUI);
+    void CheckFileOnDisk();
+    void ReloadKeepingLine();
+    std::optional<CFileStamp> m_askedStamp;
+    bool m_bCheckingDisk = false;
+
+    // The input method's questions (view_input_method.cpp).
+    BOOL GetSurroundingText(CSurroundingText& out, DWORD nMaxChars) override;
+    BOOL GetCompositionSpan(CCompositionSpan& out) override;
+    void SelectText(DWORD dwFrom, DWORD dwTo) override;
+
     // Font, tab stop and wrap settings.
     void OnOptionsFont();
     void OnOptionsTabStop();
@@ -211,15 +273,22 @@ public:
     void OnUudecodeDocument();
     void OnUudecodeToFile();
 
-    // Find and Replace. The search text and the replacement as typed
-    // (UTF-8), and the dialogs' two options, kept for Find Next.
+    // Find and Replace, in modeless dialogs (view_find_commands.cpp). The
+    // search text and the replacement as typed (UTF-8), and the dialogs'
+    // two options, kept for Find Next.
     void OnEditFind();
     void OnEditFindNext();
     void OnEditFindPrevious();
     void OnEditReplace();
-    // The Find or Replace dialog, and what its button asks for. The Replace
-    // dialog comes back after Find Next and Replace.
-    void RunFindDialog(bool bReplace);
+    // Opens the Find or Replace dialog (the other one closes), its search
+    // text the selected one when that is on one line; an open one gets the
+    // keyboard again.
+    void OpenFindDialog(bool bReplace);
+    void CloseFindDialog();
+    bool IsFindDialogOpen() const;
+    CFindDlg* GetFindDialog() const { return m_pFindDlg.get(); }
+    // The selected text in UTF-8 when it lies on one line (empty otherwise).
+    std::string SelectedSearchText();
     // Selects the next (previous) match of m_strFindWhat; "Cannot find" and
     // FALSE when there is none.
     BOOL FindAndSelect(BOOL bForward);
@@ -233,8 +302,34 @@ public:
     std::string m_strReplaceWith;
     BOOL m_bFindMatchCase = FALSE;
     BOOL m_bFindWrapAround = TRUE;
+    // The session's earlier texts, newest first.
+    std::vector<std::string> m_findHistory;
+    std::vector<std::string> m_replaceHistory;
+
+    // view_match_highlight.cpp: while a find dialog is open every match in
+    // the window is marked; SetMatchHighlight repaints when what is marked
+    // changes, MarkMatches marks the matches of one display line.
+    void SetMatchHighlight(bool bOn);
+    void MarkMatches(CDC* pDC, SHORT x, SHORT y, SHORT height, const BYTE* lpText, DWORD dwStart,
+                     DWORD dwEnd);
+    struct CMatchMarks {
+        bool bOn = false;
+        std::string strFindWhat;
+        bool bMatchCase = false;
+        bool bEncoded = false;  // pattern holds strFindWhat in nEncoding
+        int nEncoding = 0;
+        std::string pattern;
+    };
+    CMatchMarks m_matchMarks;
 
 private:
+    void OnFindDialogButton(int nButton);
+    void OnFindDialogClosing();
+    // A result of a find button: in the open dialog's status line, or, for
+    // one found nothing with no dialog open, in a message box.
+    void ReportFindResult(const std::string& text, bool bNotFound);
+    std::unique_ptr<CFindDlg> m_pFindDlg;
+
     // Inverts the selected part of one piece of a line at (x, y): a text run
     // of dwCount bytes lpRun at offsets [dwOffset, dwOffset + dwCount), or,
     // with lpRun nullptr, one cell nTabCell wide standing for the byte at

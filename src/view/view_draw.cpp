@@ -46,6 +46,9 @@ void CVelloraView::OnDraw(CDC* pDC) {
             if (!bKnown || (nFlags & LINE_DRAW)) {
                 SHORT w = LineOut(pDC, Saturate16(g.x0), Saturate16(g.LineY(dwLine)),
                                   Saturate16(g.lh), lpText, dwStart, i, dwSelStart, dwSelEnd, nFlags);
+                if (nFlags & LINE_DRAW)
+                    MarkMatches(pDC, Saturate16(g.x0), Saturate16(g.LineY(dwLine)), Saturate16(g.lh),
+                                lpText, dwStart, i);
                 nWidest = std::max(nWidest, w);
             }
         }

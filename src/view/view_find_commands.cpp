@@ -1,16 +1,24 @@
 // Find, Find Next, Find Previous, Replace and Replace All. The search runs
 // on the document's bytes (tools/find_text.h); the text typed in the dialogs
-// is converted into the document's encoding as typed text is.
+// is converted into the document's encoding as typed text is. The dialogs
+// are modeless: they stay open, start from the selected text, keep the
+// session's earlier texts, and say there what was not found or how many were
+// replaced; while one is open every match in the window is marked
+// (view_match_highlight.cpp).
 //
 // Replace changes the selected match through the paste path (remove the
 // selection, insert the text, one group of changes), so its paragraph
 // re-wraps as after typing. Replace All makes the whole new text in one
 // pass, then puts it in place of the old one with one ReplaceRange, one
 // change of the document, and re-wraps it.
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/app.h"
 #include "framework/app_host.h"
+#include "framework/text_decoder.h"
 #include "res/resource.h"
 #include "tools/find_text.h"
 #include "view/client_wrap.h"
@@ -27,71 +35,146 @@ std::string FormatPrompt(UINT nID, const std::string& arg) {
     return text;
 }
 
-void ReportNotFound(const std::string& strFindWhat) {
-    AfxMessageBox(FormatPrompt(IDP_TEXT_NOT_FOUND, strFindWhat), MB_OK | MB_ICONASTERISK);
-}
-
-// Moves the caret to dwTarget, a character start, keeping its line number:
-// the line breaks between the two offsets are counted.
-void SetCaretOffset(CVelloraDoc* pDoc, const BYTE* lpText, DWORD dwTarget) {
-    DWORD dwLine = pDoc->m_dwCaretLine;
-    if (dwTarget > pDoc->m_dwCaret) {
-        for (DWORD i = pDoc->m_dwCaret; i < dwTarget; ++i)
-            dwLine += IsLineBreak(lpText[i]);
-    } else {
-        for (DWORD i = dwTarget; i < pDoc->m_dwCaret; ++i)
-            dwLine -= IsLineBreak(lpText[i]);
-    }
-    pDoc->SetCaret(dwTarget, dwLine);
-}
-
 }  // namespace
 
-void CVelloraView::OnEditFind() { RunFindDialog(false); }
+void CVelloraView::OnEditFind() { OpenFindDialog(false); }
 
-void CVelloraView::OnEditReplace() { RunFindDialog(true); }
+void CVelloraView::OnEditReplace() { OpenFindDialog(true); }
 
 void CVelloraView::OnEditFindNext() {
     if (m_strFindWhat.empty())
-        RunFindDialog(false);
+        OpenFindDialog(false);
     else
         FindAndSelect(TRUE);
 }
 
 void CVelloraView::OnEditFindPrevious() {
     if (m_strFindWhat.empty())
-        RunFindDialog(false);
+        OpenFindDialog(false);
     else
         FindAndSelect(FALSE);
 }
 
-void CVelloraView::RunFindDialog(bool bReplace) {
-    // The Replace dialog comes back after Find Next and Replace, so that
-    // match after match can be looked at and replaced; it goes with Cancel,
-    // Replace All, or when nothing more is found.
-    for (;;) {
-        CFindDlg dlg(bReplace);
-        dlg.m_strFindWhat = m_strFindWhat;
-        dlg.m_strReplaceWith = m_strReplaceWith;
-        dlg.m_bMatchCase = m_bFindMatchCase;
-        dlg.m_bWrapAround = m_bFindWrapAround;
-        int nResult = dlg.DoModal();
-        if (nResult != IDOK && nResult != IDC_REPLACE && nResult != IDC_REPLACE_ALL)
-            return;
-        m_strFindWhat = dlg.m_strFindWhat;
-        m_strReplaceWith = dlg.m_strReplaceWith;
-        m_bFindMatchCase = dlg.m_bMatchCase;
-        m_bFindWrapAround = dlg.m_bWrapAround;
-        if (m_strFindWhat.empty())
-            return;
-        if (nResult == IDC_REPLACE_ALL) {
-            ReplaceAllMatches();
-            return;
-        }
-        BOOL bFound = nResult == IDC_REPLACE ? ReplaceCurrentMatch() : FindAndSelect(TRUE);
-        if (!bReplace || !bFound)
-            return;
+namespace {
+
+// The session's earlier texts, newest first, each once.
+constexpr size_t FIND_HISTORY_MAX = 16;
+
+void Remember(std::vector<std::string>& history, const std::string& text) {
+    if (text.empty())
+        return;
+    std::erase(history, text);
+    history.insert(history.begin(), text);
+    if (history.size() > FIND_HISTORY_MAX)
+        history.resize(FIND_HISTORY_MAX);
+}
+
+// The longest selection a find starts from: longer ones are not a word
+// to look for.
+constexpr DWORD FIND_SEED_MAX = 256;
+
+}  // namespace
+
+std::string CVelloraView::SelectedSearchText() {
+    CVelloraDoc* pDoc = GetDocument();
+    if (!m_bSelection || m_dwAnchor == pDoc->m_dwCaret)
+        return std::string();
+    const DWORD dwStart = std::min(m_dwAnchor, pDoc->m_dwCaret);
+    const DWORD dwEnd = std::max(m_dwAnchor, pDoc->m_dwCaret);
+    if (dwEnd - dwStart > FIND_SEED_MAX)
+        return std::string();
+    CTextLock text(pDoc);
+    const BYTE* lpText = text.get();
+    if (!lpText)
+        return std::string();
+    // On one line only; a soft break inside it is the wrap's, not the text's.
+    std::string bytes;
+    for (DWORD i = dwStart; i < dwEnd; ++i) {
+        if (lpText[i] == CH_LF)
+            return std::string();
+        if (!IsLineBreak(lpText[i]))
+            bytes.push_back(char(lpText[i]));
     }
+    return Utf8FromCodePoints(GetTextDecoder(pDoc->m_nEncoding)
+                                  .Decode(reinterpret_cast<const BYTE*>(bytes.data()), DWORD(bytes.size())));
+}
+
+void CVelloraView::OpenFindDialog(bool bReplace) {
+    // The selected text, when it is on one line, is what the user looks for.
+    if (std::string seed = SelectedSearchText(); !seed.empty())
+        m_strFindWhat = seed;
+    if (m_pFindDlg && m_pFindDlg->IsOpen() && m_pFindDlg->IsReplace() == bReplace) {
+        m_pFindDlg->m_strFindWhat = m_strFindWhat;
+        m_pFindDlg->UpdateData(FALSE);
+        m_pFindDlg->SetStatus(std::string());
+        m_pFindDlg->Create();  // open already: it gets the keyboard
+        return;
+    }
+    CloseFindDialog();
+    auto dlg = std::make_unique<CFindDlg>(bReplace);
+    dlg->m_strFindWhat = m_strFindWhat;
+    dlg->m_strReplaceWith = m_strReplaceWith;
+    dlg->m_bMatchCase = m_bFindMatchCase;
+    dlg->m_bWrapAround = m_bFindWrapAround;
+    dlg->m_onButton = [this](int nButton) { OnFindDialogButton(nButton); };
+    dlg->m_onClose = [this] { OnFindDialogClosing(); };
+    m_pFindDlg = std::move(dlg);
+    if (!m_pFindDlg->Create()) {
+        m_pFindDlg.reset();
+        return;
+    }
+    m_pFindDlg->SetDlgItemList(IDC_FIND_WHAT, m_findHistory);
+    if (bReplace)
+        m_pFindDlg->SetDlgItemList(IDC_REPLACE_WITH, m_replaceHistory);
+    SetMatchHighlight(true);
+}
+
+void CVelloraView::CloseFindDialog() {
+    if (!m_pFindDlg)
+        return;
+    m_pFindDlg->m_onClose = nullptr;
+    m_pFindDlg->DestroyWindow();
+    m_pFindDlg.reset();
+    SetMatchHighlight(false);
+}
+
+bool CVelloraView::IsFindDialogOpen() const { return m_pFindDlg && m_pFindDlg->IsOpen(); }
+
+void CVelloraView::OnFindDialogClosing() { SetMatchHighlight(false); }
+
+void CVelloraView::OnFindDialogButton(int nButton) {
+    CFindDlg& dlg = *m_pFindDlg;
+    m_strFindWhat = dlg.m_strFindWhat;
+    m_strReplaceWith = dlg.m_strReplaceWith;
+    m_bFindMatchCase = dlg.m_bMatchCase;
+    m_bFindWrapAround = dlg.m_bWrapAround;
+    dlg.SetStatus(std::string());
+    SetMatchHighlight(true);
+    if (m_strFindWhat.empty())
+        return;
+    Remember(m_findHistory, m_strFindWhat);
+    dlg.SetDlgItemList(IDC_FIND_WHAT, m_findHistory);
+    if (dlg.IsReplace()) {
+        Remember(m_replaceHistory, m_strReplaceWith);
+        dlg.SetDlgItemList(IDC_REPLACE_WITH, m_replaceHistory);
+    }
+    // The lists do not change what is typed.
+    dlg.UpdateData(FALSE);
+    if (nButton == IDC_REPLACE_ALL)
+        ReplaceAllMatches();
+    else if (nButton == IDC_REPLACE)
+        ReplaceCurrentMatch();
+    else
+        FindAndSelect(TRUE);
+}
+
+void CVelloraView::ReportFindResult(const std::string& text, bool bNotFound) {
+    if (IsFindDialogOpen()) {
+        m_pFindDlg->SetStatus(text);
+        return;
+    }
+    if (bNotFound)
+        AfxMessageBox(text, MB_OK | MB_ICONASTERISK);
 }
 
 BOOL CVelloraView::FindAndSelect(BOOL bForward) {
@@ -124,7 +207,7 @@ BOOL CVelloraView::FindAndSelect(BOOL bForward) {
         }
     }
     if (!bFound) {
-        ReportNotFound(m_strFindWhat);
+        ReportFindResult(FormatPrompt(IDP_TEXT_NOT_FOUND, m_strFindWhat), true);
         return FALSE;
     }
     SelectRange(dwStart, dwEnd);
@@ -191,14 +274,14 @@ void CVelloraView::ReplaceAllMatches() {
         CTextLock text(pDoc);
         const BYTE* lpText = text.get();
         if (!lpText) {
-            ReportNotFound(m_strFindWhat);
+            ReportFindResult(FormatPrompt(IDP_TEXT_NOT_FOUND, m_strFindWhat), true);
             return;
         }
         std::uint64_t qwLength = 0;
         DWORD dwIgnored = dwNewCaret;
         dwCount = ::ReplaceAllMatches(lpText, pDoc->m_dwLength, p, replacement, nullptr, qwLength, dwIgnored);
         if (dwCount == 0) {
-            ReportNotFound(m_strFindWhat);
+            ReportFindResult(FormatPrompt(IDP_TEXT_NOT_FOUND, m_strFindWhat), true);
             return;
         }
         if (qwLength > TEXT_CAPACITY_LIMIT)
@@ -227,6 +310,7 @@ void CVelloraView::ReplaceAllMatches() {
         pDoc->SetCaret(dwNewCaret, dwCaretLine);
         pDoc->SetModifiedFlag();
     }
+    ReportFindResult(FormatPrompt(IDP_REPLACED_COUNT, std::to_string(dwCount)), false);
 
     if (m_bWrap)
         WrapAllToClient(this);

@@ -20,10 +20,6 @@
 #include "view/view_text.h"
 
 namespace {
-// Advance of a TAB that starts at x w: to the next multiple of the tab width
-// (a whole width when w already stands on one). A zero tab width, which no
-// font gives, advances nothing rather than dividing by zero.
-int TabAdvance(int w, int nTabWidth) { return nTabWidth > 0 ? nTabWidth - w % nTabWidth : 0; }
 
 constexpr DWORD NONE = 0xFFFFFFFF;
 // The fewest bytes worth a long step of the wrap.
@@ -730,6 +726,10 @@ void CVelloraView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
         return;
     if (CVelloraDoc* pDoc = GetDocument())
         pDC->SetEncoding(pDoc->m_nEncoding);
-    if (m_bHasFont == 1)
+    // The session's zoom is the screen's only: a printed page keeps the
+    // chosen size.
+    if (m_bHasZoomFont && !pDC->IsPrinting() && !pInfo)
+        pDC->SelectObject(&m_zoomFont);
+    else if (m_bHasFont == 1)
         pDC->SelectObject(&m_font);
 }

@@ -245,7 +245,9 @@ void CVelloraView::ScrollLines(std::int64_t nLines) {
     MoveTopLine(dwOldTop, dwNewTop, GetLineHeight(), rc.Height());
 }
 
-BOOL CVelloraView::OnMouseWheel(UINT, short zDelta, CPoint) {
+BOOL CVelloraView::OnMouseWheel(UINT nFlags, short zDelta, CPoint) {
+    if (nFlags & MK_CONTROL)
+        return ZoomByWheel(zDelta);
     // A turn the other way starts afresh.
     if ((m_nWheelRest < 0 && zDelta > 0) || (m_nWheelRest > 0 && zDelta < 0))
         m_nWheelRest = 0;

@@ -70,6 +70,7 @@ void CVelloraView::OnOptionsFont() {
     if (!m_font.CreateFontIndirect(&m_logFont))
         return;
     m_bHasFont = 1;
+    OnPrepareZoomFont();  // the zoom goes on from the new size
     UpdateTabWidth();
 
     if (m_bHasFocus) {

@@ -48,3 +48,22 @@ inline DWORD DisplayLineStart(const BYTE* lpText, DWORD dwPos) {
         --dwPos;
     return dwPos;
 }
+
+// Advance of a TAB that starts at x w: to the next multiple of the tab width
+// (a whole width when w already stands on one). A zero tab width, which no
+// font gives, advances nothing rather than dividing by zero.
+inline int TabAdvance(int w, int nTabWidth) { return nTabWidth > 0 ? nTabWidth - w % nTabWidth : 0; }
+
+// Moves the caret to dwTarget, a character start, keeping its line number:
+// the line breaks between the two offsets are counted.
+inline void SetCaretOffset(CVelloraDoc* pDoc, const BYTE* lpText, DWORD dwTarget) {
+    DWORD dwLine = pDoc->m_dwCaretLine;
+    if (dwTarget > pDoc->m_dwCaret) {
+        for (DWORD i = pDoc->m_dwCaret; i < dwTarget; ++i)
+            dwLine += IsLineBreak(lpText[i]);
+    } else {
+        for (DWORD i = dwTarget; i < pDoc->m_dwCaret; ++i)
+            dwLine -= IsLineBreak(lpText[i]);
+    }
+    pDoc->SetCaret(dwTarget, dwLine);
+}

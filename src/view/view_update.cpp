@@ -11,6 +11,9 @@ void CVelloraView::OnUpdate(CView*, LPARAM lHint, CObject* pHint) {
     // before OnInitialUpdate: the tab width is needed first.
     if (m_nTabWidth <= 0)
         UpdateTabWidth();
+    // The marks of the matches may change anywhere in the window.
+    if (m_matchMarks.bOn && lHint != HINT_CARET_ADVANCED)
+        InvalidateRect(nullptr, TRUE);
     switch (lHint) {
     case HINT_INSERTED:
     case HINT_DELETED: {

@@ -145,12 +145,20 @@ TEST_F(CommandsTest, EveryCommandReachesThePartThatCarriesItOut) {
         {ID_ENC_KSC, {}, [&] { EXPECT_EQ(Doc()->m_nEncoding, ENC_KSC); }},
         {ID_ENC_PROPRIETARY, {}, [&] { EXPECT_EQ(Doc()->m_nEncoding, ENC_PROPRIETARY); }},
         {ID_ENC_DETECT, [&] { SetText(kBig5Mail); }, [&] { EXPECT_EQ(Doc()->m_nEncoding, ENC_BIG5); }},
-        {ID_ENC_DETECT_ON_OPEN, {}, [&] { EXPECT_TRUE(CVelloraDoc::IsDetectOnOpen()); }},
+        // On at first start: the command turns it off.
+        {ID_ENC_DETECT_ON_OPEN, {}, [&] { EXPECT_FALSE(CVelloraDoc::IsDetectOnOpen()); }},
         {ID_EDIT_FIND, {}, [&] { EXPECT_EQ(LastDialog(), IDD_FIND); }},
         // Without a search text, Find Next and Find Previous ask for one.
         {ID_EDIT_REPEAT, {}, [&] { EXPECT_EQ(LastDialog(), IDD_FIND); }},
         {ID_EDIT_FIND_PREV, {}, [&] { EXPECT_EQ(LastDialog(), IDD_FIND); }},
         {ID_EDIT_REPLACE, {}, [&] { EXPECT_EQ(LastDialog(), IDD_REPLACE); }},
+        {ID_EDIT_GOTO, {}, [&] { EXPECT_EQ(LastDialog(), IDD_GOTO); }},
+        // Grey for an untitled document, so it is not run (test_app_desktop
+        // runs it on a file).
+        {ID_FILE_RELOAD, {}, {}},
+        {ID_VIEW_ZOOM_IN, {}, [&] { EXPECT_EQ(View()->GetZoom(), 1); }},
+        {ID_VIEW_ZOOM_OUT, {}, [&] { EXPECT_EQ(View()->GetZoom(), -1); }},
+        {ID_VIEW_ZOOM_RESET, [&] { View()->SetZoom(3); }, [&] { EXPECT_EQ(View()->GetZoom(), 0); }},
         {ID_OPTIONS_TABSTOP, {}, [&] { EXPECT_EQ(LastDialog(), IDD_TABSTOP); }},
         {ID_OPTIONS_WRAP, {}, [&] { EXPECT_EQ(View()->m_bWrap, 1); }},
         {ID_APP_ABOUT, {}, [&] { EXPECT_EQ(LastDialog(), IDD_ABOUTBOX); }},

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -15,6 +16,12 @@
 #include "app_fixture.h"
 #include "framework/cmd_target.h"
 #include "framework/dbcs.h"
+#include "framework/app_host.h"
+#include "framework/clipboard.h"
+#include "framework/headless/recording_app_host.h"
+#include "framework/messages.h"
+#include "framework/wheel.h"
+#include "view/vellora_view.h"
 #include "res/resource.h"
 
 namespace {
@@ -30,6 +37,7 @@ class FeaturesTest : public AppFixture {
 protected:
     CRecordingAppHost& Boxes() { return m_platform.m_app; }
     std::string Caption() const { return Host()->m_strCaption; }
+    CVelloraView* View() const { return dynamic_cast<CVelloraView*>(Frame()->GetActiveView()); }
     std::string NewFile(const std::string& name, const std::string& bytes) {
         std::string path = m_dir / name;
         WriteBytes(path, bytes);
@@ -227,26 +235,174 @@ TEST_F(FeaturesTest, DetectSwitchesToTheMailsEncodingAndPlainAsciiKeepsTheOneInF
     EXPECT_EQ(Pane(5), "Shift JIS");
 }
 
-TEST_F(FeaturesTest, DetectOnOpenIsOffByDefaultAndKeptInTheSettingsFile) {
+TEST_F(FeaturesTest, DetectOnOpenIsOnAtFirstStartAndTurnedOffStaysOff) {
     const std::string mail = NewFile("mail-sjis.txt", kSjisMail);
     Start();
     m_platform.m_dialogs.QueueFileName(mail);
     Command(ID_FILE_OPEN);
-    EXPECT_EQ(Doc()->m_nEncoding, ENC_LATIN1) << "off: File Open keeps the encoding";
+    EXPECT_EQ(Doc()->m_nEncoding, ENC_SJIS) << "on at first start: File Open detects";
+    EXPECT_EQ(Pane(5), "Shift JIS LF");  // the mail's lines end in LF alone
 
     Command(ID_ENC_DETECT_ON_OPEN);
+    Command(ID_ENC_LATIN1);
     Finish();
-    EXPECT_NE(ReadBytes(IniPath()).value_or("").find("DetectOnOpen=1"), std::string::npos);
+    EXPECT_NE(ReadBytes(IniPath()).value_or("").find("DetectOnOpen=0"), std::string::npos);
 
-    // The next run reads it back and detects on every open.
+    // The next run reads it back: off, File Open leaves the encoding.
     Start();
     CCmdUI ui(ID_ENC_DETECT_ON_OPEN);
     Frame()->UpdateCmdUI(&ui);
-    EXPECT_EQ(ui.m_nCheck, 1);
+    EXPECT_EQ(ui.m_nCheck, 0);
     m_platform.m_dialogs.QueueFileName(mail);
     Command(ID_FILE_OPEN);
-    EXPECT_EQ(Doc()->m_nEncoding, ENC_SJIS);
-    EXPECT_EQ(Pane(5), "Shift JIS LF");  // the mail's lines end in LF alone
+    EXPECT_EQ(Doc()->m_nEncoding, ENC_LATIN1) << "off: File Open keeps the encoding";
+}
+
+// Another program changes the file while the editor is in the background:
+// the window's activation says so at once.
+TEST_F(FeaturesTest, ActivationReloadsAnUnchangedTextAndAsksAboutAnEditedOne) {
+    const std::string path = NewFile("log.txt", "one\r\ntwo\r\nthree\r\n");
+    Start(path);
+    View()->GoToLine(1);
+    Frame()->OnActivate(TRUE);
+    EXPECT_TRUE(Boxes().m_messageBoxes.empty()) << "nothing changed: nothing said";
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    WriteBytes(path, "one\r\nTWO\r\nthree\r\nfour\r\n");
+    Frame()->OnActivate(TRUE);
+    EXPECT_TRUE(Boxes().m_messageBoxes.empty()) << "no unsaved edits: reloaded without asking";
+    EXPECT_EQ(DocText(), "one\nTWO\nthree\nfour\n");
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(Doc()->m_dwCaretLine, 1u) << "the caret keeps its line";
+
+    // With edits: asked, Keep my text keeps them, and the same change is
+    // not asked about again.
+    Doc()->InsertText("mine ");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    WriteBytes(path, "theirs\r\n");
+    Boxes().QueueAnswer(1);
+    Frame()->OnActivate(TRUE);
+    ASSERT_EQ(Boxes().m_messageBoxes.size(), 1u);
+    EXPECT_EQ(Boxes().m_messageBoxes[0].text,
+              path + " has been changed by another program. Reload it, losing your changes, or keep your text?");
+    EXPECT_EQ(Boxes().m_messageBoxes[0].buttons, (std::vector<std::string>{"&Reload", "&Keep my text"}));
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_NE(DocText().find("mine "), std::string::npos);
+    Frame()->OnActivate(TRUE);
+    EXPECT_EQ(Boxes().m_messageBoxes.size(), 1u);
+
+    // File > Reload asks too; Reload reads the file in the document's encoding.
+    Command(ID_ENC_BIG5);
+    Boxes().QueueAnswer(0);
+    Command(ID_FILE_RELOAD);
+    EXPECT_EQ(DocText(), "theirs\n");
+    EXPECT_EQ(Doc()->m_nEncoding, ENC_BIG5) << "the encoding stays: no detection";
+    EXPECT_FALSE(Doc()->IsModified());
+
+    // Deleted: said once, and the text stays, modified, so Save writes it.
+    std::filesystem::remove(path);
+    Frame()->OnActivate(TRUE);
+    ASSERT_EQ(Boxes().m_messageBoxes.size(), 3u);
+    EXPECT_EQ(Boxes().m_messageBoxes[2].text,
+              path + " has been deleted or moved away. Your text stays here; Save writes it again.");
+    EXPECT_TRUE(Doc()->IsModified());
+    Frame()->OnActivate(TRUE);
+    EXPECT_EQ(Boxes().m_messageBoxes.size(), 3u);
+    Command(ID_FILE_SAVE);
+    EXPECT_EQ(ReadBytes(path), "theirs\r\n");
+}
+
+// A box that comes before the first idle pass (the file on the command line
+// cannot be opened) has the status bar's real values behind it, not the
+// panes' width texts.
+class PaneWatchingHost : public CRecordingAppHost {
+public:
+    std::function<void()> m_onBox;
+    int MessageBox(const std::string& text, const std::string& caption, UINT type) override {
+        if (m_onBox)
+            m_onBox();
+        return CRecordingAppHost::MessageBox(text, caption, type);
+    }
+};
+
+TEST_F(FeaturesTest, TheStatusPanesAreRealWhileAStartUpErrorIsUp) {
+    PaneWatchingHost host;
+    std::vector<std::string> seen;
+    host.m_onBox = [&] {
+        for (int i = 1; i <= 5; ++i)
+            seen.push_back(Pane(i));
+    };
+    AfxSetHost(&host);
+    Start(m_dir / "");  // a folder: File Open refuses it
+    AfxSetHost(&m_platform.m_app);
+    ASSERT_EQ(host.m_messageBoxes.size(), 1u);
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "", "", "00000001", "Latin-1"}));
+}
+
+TEST_F(FeaturesTest, ReloadIsGreyForAnUntitledDocument) {
+    Start();
+    CCmdUI ui(ID_FILE_RELOAD);
+    Frame()->UpdateCmdUI(&ui);
+    EXPECT_FALSE(ui.m_bEnabled);
+}
+
+TEST_F(FeaturesTest, GoToMovesTheCaretToTheLineItsNumberNamesAndRefusesOthers) {
+    std::string text;
+    for (int i = 1; i <= 40; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    Start(NewFile("forty.txt", text));
+    auto& dialogs = m_platform.m_dialogs;
+    dialogs.QueueAttempt({{IDC_GOTO_LINE, "42"}});  // past the end: refused
+    dialogs.QueueAttempt({{IDC_GOTO_LINE, "30"}});
+    Command(ID_EDIT_GOTO);
+    EXPECT_EQ(dialogs.m_runs.back().m_nIDTemplate, IDD_GOTO);
+    EXPECT_EQ(dialogs.m_runs.back().m_initialTexts.at(IDC_GOTO_LINE), "1");
+    EXPECT_EQ(dialogs.m_runs.back().m_nAttempts, 2);
+    ASSERT_FALSE(Boxes().m_messageBoxes.empty());
+    EXPECT_EQ(Boxes().m_messageBoxes[0].text, "Please enter an integer between 1 and 41.");
+    EXPECT_EQ(Doc()->m_dwCaretLine, 29u);
+    EXPECT_EQ(Pane(4), "00000030");
+    const std::string at = DocText().substr(Doc()->m_dwCaret, 8);
+    EXPECT_EQ(at, "line 30\n");
+    // In view: the top line is at most the caret's, the window reaches it.
+    EXPECT_LE(View()->GetTopLine(), 29u);
+}
+
+TEST_F(FeaturesTest, ZoomChangesTheScreenFontForTheSessionOnly) {
+    Start();
+    const int lh = View()->GetLineHeight();
+    Command(ID_VIEW_ZOOM_IN);
+    Command(ID_VIEW_ZOOM_IN);
+    const int larger = View()->GetLineHeight();
+    EXPECT_GT(larger, lh);
+    Command(ID_VIEW_ZOOM_OUT);
+    EXPECT_LT(View()->GetLineHeight(), larger);
+    EXPECT_GT(View()->GetLineHeight(), lh);
+    Command(ID_VIEW_ZOOM_RESET);
+    EXPECT_EQ(View()->GetLineHeight(), lh);
+    // Ctrl with the wheel: a notch away from the user is a step larger.
+    View()->OnMouseWheel(MK_CONTROL, WHEEL_DELTA, CPoint(0, 0));
+    EXPECT_EQ(View()->GetZoom(), 1);
+    EXPECT_EQ(View()->GetTopLine(), 0u);
+    View()->OnMouseWheel(MK_CONTROL, -2 * WHEEL_DELTA, CPoint(0, 0));
+    EXPECT_EQ(View()->GetZoom(), -1);
+    Finish();
+    EXPECT_EQ(ReadBytes(IniPath()).value_or("").find("Zoom"), std::string::npos) << "not kept";
+}
+
+TEST_F(FeaturesTest, TheRightButtonOpensTheEditCommandsAndRunsTheOneChosen) {
+    Start();
+    Doc()->InsertText("copy me");
+    View()->OnEditSelectAll();
+    Host()->m_nPopupChoice = ID_EDIT_COPY;
+    Host()->GetViewWindow()->ContextMenu(10, 5);
+    ASSERT_EQ(Host()->m_popupMenus.size(), 1u);
+    EXPECT_EQ(Host()->m_popupMenus[0], (std::vector<UINT>{ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_CUT, ID_EDIT_COPY,
+                                                          ID_EDIT_PASTE, 0, ID_SELECTALL}));
+    // Their states as the update handlers set them: nothing to redo.
+    EXPECT_EQ(Host()->m_popupEnabled[0], (std::vector<bool>{true, false, false, true, true, false, false, true}));
+    EXPECT_EQ(m_platform.m_clipboard.GetBytes(CF_TEXT), std::string("copy me", 8));
+    EXPECT_TRUE(View()->m_bSelection) << "a click inside the selection keeps it";
 }
 
 }  // namespace

@@ -33,14 +33,14 @@ const std::vector<Command>& CommandTable() {
         {ID_FILE_NEW, 57600, {"&File", "&New\tCtrl+N"}, {"Ctrl+N"}, true, "Create a new document"},
         {ID_FILE_OPEN, 57601, {"&File", "&Open...\tCtrl+O"}, {"Ctrl+O"}, true, "Open an existing document"},
         {ID_FILE_SAVE, 57603, {"&File", "&Save\tCtrl+S"}, {"Ctrl+S"}, true, "Save the active document"},
-        {ID_FILE_SAVE_AS, 57604, {"&File", "Save &As..."}, {}, false,
+        {ID_FILE_SAVE_AS, 57604, {"&File", "Save &As...\tCtrl+Shift+S"}, {"Ctrl+Shift+S"}, false,
          "Save the active document with a new name"},
         {ID_FILE_PRINT, 57607, {"&File", "&Print...\tCtrl+P"}, {"Ctrl+P"}, true, "Print the active document"},
         {ID_FILE_PRINT_PREVIEW, 57608, {"&File", "Print Pre&view"}, {}, false, "Display full pages"},
         {ID_FILE_PRINT_SETUP, 57606, {"&File", "P&rint Setup..."}, {}, false,
          "Change the printer and printing options"},
         {ID_FILE_MRU_FILE1, 57616, {"&File", "Recent File"}, {}, false, "Open this document"},
-        {ID_APP_EXIT, 57665, {"&File", "E&xit"}, {}, false, "Quit the application; prompts to save documents"},
+        {ID_APP_EXIT, 57665, {"&File", "E&xit\tCtrl+Q"}, {"Ctrl+Q"}, false, "Quit the application; prompts to save documents"},
         {ID_EDIT_UNDO, 57643, {"&Edit", "&Undo\tCtrl+Z"}, {"Ctrl+Z"}, false, "Undo the last action"},
         {ID_EDIT_REDO, 57644, {"&Edit", "&Redo\tCtrl+Y"}, {"Ctrl+Y", "Ctrl+Shift+Z"}, false,
          "Redo the previously undone action"},
@@ -58,6 +58,14 @@ const std::vector<Command>& CommandTable() {
          "Find the previous occurrence of the text"},
         {ID_EDIT_REPLACE, 57641, {"&Edit", "R&eplace...\tCtrl+H"}, {"Ctrl+H"}, false,
          "Replace the specified text with different text"},
+        {ID_EDIT_GOTO, 32794, {"&Edit", "&Go To...\tCtrl+G"}, {"Ctrl+G"}, false,
+         "Move to the line with the given number"},
+        {ID_FILE_RELOAD, 32795, {"&File", "Re&load"}, {}, false,
+         "Open the file again from the disk, in its encoding"},
+        {ID_VIEW_ZOOM_IN, 32796, {"&View", "Zoom &In\tCtrl++"}, {"Ctrl++"}, false, "Show the text larger"},
+        {ID_VIEW_ZOOM_OUT, 32797, {"&View", "Zoom &Out\tCtrl+-"}, {"Ctrl+-"}, false, "Show the text smaller"},
+        {ID_VIEW_ZOOM_RESET, 32798, {"&View", "&Normal Size\tCtrl+0"}, {"Ctrl+0"}, false,
+         "Show the text in the chosen font size"},
         {ID_VIEW_TOOLBAR, 59392, {"&View", "&Toolbar"}, {}, false, "Show or hide the toolbar"},
         {ID_VIEW_STATUS_BAR, 59393, {"&View", "&Status Bar"}, {}, false, "Show or hide the status bar"},
         {ID_UUENCODE_DOC, 32782, {"&Tools", "UU&ENCODE", "&Document"}, {}, false,
@@ -144,6 +152,12 @@ std::string KeyName(const ACCELENTRY& a) {
         name += "Insert";
     else if (a.nKey == 0x2E)
         name += "Delete";
+    else if (a.nKey >= '0' && a.nKey <= '9')
+        name += char(a.nKey);
+    else if (a.nKey == 0xBB)
+        name += "+";
+    else if (a.nKey == 0xBD)
+        name += "-";
     else if (a.nKey >= 0x70 && a.nKey <= 0x7B)
         name += "F" + std::to_string(a.nKey - 0x70 + 1);
     else
@@ -194,14 +208,17 @@ TEST(ResMenu, MenuHoldsOnlyTheTableCommandsInTheirOrderWithTheirSeparators) {
     EXPECT_EQ(top, (std::vector<std::string>{"&File", "&Edit", "&View", "&Tools", "&Options", "&Help"}));
     auto menu = GetMainMenu();
     EXPECT_EQ(Layout(menu[0]),
-              (std::vector<std::string>{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "-",
+              (std::vector<std::string>{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S",
+                                        "Save &As...\tCtrl+Shift+S", "Re&load", "-",
                                         "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-",
-                                        "Recent File", "-", "E&xit"}));
+                                        "Recent File", "-", "E&xit\tCtrl+Q"}));
     EXPECT_EQ(Layout(menu[1]),
               (std::vector<std::string>{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
                                         "&Paste\tCtrl+V", "-", "&Select All\tCtrl+A", "-", "&Find...\tCtrl+F",
-                                        "Find &Next\tF3", "Find Pre&vious\tShift+F3", "R&eplace...\tCtrl+H"}));
-    EXPECT_EQ(Layout(menu[2]), (std::vector<std::string>{"&Toolbar", "&Status Bar"}));
+                                        "Find &Next\tF3", "Find Pre&vious\tShift+F3", "R&eplace...\tCtrl+H",
+                                        "&Go To...\tCtrl+G"}));
+    EXPECT_EQ(Layout(menu[2]), (std::vector<std::string>{"&Toolbar", "&Status Bar", "-", "Zoom &In\tCtrl++",
+                                                         "Zoom &Out\tCtrl+-", "&Normal Size\tCtrl+0"}));
     EXPECT_EQ(Layout(menu[3]), (std::vector<std::string>{"UU&ENCODE >", "UU&DECODE >", "-", "&Insert CR/LF",
                                                          "De&lete CR/LF"}));
     EXPECT_EQ(Layout(menu[4]), (std::vector<std::string>{"Set &Font ...", "&Document Encoding >", "-",
@@ -251,10 +268,11 @@ TEST(ResAccelerators, InResourceOrderUniqueAndNeverHighlightingTheMenu) {
         EXPECT_TRUE(a.fFlags & ACCF_VIRTKEY) << KeyName(a);
         EXPECT_TRUE(a.fFlags & ACCF_NOINVERT) << KeyName(a);
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"Ctrl+A", "Ctrl+C", "Ctrl+F", "Ctrl+H", "Ctrl+N", "Ctrl+O",
-                                               "Ctrl+P", "Ctrl+S", "Ctrl+V", "Shift+Delete", "F3", "Shift+F3",
-                                               "F6", "Shift+F6", "Ctrl+Insert", "Shift+Insert", "Ctrl+X", "Ctrl+Y",
-                                               "Ctrl+Z", "Ctrl+Shift+Z"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"Ctrl+A", "Ctrl+C", "Ctrl+F", "Ctrl+G", "Ctrl+H", "Ctrl+N",
+                                               "Ctrl+O", "Ctrl+P", "Ctrl+Q", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+V",
+                                               "Shift+Delete", "F3", "Shift+F3", "F6", "Shift+F6", "Ctrl+Insert",
+                                               "Shift+Insert", "Ctrl+X", "Ctrl+Y", "Ctrl+Z", "Ctrl+Shift+Z",
+                                               "Ctrl++", "Ctrl+-", "Ctrl+0"}));
 }
 
 TEST(ResMenu, KeyNamesShownInTheMenuAreBoundToTheItemsCommand) {

@@ -118,25 +118,34 @@ TEST(ResDialogs, TemplatesHoldTheirControlsAtTheirPlaces) {
           {DLGCTL_EDIT, 1001, "", 15, 20, 155, 14},
           {DLGCTL_DEFPUSHBUTTON, 1, "OK", 25, 45, 50, 14},
           {DLGCTL_PUSHBUTTON, 2, "Cancel", 100, 45, 50, 14}}},
-        // Find and Replace, beyond the design's three.
-        {IDD_FIND, 104, "Find", 0, 0, 252, 54,
+        // Find and Replace, beyond the design's three: modeless, with the
+        // session's texts in their lists and a line for what was found.
+        {IDD_FIND, 104, "Find", 0, 0, 252, 64,
          {{DLGCTL_STATIC, IDC_STATIC, "Fi&nd what:", 6, 8, 44, 8},
-          {DLGCTL_EDIT, 1002, "", 52, 6, 130, 12},
+          {DLGCTL_COMBOBOX, 1002, "", 52, 6, 130, 12},
           {DLGCTL_CHECKBOX, 1004, "Match &case", 6, 26, 80, 10},
           {DLGCTL_CHECKBOX, 1005, "&Wrap around", 6, 38, 80, 10},
+          {DLGCTL_STATIC, 1009, "", 6, 52, 240, 8},
           {DLGCTL_DEFPUSHBUTTON, IDOK, "&Find Next", 190, 5, 56, 14},
-          {DLGCTL_PUSHBUTTON, IDCANCEL, "Cancel", 190, 23, 56, 14}}},
-        {IDD_REPLACE, 105, "Replace", 0, 0, 252, 78,
+          {DLGCTL_PUSHBUTTON, IDCANCEL, "Close", 190, 23, 56, 14}}},
+        {IDD_REPLACE, 105, "Replace", 0, 0, 252, 90,
          {{DLGCTL_STATIC, IDC_STATIC, "Fi&nd what:", 6, 8, 48, 8},
-          {DLGCTL_EDIT, 1002, "", 56, 6, 126, 12},
+          {DLGCTL_COMBOBOX, 1002, "", 56, 6, 126, 12},
           {DLGCTL_STATIC, IDC_STATIC, "Re&place with:", 6, 26, 48, 8},
-          {DLGCTL_EDIT, 1003, "", 56, 24, 126, 12},
+          {DLGCTL_COMBOBOX, 1003, "", 56, 24, 126, 12},
           {DLGCTL_CHECKBOX, 1004, "Match &case", 6, 44, 80, 10},
           {DLGCTL_CHECKBOX, 1005, "&Wrap around", 6, 56, 80, 10},
+          {DLGCTL_STATIC, 1009, "", 6, 78, 180, 8},
           {DLGCTL_DEFPUSHBUTTON, IDOK, "&Find Next", 190, 5, 56, 14},
           {DLGCTL_PUSHBUTTON, 1006, "&Replace", 190, 23, 56, 14},
           {DLGCTL_PUSHBUTTON, 1007, "Replace &All", 190, 41, 56, 14},
-          {DLGCTL_PUSHBUTTON, IDCANCEL, "Cancel", 190, 59, 56, 14}}},
+          {DLGCTL_PUSHBUTTON, IDCANCEL, "Close", 190, 59, 56, 14}}},
+        // Go To Line.
+        {IDD_GOTO, 106, "Go To Line", 0, 0, 187, 42,
+         {{DLGCTL_STATIC, IDC_STATIC, "&Line number:", 6, 8, 50, 8},
+          {DLGCTL_EDIT, 1008, "", 58, 6, 60, 12},
+          {DLGCTL_DEFPUSHBUTTON, IDOK, "OK", 131, 5, 50, 14},
+          {DLGCTL_PUSHBUTTON, IDCANCEL, "Cancel", 131, 22, 50, 14}}},
     };
     EXPECT_EQ(GetDialogTemplates().size(), std::size(expected));
     for (const Dialog& d : expected) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -73,6 +74,18 @@ TEST_F(QtMainWindow, OpensOnAnUntitledDocumentWithItsBarsAndTheFocusInTheView) {
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(Pane(i), QString());
     EXPECT_TRUE(Window()->windowIcon().availableSizes().size() >= 4);
+}
+
+// At any scale the window opens inside the screen's free area, its status
+// bar and scroll bars with it (the suite runs at QT_SCALE_FACTOR=2 too,
+// where 800 x 600 is more than the screen holds).
+TEST_F(QtMainWindow, TheWindowOpensInsideTheScreensFreeArea) {
+    Start();
+    const QRect avail = Window()->screen()->availableGeometry();
+    EXPECT_TRUE(avail.contains(Window()->frameGeometry()))
+        << avail.width() << "x" << avail.height() << " holds no " << Window()->frameGeometry().width() << "x"
+        << Window()->frameGeometry().height();
+    EXPECT_LE(Window()->width(), 800);
 }
 
 TEST_F(QtMainWindow, TheLinePaneFollowsTheCaretLine) {

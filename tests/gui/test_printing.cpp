@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QDialogButtonBox>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QTest>
@@ -96,6 +98,29 @@ TEST_F(QtPrinting, APrintedPdfHasThePagesTheTextNeedsAndTheirNumbers) {
     }
     // The screen layout is back after printing.
     EXPECT_EQ(DescribeDifference(ViewWindow()->GetImage(), ViewWindow()->PaintFresh()), "");
+}
+
+// Print Setup chooses the printer and its options and prints nothing: its
+// accept button says OK, not Print, and the choice stays for the next job.
+TEST_F(QtPrinting, PrintSetupAcceptsWithOkAndPrintsNothing) {
+    Start();
+    QString title, accept;
+    bool bPageRange = true;
+    QtDialogScript::Push([&](QDialog* d) {
+        auto* dialog = qobject_cast<QPrintDialog*>(d);
+        ASSERT_NE(dialog, nullptr);
+        title = d->windowTitle();
+        auto* buttons = d->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        accept = buttons->button(QDialogButtonBox::Ok)->text();
+        bPageRange = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    Menu(ID_FILE_PRINT_SETUP);
+    EXPECT_EQ(title, QStringLiteral("Print Setup"));
+    EXPECT_EQ(accept, QStringLiteral("OK"));
+    EXPECT_FALSE(bPageRange);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("out.pdf"))));
 }
 
 TEST_F(QtPrinting, PrintPreviewShowsThePagesAndKeepsItsPageCountAsASetting) {

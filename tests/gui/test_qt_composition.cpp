@@ -12,12 +12,14 @@
 #include <QTextCharFormat>
 
 #include "framework/dbcs.h"
+#include "framework/text_decoder.h"
 #include "framework/qt/qt_image_device.h"
 #include "framework/qt/qt_main_window.h"
 #include "framework/qt/qt_view_window.h"
 #include "gui_support.h"
 #include "qt_app_fixture.h"
 #include "res/resource.h"
+#include "view/vellora_view.h"
 
 namespace {
 
@@ -214,6 +216,182 @@ TEST_F(QtCompositionInTheEditor, ACharacterTheEncodingLacksIsNamedInTheStatusBar
     Menu(ID_EDIT_PASTE);
     EXPECT_EQ(DocText().substr(DocText().size() - 3), "x?y");
     EXPECT_EQ(Pane(0), QString::fromUtf8("한 cannot be written in Shift JIS: typed as ?"));
+}
+
+}  // namespace
+
+namespace {
+
+// The input method's cases in the real editor, as sequences of events.
+class QtInputMethod : public QtAppTest {
+protected:
+    QImage Shown() { return ViewWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage Image() { return ViewWindow()->GetImage().convertToFormat(QImage::Format_RGB32); }
+    int CaretX() { return ViewWindow()->GetCaretRect().x(); }
+    int CaretY() { return ViewWindow()->GetCaretRect().y(); }
+    int LineHeight() { return ViewWindow()->GetCaretRect().height(); }
+    QVariant Query(Qt::InputMethodQuery q) { return ViewWidget()->inputMethodQuery(q); }
+    // Columns [x0, x1) of the caret's line as shown equal the image's
+    // columns moved by dx; the count of those that differ.
+    int MovedWrong(const QImage& shown, const QImage& image, int y0, int x0, int x1, int dx) {
+        int wrong = 0;
+        for (int y = y0; y < y0 + LineHeight(); ++y)
+            for (int x = std::max({x0, 0, dx}); x < std::min({x1, image.width(), image.width() + dx}); ++x)
+                wrong += shown.pixel(x, y) != image.pixel(x - dx, y);
+        return wrong;
+    }
+    int Ink(const QImage& shown, int y0, int x0, int x1) {
+        int n = 0;
+        for (int y = y0; y < y0 + LineHeight(); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, shown.width()); ++x)
+                n += qGray(shown.pixel(x, y)) < 80;
+        return n;
+    }
+};
+
+// Clicking elsewhere mid-composition ends it: the old line shows what the
+// view painted (no composition, no stray cursor), the text is unchanged.
+TEST_F(QtInputMethod, AMousePressMidCompositionEndsItAndRepaintsTheOldLine) {
+    Start();
+    Type(QStringLiteral("first line of text"));
+    Key(Qt::Key_Return);
+    Type(QStringLiteral("second line"));
+    Key(Qt::Key_Up);
+    Key(Qt::Key_End);
+    PaintAll();
+    Compose(ViewWidget(), QStringLiteral("zhong wen zhong wen zhong wen zhong wen zhong wen zhong wen"));
+    QApplication::processEvents();
+    const int y = CaretY();
+    auto oldLine = [&](const QImage& i) { return i.copy(0, y, i.width(), LineHeight()); };
+    ASSERT_NE(DescribeDifference(oldLine(Shown()), oldLine(Image())), "") << "the composition shows";
+    QTest::mouseClick(ViewWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(20, y + LineHeight() + 4));
+    Idle();
+    PaintAll();
+    QApplication::processEvents();
+    // The old line as the view painted it, and no composition anywhere: the
+    // window shows the view's image but for the caret, on the next line now.
+    EXPECT_EQ(DescribeDifference(oldLine(Shown()), oldLine(Image())), "");
+    QImage shown = Shown();
+    const QImage image = Image();
+    const QRect caret = ViewWindow()->GetCaretRect();
+    for (int yy = caret.top(); yy <= caret.bottom(); ++yy)
+        for (int xx = caret.left(); xx <= caret.right(); ++xx)
+            shown.setPixel(xx, yy, image.pixel(xx, yy));
+    EXPECT_EQ(DescribeDifference(shown, image), "");
+    EXPECT_EQ(DocText(), "first line of text\nsecond line");
+    EXPECT_EQ(Doc()->m_dwCaretLine, 1u);
+    // A commit the input method sends afterwards goes in where the caret now is.
+    Commit(QStringLiteral("x"));
+    EXPECT_EQ(DocText().substr(19), "sexcond line");
+}
+
+// Over a backwards selection the composition stands where the commit will
+// go, the selection's start, with the selected text out of the picture;
+// after the commit nothing jumps.
+TEST_F(QtInputMethod, ACompositionOverABackwardsSelectionStandsWhereTheCommitGoes) {
+    Start();
+    Type(QStringLiteral("abc defgh ijk"));
+    Key(Qt::Key_Home);
+    for (int i = 0; i < 4; ++i)
+        Key(Qt::Key_Right);
+    const int xStart = CaretX();
+    for (int i = 0; i < 5; ++i)
+        Key(Qt::Key_Right);
+    const int xEnd = CaretX();
+    for (int i = 0; i < 5; ++i)
+        Key(Qt::Key_Left, Qt::ShiftModifier);  // "defgh", caret at its start
+    PaintAll();
+    const QImage image = Image();
+    const int y = CaretY();
+    const QString text = QStringLiteral("zz");
+    Compose(ViewWidget(), text);
+    QApplication::processEvents();
+    const QImage shown = Shown();
+    const int w = QFontMetrics(ScreenDefaultFont()->GetQFont()).horizontalAdvance(text);
+    EXPECT_EQ(MovedWrong(shown, image, y, 0, xStart, 0), 0) << "before it: in place";
+    EXPECT_GT(Ink(shown, y, xStart, xStart + w), 10) << "the composition at the selection's start";
+    EXPECT_EQ(MovedWrong(shown, image, y, xStart + w + 2, image.width(), xStart + w - xEnd), 0)
+        << "after it the text behind the selection; the selection is out of sight";
+    // Escape (an empty composition) shows the selection again.
+    Compose(ViewWidget(), QString());
+    QApplication::processEvents();
+    EXPECT_EQ(DescribeDifference(Shown(), Image()), "");
+    Compose(ViewWidget(), text);
+    Commit(text);
+    PaintAll();
+    EXPECT_EQ(DocText(), "abc zz ijk");
+    EXPECT_NEAR(CaretX(), xStart + w, 1);
+}
+
+// Text after a TAB keeps its place while the composition fits before the
+// tab stop, as it will after the commit.
+TEST_F(QtInputMethod, TextAfterATabStaysAtItsStopDuringAComposition) {
+    Start();
+    Type(QStringLiteral("a\tafter the tab"));
+    Key(Qt::Key_Home);
+    Key(Qt::Key_Right);
+    PaintAll();
+    const QImage image = Image();
+    const int y = CaretY();
+    const int xCaret = CaretX();
+    Compose(ViewWidget(), QStringLiteral("i"));
+    QApplication::processEvents();
+    const QImage shown = Shown();
+    const int tab = View()->m_nTabWidth;
+    ASSERT_GT(tab, 0);
+    EXPECT_EQ(MovedWrong(shown, image, y, tab, image.width(), 0), 0) << "after the tab stop: in place";
+    EXPECT_GT(Ink(shown, y, xCaret, tab), 0);
+    Commit(QStringLiteral("i"));
+    PaintAll();
+    EXPECT_EQ(DescribeDifference(Image(), ViewWindow()->PaintFresh()), "");
+}
+
+// The input method reads the caret's paragraph, decoded, at most about a
+// thousand characters each side of the caret.
+TEST_F(QtInputMethod, TheSurroundingTextIsTheCaretsParagraphDecodedAndBounded) {
+    Start();
+    Menu(ID_ENC_GB);
+    Commit(QString::fromUtf8("一二三\n四五六七\n八"));
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Home);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Query(Qt::ImSurroundingText).toString(), QString::fromUtf8("四五六七"));
+    EXPECT_EQ(Query(Qt::ImCursorPosition).toInt(), 2);
+    EXPECT_EQ(Query(Qt::ImAnchorPosition).toInt(), 2);
+    EXPECT_EQ(Query(Qt::ImTextBeforeCursor).toString(), QString::fromUtf8("四五"));
+    EXPECT_EQ(Query(Qt::ImTextAfterCursor).toString(), QString::fromUtf8("六七"));
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(Query(Qt::ImCursorPosition).toInt(), 1);
+    EXPECT_EQ(Query(Qt::ImAnchorPosition).toInt(), 2);
+    EXPECT_EQ(Query(Qt::ImCurrentSelection).toString(), QString::fromUtf8("五"));
+
+    // A long paragraph: a thousand characters each side.
+    Key(Qt::Key_End);
+    Commit(QString(3000, QChar(0x4E00)));
+    for (int i = 0; i < 1500; ++i)
+        Key(Qt::Key_Left);
+    const QString around = Query(Qt::ImSurroundingText).toString();
+    EXPECT_EQ(around.size(), 2000);
+    EXPECT_EQ(Query(Qt::ImCursorPosition).toInt(), 1000);
+}
+
+// Hanja conversion replaces the characters before the cursor: the commit
+// says which, and they are replaced in the document's bytes.
+TEST_F(QtInputMethod, ACommitReplacingSurroundingTextReplacesThoseBytes) {
+    Start();
+    Menu(ID_ENC_KSC);
+    Commit(QString::fromUtf8("x한국y"));
+    Key(Qt::Key_Left);
+    QInputMethodEvent e(QString(), {});
+    e.setCommitString(QString::fromUtf8("韓國"), -2, 2);
+    QApplication::sendEvent(ViewWidget(), &e);
+    Idle();
+    PaintAll();
+    EXPECT_EQ(QString::fromStdU32String(GetTextDecoder(ENC_KSC).Decode(
+                  reinterpret_cast<const BYTE*>(DocText().data()), DWORD(DocText().size()))),
+              QString::fromUtf8("x韓國y"));
+    EXPECT_EQ(DescribeDifference(Image(), ViewWindow()->PaintFresh()), "");
 }
 
 }  // namespace

@@ -222,6 +222,31 @@ TEST_F(QtDialogs, MessageBoxesCarryTheCaptionTheButtonsAndTheIcon) {
     EXPECT_EQ(AfxMessageBox("x", MB_YESNOCANCEL), IDCANCEL);
 }
 
+// A short text under the long caption: the box is wide enough for the whole
+// caption, and it opens centred on its owner.
+TEST_F(QtDialogs, MessageBoxesKeepTheirWholeCaptionAndCentreOnTheirOwner) {
+    QWidget owner;
+    owner.setGeometry(40, 30, 600, 420);
+    owner.show();
+    SetQtDialogOwner(&owner);
+    int cxBox = 0;
+    QPoint centre;
+    QtDialogScript::Push([&](QDialog* d) {
+        cxBox = d->width();
+        centre = d->frameGeometry().center();
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    AfxMessageBox("x");
+    SetQtDialogOwner(nullptr);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    // The title bar holds an icon and three buttons besides the caption:
+    // about 100 pixels in openbox's and most themes.
+    EXPECT_GE(cxBox, QFontMetrics(bold).horizontalAdvance(QStringLiteral("Vellora Windows Application")) + 100);
+    EXPECT_LE((centre - owner.frameGeometry().center()).manhattanLength(), 4)
+        << centre.x() << "," << centre.y();
+}
+
 TEST_F(QtDialogs, MessageBoxesWithButtonsOfTheirOwnGiveTheIndexPressed) {
     const std::vector<std::string> buttons = {"&Recover", "&Discard", "&Later"};
     for (int nPress = 0; nPress < 3; ++nPress) {

@@ -40,6 +40,9 @@ const RunText RUN_TEXTS[] = {
     {ENC_GB, "\xD6\xD0\xCE\xC4x\xA3\xAC\xA1\xA3 mixed"},
     {ENC_SJIS, "\x93\xFA\x96\x7B\x8C\xEA" "abc\x85\x40\x82\xA0\x83\x41"},
     {ENC_KSC, "x\xC7\xD1\xB1\xDBy \xA1\xA1"},
+    // Soft hyphens (Latin-1 AD, KSC A1 A9): a hyphen in a cell of its own.
+    {ENC_LATIN1, "soft\xADhy\xADphen"},
+    {ENC_KSC, "x\xA1\xA9y\xC7\xD1\xA1\xA9"},
 };
 struct RunFace {
     const char* face;
@@ -330,6 +333,32 @@ TEST_F(QtMeasure, AGlyphRunPaintLeavesThePixelsOfAPaintCharacterByCharacter) {
                 EXPECT_NE(DescribeDifference(runs, blank), "");
             }
         }
+    }
+}
+
+// The soft hyphen is shown as a hyphen in a cell of its own, on the screen
+// and on the printed page (both paint per character or by glyph runs, which
+// the test above holds alike): its advance is a hyphen's, and it has ink.
+TEST_F(QtMeasure, ASoftHyphenIsAHyphenInACellOfItsOwn) {
+    std::shared_ptr<CQtFont> font = ScreenDefaultFont();
+    const int hyphen = font->Advance(ENC_LATIN1, reinterpret_cast<const BYTE*>("-"), 1);
+    ASSERT_GT(hyphen, 0);
+    for (const RunText& t : {RunText{ENC_LATIN1, "\xAD"}, RunText{ENC_KSC, "\xA1\xA9"}}) {
+        std::vector<TextUnit> units = MeasuredUnits(*font, t, 5);
+        ASSERT_EQ(units.size(), 1u) << Hex(t.bytes);
+        EXPECT_EQ(units[0].cx, hyphen) << Hex(t.bytes);
+        QImage image(60, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            PaintTextRunPerCharacter(painter, *font, t.nEncoding, 5, 4,
+                                     reinterpret_cast<const BYTE*>(t.bytes.data()), units.data(), 1, units[0].cx);
+        }
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 5; x < 5 + units[0].cx; ++x)
+                ink += qGray(image.pixel(x, y)) < 128;
+        EXPECT_GT(ink, 0) << Hex(t.bytes);
     }
 }
 

@@ -163,7 +163,8 @@ TEST_F(QtWindowInput, TheMouseIsCapturedFromPressToReleaseEvenOutsideTheWindow) 
             got.push_back(e);
     EXPECT_EQ(got, want);
 
-    // The second press of a double-click does nothing; other buttons neither.
+    // The second press of a double-click comes as one (whose default is a
+    // press, as this view keeps it); other buttons do nothing.
     m_view.m_log.clear();
     auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
         QMouseEvent e(type, QPointF(10, 12), Client()->mapToGlobal(QPointF(10, 12)), button, buttons,
@@ -176,7 +177,7 @@ TEST_F(QtWindowInput, TheMouseIsCapturedFromPressToReleaseEvenOutsideTheWindow) 
     send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
     send(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton);
     send(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton);
-    EXPECT_EQ(LogOf("lbutton").size(), 1u);
+    EXPECT_EQ(LogOf("lbutton").size(), 2u);
     EXPECT_EQ(LogOf("up").size(), 2u);
 }
 

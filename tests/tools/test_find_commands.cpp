@@ -1,7 +1,8 @@
 // Find, Find Next, Find Previous, Replace and Replace All as the user runs
-// them: the dialog answered from a script, the match selected on screen
-// (the screen equal to a fresh paint), the message when nothing is found,
-// and the text re-wrapped where a replacement touched it.
+// them: the modeless dialog's buttons pressed from a script, the match
+// selected on screen (the screen equal to a fresh paint), what the dialog
+// says when nothing is found or how many were replaced, the marks of every
+// match, and the text re-wrapped where a replacement touched it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,8 @@
 #include "framework/app.h"
 #include "res/resource.h"
 #include "res/strings.h"
+#include "framework/headless/image.h"
+#include "framework/messages.h"
 #include "view/view_fixture.h"
 
 namespace {
@@ -22,16 +25,25 @@ protected:
     }
     ~FindCommands() override { AfxSetStringSource(nullptr); }
 
-    // Runs the Find (or Replace) dialog with the texts typed and the button.
+    // Opens the Find (or Replace) dialog, or brings it back, and presses the
+    // button with the texts typed.
     void Dialog(UINT nCommand, const std::string& find, int nButton = IDOK, bool bMatchCase = true,
                 bool bWrapAround = true, const std::string& replace = "") {
         std::map<int, std::string> texts{{IDC_FIND_WHAT, find}};
         if (nCommand == ID_EDIT_REPLACE)
             texts[IDC_REPLACE_WITH] = replace;
-        m_h.m_platform.m_dialogs.QueueAttempt(
-            texts, {{IDC_MATCH_CASE, bMatchCase ? 1u : 0u}, {IDC_WRAP_AROUND, bWrapAround ? 1u : 0u}}, nButton);
         m_h.m_view.OnCmdMsg(nCommand, nullptr);
+        m_h.m_platform.m_dialogs.PressInModeless(
+            Template(nCommand),
+            CDialogAttempt{texts, nButton,
+                           {{IDC_MATCH_CASE, bMatchCase ? 1u : 0u}, {IDC_WRAP_AROUND, bWrapAround ? 1u : 0u}}});
     }
+    static UINT Template(UINT nCommand) { return nCommand == ID_EDIT_REPLACE ? IDD_REPLACE : IDD_FIND; }
+    // The line of the open dialog that tells what the last button did.
+    std::string Status(UINT nTemplate = IDD_FIND) const {
+        return m_h.m_platform.m_dialogs.ModelessText(nTemplate, IDC_FIND_STATUS);
+    }
+    bool IsOpen(UINT nTemplate) const { return m_h.m_platform.m_dialogs.FindModeless(nTemplate) != nullptr; }
     std::pair<DWORD, DWORD> Selection() const {
         if (!m_h.m_view.m_bSelection)
             return {m_h.m_doc.m_dwCaret, m_h.m_doc.m_dwCaret};
@@ -75,8 +87,15 @@ TEST_F(FindSjis, KatakanaABeforeAnAFindsOnlyTheRealA) {
     EXPECT_TRUE(Messages().empty());
     m_h.m_view.m_bFindWrapAround = FALSE;
     m_h.m_view.OnCmdMsg(ID_EDIT_REPEAT, nullptr);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Cannot find \"A\"."}));
+    EXPECT_TRUE(IsOpen(IDD_FIND)) << "F3 leaves the dialog open";
+    EXPECT_EQ(Status(), "Cannot find \"A\".") << "said in the dialog, not in a box";
+    EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(Selection(), (std::pair<DWORD, DWORD>{2, 3})) << "a failed search leaves the selection";
+    // With the dialog closed a box says it.
+    m_h.m_platform.m_dialogs.PressInModeless(IDD_FIND, CDialogAttempt{{}, IDCANCEL, {}});
+    EXPECT_FALSE(IsOpen(IDD_FIND));
+    m_h.m_view.OnCmdMsg(ID_EDIT_REPEAT, nullptr);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Cannot find \"A\"."}));
 }
 
 TEST_F(FindSjis, TheTypedKatakanaIsConvertedToTheDocumentsBytes) {
@@ -176,9 +195,12 @@ TEST_F(FindWrapped, ReplaceAllIsOneEditOfTheWholeTextWrappedAgain) {
     EXPECT_TRUE(m_h.InvariantsHold());
     EXPECT_TRUE(m_h.ScreenMatchesFreshPaint());
 
-    // Nothing left to replace: the message, and the text stays.
+    EXPECT_EQ(Status(IDD_REPLACE), "5 replaced.");
+
+    // Nothing left to replace: the dialog says so, and the text stays.
     Dialog(ID_EDIT_REPLACE, "\xE4\xB8\x80", IDC_REPLACE_ALL, true, true, "z");
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Cannot find \"\xE4\xB8\x80\"."}));
+    EXPECT_EQ(Status(IDD_REPLACE), "Cannot find \"\xE4\xB8\x80\".");
+    EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(m_h.Text(), replaced);
 
     // Wrapped as a fresh wrap of that text is. (A second harness installs
@@ -200,30 +222,122 @@ TEST_F(FindCommands, ReplaceWithoutASelectedMatchSelectsTheNextOne) {
     EXPECT_TRUE(m_h.ScreenMatchesFreshPaint());
 }
 
-TEST_F(FindCommands, TheReplaceDialogComesBackUntilCancelOrNothingIsLeft) {
+TEST_F(FindCommands, TheReplaceDialogStaysOpenMatchAfterMatchUntilClosed) {
     m_h.Load("cat dog cat cow");
     auto& dialogs = m_h.m_platform.m_dialogs;
     const std::map<int, UINT> checks{{IDC_MATCH_CASE, 1}, {IDC_WRAP_AROUND, 0}};
     const std::map<int, std::string> texts{{IDC_FIND_WHAT, "cat"}, {IDC_REPLACE_WITH, "emu"}};
-    dialogs.QueueAttempt(texts, checks, IDOK);         // Find Next: the first cat
-    dialogs.QueueAttempt({}, checks, IDC_REPLACE);      // replaced; the second selected
-    dialogs.QueueAttempt({}, checks, IDCANCEL);
     m_h.m_view.OnCmdMsg(ID_EDIT_REPLACE, nullptr);
-    EXPECT_EQ(dialogs.m_runs.size(), 3u);
+    dialogs.PressInModeless(IDD_REPLACE, CDialogAttempt{texts, IDOK, checks});  // the first cat
+    dialogs.PressInModeless(IDD_REPLACE, CDialogAttempt{{}, IDC_REPLACE, checks});  // replaced; the second selected
+    EXPECT_EQ(dialogs.m_runs.size(), 1u) << "one dialog, open all along";
     EXPECT_EQ(m_h.Text(), "emu dog cat cow");
     EXPECT_EQ(Selection(), (std::pair<DWORD, DWORD>{8, 11}));
-    EXPECT_EQ(dialogs.m_runs[1].m_initialTexts.at(IDC_FIND_WHAT), "cat") << "it comes back as it was left";
 
-    // The last one replaced: nothing is left without Wrap Around, the
-    // message says so and the dialog stays closed.
-    dialogs.QueueAttempt({}, checks, IDC_REPLACE);
-    m_h.m_view.OnCmdMsg(ID_EDIT_REPLACE, nullptr);
+    // The last one replaced: nothing is left without Wrap Around; the
+    // dialog says so and stays.
+    dialogs.PressInModeless(IDD_REPLACE, CDialogAttempt{{}, IDC_REPLACE, checks});
     EXPECT_EQ(m_h.Text(), "emu dog emu cow");
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Cannot find \"cat\"."}));
-    EXPECT_EQ(dialogs.m_runs.size(), 4u);
-    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_EQ(Status(IDD_REPLACE), "Cannot find \"cat\".");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(IsOpen(IDD_REPLACE));
     EXPECT_TRUE(m_h.ScreenMatchesFreshPaint());
     EXPECT_TRUE(m_h.InvariantsHold());
+    dialogs.PressInModeless(IDD_REPLACE, CDialogAttempt{{}, IDCANCEL, checks});
+    EXPECT_FALSE(IsOpen(IDD_REPLACE));
+    EXPECT_EQ(dialogs.m_runs.size(), 1u);
+}
+
+TEST_F(FindCommands, TheDialogStartsFromAOneLineSelectionAndKeepsTheSessionsTexts) {
+    m_h.Load("red green\nblue red");
+    m_h.Select(4, 9);  // "green"
+    m_h.m_view.OnCmdMsg(ID_EDIT_FIND, nullptr);
+    auto& dialogs = m_h.m_platform.m_dialogs;
+    EXPECT_EQ(dialogs.m_runs.back().m_initialTexts.at(IDC_FIND_WHAT), "green");
+    dialogs.PressInModeless(IDD_FIND, CDialogAttempt{{}, IDOK, {}});
+    EXPECT_EQ(m_h.m_view.m_strFindWhat, "green");
+    dialogs.PressInModeless(IDD_FIND, CDialogAttempt{{{IDC_FIND_WHAT, "red"}}, IDOK, {}});
+    dialogs.PressInModeless(IDD_FIND, CDialogAttempt{{{IDC_FIND_WHAT, "blue"}}, IDOK, {}});
+    dialogs.PressInModeless(IDD_FIND, CDialogAttempt{{{IDC_FIND_WHAT, "red"}}, IDOK, {}});
+    EXPECT_EQ(dialogs.ModelessList(IDD_FIND, IDC_FIND_WHAT), (std::vector<std::string>{"red", "blue", "green"}))
+        << "newest first, each once";
+    dialogs.PressInModeless(IDD_FIND, CDialogAttempt{{}, IDCANCEL, {}});
+
+    // A selection over a line break does not start a find; the last text does.
+    m_h.Select(6, 12);
+    m_h.m_view.OnCmdMsg(ID_EDIT_REPLACE, nullptr);
+    EXPECT_EQ(dialogs.m_runs.back().m_initialTexts.at(IDC_FIND_WHAT), "red");
+    EXPECT_EQ(dialogs.ModelessList(IDD_REPLACE, IDC_FIND_WHAT), (std::vector<std::string>{"red", "blue", "green"}));
+    // Find while Replace is open: Replace goes, Find comes.
+    m_h.m_view.OnCmdMsg(ID_EDIT_FIND, nullptr);
+    EXPECT_FALSE(IsOpen(IDD_REPLACE));
+    EXPECT_TRUE(IsOpen(IDD_FIND));
+}
+
+// While the dialog is open every match in the window carries a mark: an
+// inverted band along its bottom, on both sides of a soft break.
+TEST_F(FindWrapped, EveryMatchInTheWindowIsMarkedAndEditsKeepTheMarksTrue) {
+    m_h.Load("xx ab xxxxxxab\nab");
+    m_h.SetWrap(1);
+    m_h.MoveCaretTo(0);
+    m_h.Paint();
+    const CPixelImage plain = m_h.Wnd().GetImage();
+    Dialog(ID_EDIT_FIND, "ab");
+    m_h.Paint();
+    EXPECT_TRUE(m_h.ScreenMatchesFreshPaint());
+    // Outside the selected match, the marks are the only change: rows at the
+    // bottom of a line, inverted, under each "ab".
+    const CPixelImage& marked = m_h.Wnd().GetImage();
+    const int lh = m_h.LineHeight();
+    const int band = std::max(2, lh / 6);
+    auto [s, e] = Selection();
+    ASSERT_EQ(s, 3u);
+    int nMarked = 0;
+    for (int y = 0; y < plain.Height(); ++y)
+        for (int x = 0; x < plain.Width(); ++x) {
+            if (plain.At(x, y) == marked.At(x, y))
+                continue;
+            const bool inSelection = y < lh && x >= 25 && x < 45;  // "xx " is 25 px
+            if (inSelection)
+                continue;
+            ++nMarked;
+            EXPECT_GE(y % lh, lh - band) << x << "," << y;
+            EXPECT_EQ(marked.At(x, y), InvertPixel(plain.At(x, y)));
+        }
+    EXPECT_GT(nMarked, 0);
+
+    // Typing "b" after an "a" at a line's end makes a match that the line
+    // below did not have; deleting it takes it away again.
+    m_h.MoveCaretTo(DWORD(m_h.Text().find("\nab")));
+    m_h.Wnd().Char('a');
+    m_h.Wnd().Char('b');
+    m_h.Paint();
+    EXPECT_TRUE(m_h.ScreenMatchesFreshPaint());
+    m_h.Wnd().Char(8);
+    m_h.Paint();
+    EXPECT_TRUE(m_h.ScreenMatchesFreshPaint());
+
+    // A match across a soft break marks both lines; an edit on the second
+    // line that breaks it takes the mark off the first one too, though the
+    // first line's text and layout stay as they were.
+    m_h.Load("yyyyyyyy abcdef");
+    m_h.SetWrap(1);
+    m_h.Paint();
+    ASSERT_EQ(m_h.Text(), "yyyyyyyy \rabcdef");
+    m_h.m_platform.m_dialogs.PressInModeless(IDD_FIND, CDialogAttempt{{{IDC_FIND_WHAT, "y ab"}}, IDOK, {}});
+    m_h.m_view.ClearSelection();
+    m_h.MoveCaretTo(12);  // after "ab"
+    m_h.Paint();
+    EXPECT_TRUE(m_h.ScreenMatchesFreshPaint());
+    m_h.Wnd().Char(8);  // Backspace: "acdef"
+    ASSERT_EQ(m_h.Text(), "yyyyyyyy \racdef");
+    m_h.Paint();
+    EXPECT_TRUE(m_h.ScreenMatchesFreshPaint());
+
+    // Closing the dialog takes every mark away.
+    m_h.m_platform.m_dialogs.PressInModeless(IDD_FIND, CDialogAttempt{{}, IDCANCEL, {}});
+    m_h.Paint();
+    EXPECT_TRUE(m_h.ScreenMatchesFreshPaint());
 }
 
 // Replace All and Replace are one step each in the undo history.

@@ -2,6 +2,7 @@
 // how the selection made with the mouse goes on with the keyboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -121,13 +122,129 @@ TEST(MouseSelection, PressWhileASelectionExistsEndsIt) {
     EXPECT_TRUE(ed.Wnd().GetImage() == plain);
 }
 
-TEST(MouseSelection, ShiftClickDoesNotExtend) {
-    Editor ed("abcdef");
+TEST(MouseSelection, ShiftClickExtendsFromTheCaretOrTheSelectionsStart) {
+    Editor ed("abcdef\nxyz");
     ed.SetCaret(1);
     ed.Wnd().LButtonDown(40, 3, MK_LBUTTON | MK_SHIFT);
     ed.Wnd().LButtonUp(40, 3, MK_SHIFT);
-    EXPECT_FALSE(ed.m_view.m_bSelection);
+    EXPECT_TRUE(ed.m_view.m_bSelection);
+    EXPECT_EQ(ed.m_view.m_dwAnchor, 1u);
     EXPECT_EQ(ed.m_doc.m_dwCaret, 4u);
+    ed.ExpectConsistent();
+    // Again, to the line below and then back before the anchor: the anchor stays.
+    ed.Wnd().LButtonDown(20, 20, MK_LBUTTON | MK_SHIFT);
+    ed.Wnd().LButtonUp(20, 20, MK_SHIFT);
+    EXPECT_EQ(ed.m_view.m_dwAnchor, 1u);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 9u);
+    ed.ExpectConsistent();
+    ed.Wnd().LButtonDown(0, 3, MK_LBUTTON | MK_SHIFT);
+    ed.Wnd().LButtonUp(0, 3, MK_SHIFT);
+    EXPECT_EQ(ed.m_view.m_dwAnchor, 1u);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 0u);
+    ed.ExpectConsistent();
+    // A plain click ends it.
+    ed.Wnd().LButtonDown(30, 3);
+    ed.Wnd().LButtonUp(30, 3);
+    EXPECT_FALSE(ed.m_view.m_bSelection);
+    ed.ExpectConsistent();
+}
+
+// A double-click selects the word under the point: whole characters, a
+// dictionary word in Chinese, a run of one script, a run of spaces.
+struct WordCase {
+    const char* name;
+    std::string text;
+    int nEncoding;
+    int x;  // on the first line
+    DWORD dwStart, dwEnd;
+};
+
+class DoubleClickWord : public testing::TestWithParam<WordCase> {};
+
+TEST_P(DoubleClickWord, SelectsTheWordUnderThePoint) {
+    const WordCase& c = GetParam();
+    Editor ed(c.text, 300, 160, c.nEncoding);
+    ed.Wnd().LButtonDown(c.x, 5);
+    ed.Wnd().LButtonUp(c.x, 5);
+    ed.Wnd().LButtonDblClk(c.x, 5);
+    ed.Wnd().LButtonUp(c.x, 5);
+    EXPECT_TRUE(ed.m_view.m_bSelection);
+    EXPECT_EQ(std::min(ed.m_view.m_dwAnchor, ed.m_doc.m_dwCaret), c.dwStart);
+    EXPECT_EQ(std::max(ed.m_view.m_dwAnchor, ed.m_doc.m_dwCaret), c.dwEnd);
+    EXPECT_FALSE(ed.Wnd().HasCapture());
+    ed.ExpectConsistent();
+}
+
+// Letters 10 px, space 5 px, pairs 20 px.
+INSTANTIATE_TEST_SUITE_P(
+    Words, DoubleClickWord,
+    testing::Values(WordCase{"firstWordLeftHalf", "hello world", ENC_LATIN1, 12, 0, 5},
+                    WordCase{"firstWordLastLetter", "hello world", ENC_LATIN1, 48, 0, 5},
+                    WordCase{"secondWord", "hello world", ENC_LATIN1, 67, 6, 11},
+                    WordCase{"runOfSpaces", "ab   cd", ENC_LATIN1, 27, 2, 5},
+                    WordCase{"latin1Accents", "caf\xE9 ol\xE9", ENC_LATIN1, 35, 0, 4},
+                    WordCase{"punctuationAlone", "a, b", ENC_LATIN1, 12, 1, 2},
+                    // GB: 我们是学生, "we are students": the word 学生.
+                    WordCase{"gbDictionaryWord", "\xCE\xD2\xC3\xC7\xCA\xC7\xD1\xA7\xC9\xFA", ENC_GB, 65,
+                             6, 10},
+                    // Shift JIS: 漢字 then カタカナ; katakana A then AB.
+                    WordCase{"sjisKatakanaRun", "\x8A\xBF\x8E\x9A\x83\x4A\x83\x5E\x83\x4A\x83\x69", ENC_SJIS,
+                             65, 4, 12},
+                    WordCase{"sjisTrailByteIsNoLetter", "\x83\x41" "AB", ENC_SJIS, 25, 2, 4},
+                    WordCase{"sjisPairWhole", "\x83\x41" "AB", ENC_SJIS, 8, 0, 2}),
+    [](const testing::TestParamInfo<WordCase>& i) { return std::string(i.param.name); });
+
+// After a double-click a drag goes on by whole words, keeping the word
+// clicked; after a triple click, by whole lines.
+TEST(MouseSelection, ADragAfterADoubleClickSelectsWholeWords) {
+    Editor ed("hello big world\nnext line here");
+    // Letters 10 px, spaces 5 px: "big" is x 55 to 85, "world" 90 to 140.
+    ed.Wnd().LButtonDown(65, 5);
+    ed.Wnd().LButtonUp(65, 5);
+    ed.Wnd().LButtonDblClk(65, 5);
+    ed.Wnd().MouseMove(102, 5, MK_LBUTTON);  // inside "world"
+    EXPECT_EQ(ed.m_view.m_dwAnchor, 6u);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 15u);
+    ed.ExpectConsistent();
+    ed.Wnd().MouseMove(22, 5, MK_LBUTTON);  // back inside "hello"
+    EXPECT_EQ(ed.m_view.m_dwAnchor, 9u) << "the word clicked stays selected";
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 0u);
+    ed.ExpectConsistent();
+    ed.Wnd().LButtonUp(22, 5);
+    ed.ExpectConsistent();
+
+    ed.Wnd().LButtonTripleClk(20, 5);
+    ed.Wnd().MouseMove(20, 20, MK_LBUTTON);  // the next line
+    EXPECT_EQ(ed.m_view.m_dwAnchor, 0u);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 30u);
+    ed.Wnd().LButtonUp(20, 20);
+    ed.ExpectConsistent();
+    // A plain press and drag goes by characters again.
+    ed.Wnd().LButtonDown(10, 5);
+    ed.Wnd().MouseMove(30, 5, MK_LBUTTON);
+    EXPECT_EQ(ed.m_view.m_dwAnchor, 1u);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 3u);
+    ed.Wnd().LButtonUp(30, 5);
+    ed.ExpectConsistent();
+}
+
+TEST(MouseSelection, TripleClickSelectsTheDisplayLineWithItsBreak) {
+    Editor ed("one\ntwo three\nfour");
+    ed.Wnd().LButtonDown(15, 20);
+    ed.Wnd().LButtonUp(15, 20);
+    ed.Wnd().LButtonDblClk(15, 20);
+    ed.Wnd().LButtonUp(15, 20);
+    ed.Wnd().LButtonTripleClk(15, 20);
+    ed.Wnd().LButtonUp(15, 20);
+    EXPECT_EQ(ed.m_view.m_dwAnchor, 4u);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 14u);
+    ed.ExpectConsistent();
+    // The last line has no break: to the end of the text.
+    ed.Wnd().LButtonTripleClk(5, 36);
+    ed.Wnd().LButtonUp(5, 36);
+    EXPECT_EQ(ed.m_view.m_dwAnchor, 14u);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 18u);
+    ed.ExpectConsistent();
 }
 
 TEST(MouseSelection, ShiftKeyAfterTheReleaseExtendsFromTheSameAnchor) {

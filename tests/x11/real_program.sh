@@ -52,9 +52,11 @@ VPID=$!
 timeout 20 xdotool search --sync --name "Vellora" >/dev/null || fail "no window"
 sleep 1
 
-# Find "A" (Match Case on): the selection is the real A; typing replaces it.
+# Find "A" (Match Case on): the selection is the real A; once the dialog is
+# closed, typing replaces it.
 xdotool key ctrl+f; sleep 0.5
 xdotool type A; xdotool key alt+c Return; sleep 0.5
+xdotool key Escape; sleep 0.3
 [ "$(xclip -o -selection primary)" = "A" ] || fail "the found match is not the primary selection"
 xdotool type Z; xdotool key ctrl+s; sleep 0.7
 tail -c 5 "$WORK/-mail.txt" | od -An -tx1 | grep -q '0a 83 41 5a 0a' || fail "Find matched the trail byte: $(tail -c 5 "$WORK/-mail.txt" | od -An -tx1)"

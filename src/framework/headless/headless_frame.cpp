@@ -221,3 +221,14 @@ void CHeadlessAppPlatform::PrintPreview(CView* pView) {
     AfxPrintDocument(pView, &printer, &info);
     m_nLastPages = printer.GetPages().size();
 }
+
+UINT CHeadlessFrame::TrackPopupMenu(std::span<const UINT> ids) {
+    m_popupMenus.emplace_back(ids.begin(), ids.end());
+    std::vector<bool> enabled;
+    for (UINT nID : ids)
+        enabled.push_back(nID && m_menu[nID].m_bEnabled);
+    m_popupEnabled.push_back(enabled);
+    UINT nChoice = m_nPopupChoice;
+    m_nPopupChoice = 0;
+    return nChoice;
+}

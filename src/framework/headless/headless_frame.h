@@ -70,6 +70,11 @@ public:
     UINT m_nRecentFirst = 0;
     std::vector<std::string> m_recentFiles;  // the recent-file menu as last set
     int m_nRecentMenuChanges = 0;
+    // Popup menus shown (their ids, with their states when shown, from the
+    // menu's records) and the command the next one chooses (0: none).
+    std::vector<std::vector<UINT>> m_popupMenus;
+    std::vector<std::vector<bool>> m_popupEnabled;
+    UINT m_nPopupChoice = 0;
     // The lock keys: set by the test, read by the indicators.
     bool m_bLockKeys[3] = {false, false, false};
 
@@ -89,6 +94,7 @@ public:
     void SetMenuItemState(UINT nID, BOOL bEnabled, int nCheck) override;
     void SetRecentFileMenu(UINT nIDFirst, const std::vector<std::string>& texts) override;
     BOOL IsLockKeyOn(LOCK_KEY key) override;
+    UINT TrackPopupMenu(std::span<const UINT> ids) override;
 
 private:
     friend class CHeadlessAppPlatform;

@@ -95,6 +95,16 @@ void CHeadlessWindow::LButtonUp(int x, int y, UINT nFlags) {
     DeliverMouse(x, y, nFlags, &CWnd::OnLButtonUp);
 }
 
+void CHeadlessWindow::LButtonDblClk(int x, int y, UINT nFlags) {
+    DeliverMouse(x, y, nFlags, &CWnd::OnLButtonDblClk);
+}
+
+void CHeadlessWindow::LButtonTripleClk(int x, int y, UINT nFlags) {
+    DeliverMouse(x, y, nFlags, &CWnd::OnLButtonTripleClk);
+}
+
+void CHeadlessWindow::ContextMenu(int x, int y) { GetView()->OnContextMenu(CPoint(x, y)); }
+
 void CHeadlessWindow::MouseWheel(short zDelta, int x, int y, UINT nFlags) {
     KeysDown keys((nFlags & MK_SHIFT) != 0, (nFlags & MK_CONTROL) != 0);
     GetView()->OnMouseWheel(nFlags, zDelta, CPoint(x, y));

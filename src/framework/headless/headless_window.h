@@ -57,6 +57,9 @@ public:
     void LButtonDown(int x, int y, UINT nFlags = MK_LBUTTON);
     void MouseMove(int x, int y, UINT nFlags = 0);
     void LButtonUp(int x, int y, UINT nFlags = 0);
+    void LButtonDblClk(int x, int y, UINT nFlags = MK_LBUTTON);
+    void LButtonTripleClk(int x, int y, UINT nFlags = MK_LBUTTON);
+    void ContextMenu(int x, int y);
     void MouseWheel(short zDelta, int x = 0, int y = 0, UINT nFlags = 0);
     void HScroll(UINT nSBCode, UINT nPos = 0);
     void VScroll(UINT nSBCode, UINT nPos = 0);

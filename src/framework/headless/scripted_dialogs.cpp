@@ -122,3 +122,80 @@ UINT CScriptedDialogs::IsDlgButtonChecked(CDialog* pDlg, int nIDC) {
     auto it = open->checks.find(nIDC);
     return it == open->checks.end() ? 0 : it->second;
 }
+
+void CScriptedDialogs::SetDlgItemList(CDialog* pDlg, int nIDC, const std::vector<std::string>& items) {
+    if (Open* open = Find(pDlg))
+        open->lists[nIDC] = items;
+}
+
+BOOL CScriptedDialogs::CreateModelessDialog(CDialog* pDlg) {
+    m_runs.push_back(CDialogRun{});
+    m_runs.back().m_nIDTemplate = pDlg->GetTemplateID();
+    Open& open = m_open[pDlg];
+    open = Open{};
+    open.bModeless = true;
+    open.nRun = m_runs.size() - 1;
+    pDlg->OnInitDialog();
+    m_runs[open.nRun].m_initialTexts = open.texts;
+    m_runs[open.nRun].m_initialChecks = open.checks;
+    return TRUE;
+}
+
+void CScriptedDialogs::DestroyModelessDialog(CDialog* pDlg) {
+    Open* open = Find(pDlg);
+    if (!open || !open->bModeless)
+        return;
+    CDialogRun& run = m_runs[open->nRun];
+    run.m_finalTexts = open->texts;
+    run.m_finalChecks = open->checks;
+    run.m_nResult = IDCANCEL;
+    m_open.erase(pDlg);
+}
+
+void CScriptedDialogs::ActivateModelessDialog(CDialog* pDlg) {
+    if (Find(pDlg))
+        ++m_nModelessActivations;
+}
+
+CDialog* CScriptedDialogs::FindModeless(UINT nIDTemplate) const {
+    for (const auto& [pDlg, open] : m_open)
+        if (open.bModeless && pDlg->GetTemplateID() == nIDTemplate)
+            return pDlg;
+    return nullptr;
+}
+
+void CScriptedDialogs::PressInModeless(UINT nIDTemplate, const CDialogAttempt& attempt) {
+    CDialog* pDlg = FindModeless(nIDTemplate);
+    if (!pDlg)
+        return;
+    Open& open = m_open[pDlg];
+    ++m_runs[open.nRun].m_nAttempts;
+    for (auto& [id, text] : attempt.m_texts)
+        open.texts[id] = text;
+    for (auto& [id, check] : attempt.m_checks)
+        open.checks[id] = check;
+    if (attempt.m_nButton == IDOK)
+        pDlg->OnOK();
+    else if (attempt.m_nButton == IDCANCEL)
+        pDlg->OnCancel();
+    else
+        pDlg->OnCmdMsg(UINT(attempt.m_nButton), nullptr);
+}
+
+std::string CScriptedDialogs::ModelessText(UINT nIDTemplate, int nIDC) const {
+    CDialog* pDlg = FindModeless(nIDTemplate);
+    if (!pDlg)
+        return std::string();
+    const Open& open = m_open.at(pDlg);
+    auto it = open.texts.find(nIDC);
+    return it == open.texts.end() ? std::string() : it->second;
+}
+
+std::vector<std::string> CScriptedDialogs::ModelessList(UINT nIDTemplate, int nIDC) const {
+    CDialog* pDlg = FindModeless(nIDTemplate);
+    if (!pDlg)
+        return {};
+    const Open& open = m_open.at(pDlg);
+    auto it = open.lists.find(nIDC);
+    return it == open.lists.end() ? std::vector<std::string>() : it->second;
+}

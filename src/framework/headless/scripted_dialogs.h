@@ -67,6 +67,15 @@ public:
         return m_attempts.size() + m_fonts.size() + m_files.size() + m_prints.size();
     }
 
+    // Modeless dialogs: the one open with the template (nullptr: none), a
+    // press of a button in it after typing the attempt's texts, and what its
+    // controls show now.
+    CDialog* FindModeless(UINT nIDTemplate) const;
+    void PressInModeless(UINT nIDTemplate, const CDialogAttempt& attempt);
+    std::string ModelessText(UINT nIDTemplate, int nIDC) const;
+    std::vector<std::string> ModelessList(UINT nIDTemplate, int nIDC) const;
+    int m_nModelessActivations = 0;
+
     std::vector<CDialogRun> m_runs;
     std::vector<CFontChooserCall> m_fontCalls;
     std::vector<CFilePromptCall> m_fileCalls;
@@ -80,6 +89,10 @@ public:
     void GotoDlgCtrl(CDialog* pDlg, int nIDC) override;
     void CheckDlgButton(CDialog* pDlg, int nIDC, UINT nCheck) override;
     UINT IsDlgButtonChecked(CDialog* pDlg, int nIDC) override;
+    void SetDlgItemList(CDialog* pDlg, int nIDC, const std::vector<std::string>& items) override;
+    BOOL CreateModelessDialog(CDialog* pDlg) override;
+    void DestroyModelessDialog(CDialog* pDlg) override;
+    void ActivateModelessDialog(CDialog* pDlg) override;
     BOOL ChooseFont(CHOOSEFONT* pcf) override;
     BOOL DoPromptFileName(std::string& fileName, const std::string& title, DWORD dwFlags,
                           BOOL bOpen) override;
@@ -94,6 +107,8 @@ private:
     struct Open {
         std::map<int, std::string> texts;
         std::map<int, UINT> checks;
+        std::map<int, std::vector<std::string>> lists;
+        bool bModeless = false;
         std::size_t nRun;  // its record in m_runs
         bool bEnded = false;
         int nResult = IDCANCEL;

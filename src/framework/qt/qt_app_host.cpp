@@ -1,6 +1,7 @@
 #include "framework/qt/qt_app_host.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -21,8 +22,23 @@ QMessageBox::Icon IconOf(UINT type) {
     }
 }
 
+// Room for the caption: QMessageBox sizes itself to its text, and a short
+// text under a long caption has the window manager cut the caption. The
+// width allows for the title bar's icon and buttons.
+constexpr int TITLE_BAR_EXTRA = 140;
+
+void MakeRoomForCaption(QMessageBox& box) {
+    QFont title = box.font();
+    title.setBold(true);
+    const int cx = QFontMetrics(title).horizontalAdvance(box.windowTitle()) + TITLE_BAR_EXTRA;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(cx, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
 // While the wait cursor is up the box still shows the arrow.
 void RunBox(QMessageBox& box, bool bWaiting) {
+    MakeRoomForCaption(box);
     if (bWaiting)
         QApplication::setOverrideCursor(Qt::ArrowCursor);
     RunModal(box);

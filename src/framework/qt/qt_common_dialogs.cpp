@@ -1,13 +1,17 @@
 // The common dialogs of the Qt backend: font, file prompt and print dialog.
 // They are Qt's own dialogs rather than the desktop's, so that they carry
 // the program's dialog colours and the one "All Files (*.*)" filter.
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QtMath>
 
+#include "framework/afx_ids.h"
+#include "framework/app.h"
 #include "framework/common_dialogs.h"
 #include "framework/print_info.h"
 #include "framework/qt/qt_dialog_host.h"
@@ -76,19 +80,30 @@ BOOL CQtDialogHost::DoPrintDialog(CPrintInfo* pInfo) {
     if (!pInfo || !m_pPrinter)
         return FALSE;
     QPrintDialog dialog(m_pPrinter, QtDialogOwner());
-    dialog.setWindowTitle(QtTr(N_("Print")));
+    const bool bSetup = pInfo->m_bSetupOnly != FALSE;
+    dialog.setWindowTitle(bSetup ? QString::fromStdString(AfxTr(AfxLoadString(afx::AFX_IDS_PRINT_SETUP_TITLE)))
+                                 : QtTr(N_("Print")));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    int nMin = int(pInfo->GetMinPage());
-    int nMax = int(std::max(pInfo->GetMinPage(), pInfo->GetMaxPage()));
-    dialog.setMinMax(nMin, nMax);
-    if (pInfo->m_nFromPage > pInfo->GetMinPage() || pInfo->m_nToPage < pInfo->GetMaxPage()) {
-        dialog.setFromTo(int(pInfo->m_nFromPage), int(std::min(pInfo->m_nToPage, UINT(nMax))));
-        dialog.setPrintRange(QAbstractPrintDialog::PageRange);
+    if (bSetup) {
+        // Print Setup only chooses the printer and its options: its accept
+        // button says so, and there are no pages to choose.
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        if (auto* pButtons = dialog.findChild<QDialogButtonBox*>())
+            if (QPushButton* pAccept = pButtons->button(QDialogButtonBox::Ok))
+                pAccept->setText(QString::fromStdString(AfxLoadString(afx::AFX_IDS_PRINT_SETUP_ACCEPT)));
     } else {
-        dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        int nMin = int(pInfo->GetMinPage());
+        int nMax = int(std::max(pInfo->GetMinPage(), pInfo->GetMaxPage()));
+        dialog.setMinMax(nMin, nMax);
+        if (pInfo->m_nFromPage > pInfo->GetMinPage() || pInfo->m_nToPage < pInfo->GetMaxPage()) {
+            dialog.setFromTo(int(pInfo->m_nFromPage), int(std::min(pInfo->m_nToPage, UINT(nMax))));
+            dialog.setPrintRange(QAbstractPrintDialog::PageRange);
+        } else {
+            dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+        }
     }
     if (RunModal(dialog) != QDialog::Accepted)
         return FALSE;

@@ -1,12 +1,14 @@
 #include "framework/qt/qt_dialog_host.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "framework/app_host.h"
 #include "framework/dialog.h"
+#include "framework/qt/qt_main_window.h"
 #include "framework/qt/qt_modal.h"
 #include "framework/qt/qt_template_dialog.h"
 #include "framework/resources.h"
@@ -44,6 +46,8 @@ void CQtDialogHost::SetDlgItemText(CDialog* pDlg, int nIDC, const std::string& t
     QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
     if (auto* edit = qobject_cast<QLineEdit*>(w))
         edit->setText(s);
+    else if (auto* combo = qobject_cast<QComboBox*>(w))
+        combo->setEditText(s);
     else if (auto* label = qobject_cast<QLabel*>(w))
         label->setText(s);
     else if (auto* button = qobject_cast<QPushButton*>(w))
@@ -56,6 +60,8 @@ std::string CQtDialogHost::GetDlgItemText(CDialog* pDlg, int nIDC) {
     QString s;
     if (auto* edit = qobject_cast<QLineEdit*>(w))
         s = edit->text();
+    else if (auto* combo = qobject_cast<QComboBox*>(w))
+        s = combo->currentText();
     else if (auto* label = qobject_cast<QLabel*>(w))
         s = label->text();
     else if (auto* button = qobject_cast<QPushButton*>(w))
@@ -71,6 +77,8 @@ void CQtDialogHost::GotoDlgCtrl(CDialog* pDlg, int nIDC) {
     w->setFocus();
     if (auto* edit = qobject_cast<QLineEdit*>(w))
         edit->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
 }
 
 void CQtDialogHost::CheckDlgButton(CDialog* pDlg, int nIDC, UINT nCheck) {
@@ -83,4 +91,62 @@ UINT CQtDialogHost::IsDlgButtonChecked(CDialog* pDlg, int nIDC) {
     CQtTemplateDialog* dialog = FindDialog(pDlg);
     auto* box = qobject_cast<QCheckBox*>(dialog ? dialog->Control(nIDC) : nullptr);
     return box && box->isChecked() ? 1 : 0;
+}
+
+void CQtDialogHost::SetDlgItemList(CDialog* pDlg, int nIDC, const std::vector<std::string>& items) {
+    CQtTemplateDialog* dialog = FindDialog(pDlg);
+    auto* combo = qobject_cast<QComboBox*>(dialog ? dialog->Control(nIDC) : nullptr);
+    if (!combo)
+        return;
+    // The text being typed stays as it is.
+    const QString text = combo->currentText();
+    combo->clear();
+    for (const std::string& item : items)
+        combo->addItem(QString::fromUtf8(item.data(), qsizetype(item.size())));
+    combo->setEditText(text);
+}
+
+BOOL CQtDialogHost::CreateModelessDialog(CDialog* pDlg) {
+    const DIALOGTEMPLATE* pTemplate = pDlg ? AfxFindDialogTemplate(pDlg->GetTemplateID()) : nullptr;
+    if (!pTemplate || m_open.count(pDlg))
+        return FALSE;
+    auto* dialog = new CQtTemplateDialog(*pTemplate, pDlg, QtDialogOwner());
+    dialog->setModal(false);
+    ApplyDialogColors(dialog);
+    if (auto* pMain = qobject_cast<CQtMainWindow*>(QtDialogOwner()))
+        pMain->AddShortcutsTo(dialog);
+    m_open[pDlg] = dialog;
+    m_modeless[pDlg] = dialog;
+    pDlg->OnInitDialog();
+    if (!m_modeless.count(pDlg))
+        return FALSE;  // it closed itself on opening
+    dialog->show();
+    dialog->FocusFirstTabStop();
+    dialog->activateWindow();
+    return TRUE;
+}
+
+void CQtDialogHost::DestroyModelessDialog(CDialog* pDlg) {
+    auto it = m_modeless.find(pDlg);
+    if (it == m_modeless.end())
+        return;
+    QPointer<CQtTemplateDialog> dialog = it->second;
+    m_modeless.erase(it);
+    m_open.erase(pDlg);
+    if (!dialog)
+        return;
+    dialog->hide();
+    // Its button may be the caller: the widget goes once the event is done.
+    dialog->deleteLater();
+    if (QWidget* pOwner = dialog->parentWidget(); pOwner && pOwner->isVisible())
+        pOwner->window()->activateWindow();
+}
+
+void CQtDialogHost::ActivateModelessDialog(CDialog* pDlg) {
+    if (CQtTemplateDialog* dialog = FindDialog(pDlg)) {
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+        dialog->FocusFirstTabStop();
+    }
 }

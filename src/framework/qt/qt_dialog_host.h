@@ -1,6 +1,7 @@
 // The dialogs of the Qt backend: the template dialogs with their data
 // exchange, the font dialog, the file prompt and the print dialog.
 #pragma once
+#include <QPointer>
 #include <map>
 
 #include "framework/dialog_host.h"
@@ -23,6 +24,11 @@ public:
     void GotoDlgCtrl(CDialog* pDlg, int nIDC) override;
     void CheckDlgButton(CDialog* pDlg, int nIDC, UINT nCheck) override;
     UINT IsDlgButtonChecked(CDialog* pDlg, int nIDC) override;
+    void SetDlgItemList(CDialog* pDlg, int nIDC, const std::vector<std::string>& items) override;
+    // Modeless: a template dialog shown beside the main window, not modal.
+    BOOL CreateModelessDialog(CDialog* pDlg) override;
+    void DestroyModelessDialog(CDialog* pDlg) override;
+    void ActivateModelessDialog(CDialog* pDlg) override;
 
     // qt_common_dialogs.cpp
     // QFontDialog, opening on *lpLogFont with CF_INITTOLOGFONTSTRUCT (its
@@ -41,4 +47,7 @@ public:
 private:
     QPrinter* m_pPrinter;
     std::map<CDialog*, CQtTemplateDialog*> m_open;
+    // Modeless dialogs, also in m_open; children of the main window, which
+    // may go first.
+    std::map<CDialog*, QPointer<CQtTemplateDialog>> m_modeless;
 };

@@ -29,6 +29,8 @@ void CopyFaceName(const QByteArray& utf8, char (&face)[LF_FACESIZE]) {
     face[n] = '\0';
 }
 
+constexpr char16_t SOFT_HYPHEN = 0x00AD;
+
 }  // namespace
 
 CQtFont::Table::Table() { singles.fill(NOT_MEASURED); }
@@ -46,7 +48,12 @@ CQtFont::CQtFont(const QFont& font) : m_font(font), m_metrics(font) {
 
 QString CQtFont::UnitText(int nEncoding, const BYTE* pch, int nLength) {
     std::u32string_view cps = GetTextDecoder(nEncoding).DecodeUnit(pch, nLength);
-    return QString::fromUcs4(cps.data(), qsizetype(cps.size()));
+    QString text = QString::fromUcs4(cps.data(), qsizetype(cps.size()));
+    // A soft hyphen is a byte of the text like any other: shown as a hyphen
+    // in a cell of its own. Left to the font, a glyph run draws it over the
+    // next character and a lone drawText draws nothing.
+    text.replace(QChar(SOFT_HYPHEN), QLatin1Char('-'));
+    return text;
 }
 
 int CQtFont::Measure(int nEncoding, const BYTE* pch, int nLength) const {

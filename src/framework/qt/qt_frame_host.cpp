@@ -69,3 +69,7 @@ void CQtFrameHost::SetRecentFileMenu(UINT nIDFirst, const std::vector<std::strin
 }
 
 BOOL CQtFrameHost::IsLockKeyOn(LOCK_KEY key) { return m_pWindow ? m_pWindow->LockKeyOn(key) : FALSE; }
+
+UINT CQtFrameHost::TrackPopupMenu(std::span<const UINT> ids) {
+    return m_pWindow ? m_pWindow->TrackPopupMenu(ids) : 0;
+}

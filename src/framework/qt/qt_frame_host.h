@@ -30,6 +30,7 @@ public:
     void SetMenuItemState(UINT nID, BOOL bEnabled, int nCheck) override;
     void SetRecentFileMenu(UINT nIDFirst, const std::vector<std::string>& texts) override;
     BOOL IsLockKeyOn(LOCK_KEY key) override;
+    UINT TrackPopupMenu(std::span<const UINT> ids) override;
 
 private:
     QPointer<CQtMainWindow> m_pWindow;

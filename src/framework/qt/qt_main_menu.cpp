@@ -2,6 +2,7 @@
 // the update of menu items before a popup opens, the recent-file list in the
 // File menu, and the status prompt of the highlighted item.
 #include <QApplication>
+#include <QCursor>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +26,8 @@ int QtKeyOfVirtualKey(UINT vk) {
     switch (vk) {
     case ACCK_INSERT: return Qt::Key_Insert;
     case ACCK_DELETE: return Qt::Key_Delete;
+    case ACCK_PLUS: return Qt::Key_Plus;
+    case ACCK_MINUS: return Qt::Key_Minus;
     default: return 0;
     }
 }
@@ -67,16 +70,27 @@ BOOL CQtMainWindow::Load(UINT nIDResource) {
         AddMenuItems(pMenu, popup.items);
     }
 
+    AddShortcutsTo(this);
+    return TRUE;
+}
+
+void CQtMainWindow::AddShortcutsTo(QWidget* pWindow) {
+    const AFX_RESOURCES& res = AfxGetResources();
     for (const ACCELENTRY& a : res.accelerators) {
         QKeySequence seq = SequenceOf(a);
         if (seq.isEmpty())
             continue;
-        auto* pShortcut = new QShortcut(seq, this);
-        pShortcut->setContext(Qt::WindowShortcut);
         UINT nID = a.nCmd;
-        connect(pShortcut, &QShortcut::activated, this, [this, nID] { RunCommand(nID); });
+        std::vector<QKeySequence> keys{seq};
+        // The + key is = without Shift on most layouts: Ctrl+= zooms too.
+        if (a.nKey == ACCK_PLUS)
+            keys.push_back(QKeySequence(QKeyCombination(seq[0].keyboardModifiers(), Qt::Key_Equal)));
+        for (const QKeySequence& k : keys) {
+            auto* pShortcut = new QShortcut(k, pWindow);
+            pShortcut->setContext(Qt::WindowShortcut);
+            connect(pShortcut, &QShortcut::activated, this, [this, nID] { RunCommand(nID); });
+        }
     }
-    return TRUE;
 }
 
 void CQtMainWindow::AddMenuItems(QMenu* pMenu, std::span<const MENUENTRY> items) {
@@ -164,4 +178,24 @@ QAction* CQtMainWindow::FindMenuAction(UINT nID) const {
         if (it->second->isVisible())
             return it->second;
     return range.first != range.second ? range.first->second : nullptr;
+}
+
+UINT CQtMainWindow::TrackPopupMenu(std::span<const UINT> ids) {
+    QMenu menu(this);
+    connect(&menu, &QMenu::hovered, this, [this](QAction* a) { MenuSelect(CommandOf(a)); });
+    for (UINT nID : ids) {
+        if (nID == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        const QAction* pItem = FindMenuAction(nID);
+        if (!pItem)
+            continue;
+        QAction* pAction = menu.addAction(pItem->text());
+        pAction->setData(nID);
+        pAction->setEnabled(pItem->isEnabled());
+    }
+    QAction* pChosen = menu.exec(QCursor::pos());
+    MenuSelect(0);
+    return CommandOf(pChosen);
 }

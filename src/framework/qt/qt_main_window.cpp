@@ -2,9 +2,12 @@
 // the lock keys.
 #include "framework/qt/qt_main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <QLayout>
 
@@ -29,6 +32,9 @@ std::vector<std::string> DroppedFiles(const QMimeData* pData) {
 // The frame's size before the desktop or the user choose another.
 constexpr int DEFAULT_WIDTH = 800;
 constexpr int DEFAULT_HEIGHT = 600;
+// Of the screen's free area, what the first size may take: the window
+// manager's frame and title bar go round it.
+constexpr int FIT_PERCENT = 90;
 }  // namespace
 
 CQtMainWindow::CQtMainWindow(CFrameWnd* pFrame) : m_pFrame(pFrame) {
@@ -104,7 +110,21 @@ BOOL CQtMainWindow::CreateViewWindow(CView* pView) {
     return TRUE;
 }
 
+void CQtMainWindow::FitToScreen() {
+    QScreen* pScreen = screen();
+    if (!pScreen)
+        return;
+    const QRect avail = pScreen->availableGeometry();
+    const QSize room(avail.width() * FIT_PERCENT / 100, avail.height() * FIT_PERCENT / 100);
+    const QSize size = QSize(DEFAULT_WIDTH, DEFAULT_HEIGHT).boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room));
+    // Where it goes is the window manager's choice.
+    resize(size);
+}
+
 void CQtMainWindow::Show(int nCmdShow) {
+    // At any scale the status bar and the scroll bars are on the screen.
+    if (!m_bShown)
+        FitToScreen();
     switch (nCmdShow) {
     case SW_HIDE: hide(); return;
     case SW_SHOWMINIMIZED: showMinimized(); break;
@@ -127,6 +147,16 @@ BOOL CQtMainWindow::LockKeyOn(LOCK_KEY key) {
 
 // The close button asks the frame, which saves, closes and lets this window
 // go, or keeps it when the user cancels.
+void CQtMainWindow::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (m_pFrame && isActiveWindow() && !QApplication::activeModalWidget())
+            m_pFrame->OnActivate(TRUE);
+    });
+}
+
 void CQtMainWindow::closeEvent(QCloseEvent* e) {
     e->ignore();
     if (m_pFrame)

@@ -64,12 +64,24 @@ public:
     QToolBar* FindToolBar(UINT nIDBar) const;
     QStatusBar* FindStatusBar(UINT nIDBar) const;
 
+    // The accelerators as shortcuts of another window too (a modeless
+    // dialog): F3 goes on finding from there. Keys its focused control uses
+    // itself (Ctrl+C in an edit) stay with the control.
+    void AddShortcutsTo(QWidget* pWindow);
+
+    // A popup menu at the mouse of the menu items with these ids (0: a
+    // separator), as they stand; the id chosen or 0.
+    UINT TrackPopupMenu(std::span<const UINT> ids);
+
     // Sends the command to the frame, as a menu item, a button or an
     // accelerator does.
     void RunCommand(UINT nID);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // The window activated: the frame hears of it once the event is done, so
+    // that a message box it shows does not run inside the activation.
+    void changeEvent(QEvent* e) override;
     // Local files dragged from a file manager: the frame opens the first.
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
@@ -77,6 +89,10 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* e) override;
 
 private:
+    // The first size: 800 x 600 logical pixels where the screen's free area
+    // has room for them, else what it has room for.
+    void FitToScreen();
+
     struct ToolBar {
         QToolBar* pBar = nullptr;
         std::vector<QIcon> images;

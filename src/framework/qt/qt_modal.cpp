@@ -1,6 +1,8 @@
 #include "framework/qt/qt_modal.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -43,8 +45,28 @@ void ApplyDialogColors(QWidget* pDialog) {
     pDialog->setAutoFillBackground(true);
 }
 
+namespace {
+// How long a dialog waits for its owner, just shown, to be placed on the
+// screen: the dialog centres on where the owner stands.
+constexpr int OWNER_PLACED_MS = 1000;
+
+void WaitForOwnerPlaced(QDialog& dialog) {
+    QWidget* pOwner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    if (!pOwner || !pOwner->isVisible() || !pOwner->windowHandle())
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    while (!pOwner->windowHandle()->isExposed() && waited.elapsed() < OWNER_PLACED_MS)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+}
+}  // namespace
+
 int RunModal(QDialog& dialog) {
     ApplyDialogColors(&dialog);
+    // A box at start-up comes while the main window is still being placed:
+    // centred on it once it stands where the window manager put it, rather
+    // than on where it was before.
+    WaitForOwnerPlaced(dialog);
     g_shown.append(dialog.windowTitle());
     if (!g_script.empty()) {
         std::function<void(QDialog*)> action = std::move(g_script.front());

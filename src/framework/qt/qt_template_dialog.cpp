@@ -1,6 +1,7 @@
 #include "framework/qt/qt_template_dialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +85,15 @@ CQtTemplateDialog::CQtTemplateDialog(const DIALOGTEMPLATE& t, CDialog* pDlg, QWi
             w = edit;
             break;
         }
+        case DLGCTL_COMBOBOX: {
+            auto* combo = new QComboBox(this);
+            combo->setEditable(true);
+            // The list holds what the program gives it; Enter presses the
+            // default button instead of adding the text.
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            w = combo;
+            break;
+        }
         case DLGCTL_PUSHBUTTON:
         case DLGCTL_DEFPUSHBUTTON: {
             auto* button = new QPushButton(QString::fromUtf8(c.pszText ? c.pszText : ""), this);
@@ -155,6 +165,8 @@ void CQtTemplateDialog::FocusFirstTabStop() {
         m_tabStops.front()->setFocus();
         if (auto* edit = qobject_cast<QLineEdit*>(m_tabStops.front()))
             edit->selectAll();
+        else if (auto* combo = qobject_cast<QComboBox*>(m_tabStops.front()); combo && combo->lineEdit())
+            combo->lineEdit()->selectAll();
     }
 }
 

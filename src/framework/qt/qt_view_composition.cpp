@@ -53,7 +53,11 @@ struct CQtViewWindow::CompositionLayout {
     QFont font;
     int nAscent = 0;
     QRect band;      // the caret's display line across the client area
-    int xCaret = 0;  // the caret's x in the image
+    int xCaret = 0;  // where the composition goes in the image
+    int xEnd = 0;    // the end of what it stands for (a selection on the line)
+    int xTab = -1;   // the first TAB from xEnd, which keeps its tab stop
+    int nTabWidth = 0;
+    int xOrigin = 0;
     int nShift = 0;  // the band is shown this many pixels to the left
     int cxText = 0;  // the composition's width
     int xCursor = 0; // the composition cursor, from the composition's start
@@ -83,6 +87,17 @@ void CQtViewWindow::SetComposition(const QInputMethodEvent* e) {
         QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
 }
 
+void CQtViewWindow::CancelComposition() {
+    const QRegion band(CompositionBand());
+    // An input method may commit what it holds in answer: that text goes in
+    // at the caret, where the user saw it.
+    QGuiApplication::inputMethod()->reset();
+    m_strComposition.clear();
+    m_compositionFormats.clear();
+    m_nCompositionCursor = 0;
+    m_pClient->update(band);
+}
+
 CQtViewWindow::CompositionLayout CQtViewWindow::LayoutComposition() const {
     CompositionLayout l;
     // The view's own font, as its paint selects it.
@@ -106,6 +121,17 @@ CQtViewWindow::CompositionLayout CQtViewWindow::LayoutComposition() const {
     const int cxClient = ClientRect().Width();
     l.band = QRect(0, at.y(), cxClient, cy);
     l.xCaret = at.x();
+    l.xEnd = at.x();
+    // Where the view puts it: in place of a selection on the caret's line
+    // (hidden meanwhile), the text after the next TAB in its place.
+    CCompositionSpan span;
+    if (IsCreated() && GetView()->GetCompositionSpan(span)) {
+        l.xCaret = span.xStart;
+        l.xEnd = std::max(span.xEnd, span.xStart);
+        l.xTab = span.xTab >= l.xEnd ? span.xTab : -1;
+        l.nTabWidth = span.nTabWidth;
+        l.xOrigin = span.xOrigin;
+    }
 
     QFontMetrics metrics(l.font);
     l.cxText = metrics.horizontalAdvance(m_strComposition);
@@ -145,16 +171,31 @@ void CQtViewWindow::PaintComposition(QPainter& painter) {
     painter.save();
     painter.setClipRect(band, Qt::IntersectClip);
     painter.fillRect(band, GetBackground());
-    // The line before the caret, and after the composition the rest of it.
+    // The line before the composition, and after it the rest of the line
+    // from the end of what it replaces: up to the next TAB moved by the
+    // composition's width, and from that TAB's stop on as the TAB then
+    // reaches its stop (in place while the composition fits before it).
     const int cxClient = band.width();
     const int xCaret = std::clamp(l.xCaret, 0, cxClient);
-    if (xCaret > 0)
-        painter.drawImage(QRectF(-l.nShift, band.top(), xCaret, band.height()), m_image,
-                          source(0, xCaret));
-    if (xCaret < cxClient)
-        painter.drawImage(QRectF(xCaret - l.nShift + l.cxText, band.top(), cxClient - xCaret,
-                                 band.height()),
-                          m_image, source(xCaret, cxClient));
+    const int xEnd = std::clamp(l.xEnd, xCaret, cxClient);
+    const int delta = xCaret + l.cxText - xEnd;
+    auto piece = [&](int x0, int x1, int xTo) {
+        if (x1 > x0)
+            painter.drawImage(QRectF(xTo - l.nShift, band.top(), x1 - x0, band.height()), m_image,
+                              source(x0, x1));
+    };
+    piece(0, xCaret, 0);
+    if (l.xTab < 0 || l.nTabWidth <= 0) {
+        piece(xEnd, cxClient, xEnd + delta);
+    } else {
+        const int xTab = std::clamp(l.xTab, xEnd, cxClient);
+        auto nextStop = [&](int x) {
+            return l.xOrigin + (std::max(x - l.xOrigin, 0) / l.nTabWidth + 1) * l.nTabWidth;
+        };
+        piece(xEnd, xTab, xEnd + delta);
+        const int xStop = std::min(nextStop(l.xTab), cxClient);
+        piece(xStop, cxClient, nextStop(l.xTab + delta));
+    }
 
     // The composition, one run of characters of the same format at a time.
     QFontMetrics metrics(l.font);

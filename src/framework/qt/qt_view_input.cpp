@@ -1,6 +1,7 @@
 // The view window's input: key presses as virtual keys for OnKeyDown, typed
 // and input-method text as bytes of the document encoding for OnChar, the
 // left mouse button with capture, the wheel, and the focus.
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QtMath>
 
 #include "framework/app.h"
+#include "framework/dbcs.h"
 #include "framework/frame_wnd.h"
 #include "framework/key_state.h"
 #include "framework/qt/qt_client_area.h"
@@ -30,6 +32,9 @@ constexpr UINT CHAR_ESCAPE = 27;
 // A sideways notch (15 degrees, in eighths of a degree) takes three of the
 // horizontal bar's line steps.
 constexpr int HWHEEL_LINES = 3;
+// The characters of the caret's paragraph an input method is told of, each
+// side of the caret: it asks on every key.
+constexpr DWORD SURROUNDING_MAX_CHARS = 1000;
 // How long the status bar tells of a character the encoding lacks.
 constexpr int NOTICE_MS = 4000;
 
@@ -151,11 +156,63 @@ void CQtViewWindow::KeyRelease(QKeyEvent* e) {
 
 void CQtViewWindow::InputMethod(QInputMethodEvent* e) {
     e->accept();
+    const bool bReplaces = e->replacementLength() > 0 || e->replacementStart() != 0;
+    if (IsCreated() && bReplaces)
+        SelectReplaced(e->replacementStart(), e->replacementLength());
     if (!e->commitString().isEmpty()) {
         SetModifierKeyState(Qt::NoModifier);
         SendText(e->commitString());
+    } else if (IsCreated() && e->replacementLength() > 0) {
+        GetView()->OnChar(CHAR_BACKSPACE, 1, 0);  // the replaced text goes
     }
     SetComposition(e);
+}
+
+CQtViewWindow::Surrounding CQtViewWindow::GetSurrounding() const {
+    Surrounding s;
+    CSurroundingText st;
+    if (!IsCreated() || !GetView()->GetSurroundingText(st, SURROUNDING_MAX_CHARS)) {
+        s.offsets.push_back(0);
+        return s;
+    }
+    CTextDecoder& decoder = GetTextDecoder(st.nEncoding);
+    const BYTE* p = reinterpret_cast<const BYTE*>(st.bytes.data());
+    const DWORD n = DWORD(st.bytes.size());
+    s.nCursor = -1;
+    s.nAnchor = -1;
+    for (DWORD i = 0; i < n;) {
+        const DWORD dwAt = st.dwStart + i;
+        if (dwAt >= st.dwCaret && s.nCursor < 0)
+            s.nCursor = int(s.text.size());
+        if (dwAt >= st.dwAnchor && s.nAnchor < 0)
+            s.nAnchor = int(s.text.size());
+        if (p[i] == '\r') {  // a soft break: the layout's, not text
+            ++i;
+            continue;
+        }
+        const int len = DbcsUnitLength(st.nEncoding, p, i, n);
+        for (char32_t c : decoder.DecodeUnit(p + i, len)) {
+            const QString piece = QString::fromUcs4(&c, 1);
+            for (qsizetype k = 0; k < piece.size(); ++k)
+                s.offsets.push_back(dwAt);
+            s.text += piece;
+        }
+        i += DWORD(len);
+    }
+    s.offsets.push_back(st.dwStart + n);
+    if (s.nCursor < 0)
+        s.nCursor = int(s.text.size());
+    if (s.nAnchor < 0)
+        s.nAnchor = int(s.text.size());
+    return s;
+}
+
+void CQtViewWindow::SelectReplaced(int nStart, int nLength) {
+    const Surrounding s = GetSurrounding();
+    const int nSize = int(s.text.size());
+    const int from = std::clamp(s.nCursor + nStart, 0, nSize);
+    const int to = std::clamp(from + std::max(nLength, 0), from, nSize);
+    GetView()->SelectText(s.offsets[size_t(from)], s.offsets[size_t(to)]);
 }
 
 QVariant CQtViewWindow::InputMethodQuery(Qt::InputMethodQuery query) const {
@@ -170,10 +227,21 @@ QVariant CQtViewWindow::InputMethodQuery(Qt::InputMethodQuery query) const {
                    : QRect(0, 0, 1, ScreenDefaultFont()->GetMetrics().tmHeight);
     }
     case Qt::ImFont: return ScreenDefaultFont()->GetQFont();
-    case Qt::ImCursorPosition:
-    case Qt::ImAnchorPosition: return 0;
-    case Qt::ImSurroundingText:
-    case Qt::ImCurrentSelection: return QString();
+    case Qt::ImCursorPosition: return GetSurrounding().nCursor;
+    case Qt::ImAnchorPosition: return GetSurrounding().nAnchor;
+    case Qt::ImSurroundingText: return GetSurrounding().text;
+    case Qt::ImCurrentSelection: {
+        const Surrounding s = GetSurrounding();
+        return s.text.mid(std::min(s.nCursor, s.nAnchor), std::abs(s.nCursor - s.nAnchor));
+    }
+    case Qt::ImTextBeforeCursor: {
+        const Surrounding s = GetSurrounding();
+        return s.text.left(s.nCursor);
+    }
+    case Qt::ImTextAfterCursor: {
+        const Surrounding s = GetSurrounding();
+        return s.text.mid(s.nCursor);
+    }
     case Qt::ImHints: return int(Qt::ImhMultiLine);
     default: return QVariant();
     }
@@ -190,8 +258,40 @@ void CQtViewWindow::MousePress(QMouseEvent* e) {
         return;
     SetModifierKeyState(e->modifiers());
     AfxSetKeyState(VK_LBUTTON, TRUE);
+    // A mouse press ends the input method's composition where it stands:
+    // the text goes elsewhere now.
+    if (IsComposing())
+        CancelComposition();
     CWnd* pTarget = CWnd::GetCapture() ? CWnd::GetCapture() : GetView();
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    if (m_lastDoubleClick.isValid() && m_lastDoubleClick.elapsed() < hints->mouseDoubleClickInterval() &&
+        (e->position().toPoint() - m_lastDoubleClickAt).manhattanLength() < hints->startDragDistance()) {
+        m_lastDoubleClick.invalidate();
+        pTarget->OnLButtonTripleClk(MouseFlags(e), ClientPoint(e));
+        return;
+    }
     pTarget->OnLButtonDown(MouseFlags(e), ClientPoint(e));
+}
+
+void CQtViewWindow::MouseDoubleClick(QMouseEvent* e) {
+    e->accept();
+    if (!IsCreated() || e->button() != Qt::LeftButton)
+        return;
+    SetModifierKeyState(e->modifiers());
+    AfxSetKeyState(VK_LBUTTON, TRUE);
+    m_lastDoubleClick.start();
+    m_lastDoubleClickAt = e->position().toPoint();
+    CWnd* pTarget = CWnd::GetCapture() ? CWnd::GetCapture() : GetView();
+    pTarget->OnLButtonDblClk(MouseFlags(e), ClientPoint(e));
+}
+
+void CQtViewWindow::ContextMenu(QContextMenuEvent* e) {
+    e->accept();
+    if (!IsCreated() || CWnd::GetCapture())
+        return;
+    if (IsComposing())
+        CancelComposition();
+    GetView()->OnContextMenu(CPoint(e->pos().x(), e->pos().y()));
 }
 
 void CQtViewWindow::MouseMove(QMouseEvent* e) {

@@ -4,6 +4,7 @@
 // event on to the window.
 #include "framework/qt/qt_view_window.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QPaintEvent>
@@ -53,7 +54,8 @@ void CQtViewWindow::CClientArea::mouseMoveEvent(QMouseEvent* e) { m_pWindow->Mou
 void CQtViewWindow::CClientArea::mouseReleaseEvent(QMouseEvent* e) { m_pWindow->MouseRelease(e); }
 // The view's class asks for double-clicks, and it has no handler for them:
 // the second press of a double-click does nothing.
-void CQtViewWindow::CClientArea::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
+void CQtViewWindow::CClientArea::mouseDoubleClickEvent(QMouseEvent* e) { m_pWindow->MouseDoubleClick(e); }
+void CQtViewWindow::CClientArea::contextMenuEvent(QContextMenuEvent* e) { m_pWindow->ContextMenu(e); }
 void CQtViewWindow::CClientArea::wheelEvent(QWheelEvent* e) { m_pWindow->Wheel(e); }
 void CQtViewWindow::CClientArea::focusInEvent(QFocusEvent* e) { m_pWindow->FocusIn(e->reason()); }
 void CQtViewWindow::CClientArea::focusOutEvent(QFocusEvent* e) {

@@ -13,6 +13,7 @@
 // the thumb moves nothing until it is released (SB_THUMBTRACK while it
 // moves, SB_THUMBPOSITION at the release).
 #pragma once
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRegion>
 #include <QTextCharFormat>
@@ -32,6 +33,7 @@ class QInputMethodEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
+class QContextMenuEvent;
 
 class CQtViewWindow : public QWidget, public CWindowModel {
     Q_OBJECT
@@ -109,10 +111,25 @@ private:
     void KeyRelease(QKeyEvent* e);
     void InputMethod(QInputMethodEvent* e);
     QVariant InputMethodQuery(Qt::InputMethodQuery query) const;
+    // The text around the caret as the input method sees it: UTF-16, with
+    // the document offset of every unit (and one for its end), and where
+    // the caret and the anchor stand in it.
+    struct Surrounding {
+        QString text;
+        std::vector<DWORD> offsets;
+        int nCursor = 0;
+        int nAnchor = 0;
+    };
+    Surrounding GetSurrounding() const;
+    // A commit that replaces surrounding text: the replaced characters
+    // (relative to the cursor) selected, so that the commit goes in their place.
+    void SelectReplaced(int nStart, int nLength);
     void SendText(const QString& text);
     void MousePress(QMouseEvent* e);
     void MouseMove(QMouseEvent* e);
     void MouseRelease(QMouseEvent* e);
+    void MouseDoubleClick(QMouseEvent* e);
+    void ContextMenu(QContextMenuEvent* e);
     void Wheel(QWheelEvent* e);
     void FocusIn(Qt::FocusReason reason);
     void FocusOut(Qt::FocusReason reason);
@@ -120,6 +137,10 @@ private:
     // qt_view_composition.cpp
     struct CompositionLayout;
     void SetComposition(const QInputMethodEvent* e);
+    // Ends a composition the user left (a click elsewhere, the context
+    // menu): the input method is reset, and the band of the caret's line is
+    // shown as the view painted it.
+    void CancelComposition();
     bool IsComposing() const { return !m_strComposition.isEmpty(); }
     CompositionLayout LayoutComposition() const;
     QRect CompositionBand() const;
@@ -140,6 +161,9 @@ private:
 
     bool m_bFocus = false;
     int m_nHWheelRest = 0;  // sideways eighths of a degree not yet turned into steps
+    // The last double-click, for a third press soon after at its place.
+    QElapsedTimer m_lastDoubleClick;
+    QPoint m_lastDoubleClickAt;
 
     // The input method's text being composed, drawn into the caret's line
     // until it is committed; the document does not change meanwhile.
