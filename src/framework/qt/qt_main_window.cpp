@@ -33,8 +33,9 @@ std::vector<std::string> DroppedFiles(const QMimeData* pData) {
 constexpr int DEFAULT_WIDTH = 800;
 constexpr int DEFAULT_HEIGHT = 600;
 // Of the screen's free area, what the first size may take: the window
-// manager's frame and title bar go round it.
-constexpr int FIT_PERCENT = 90;
+// manager's frame and title bar go round it (a few per cent of a small
+// screen; an 800 x 600 screen still shows the status prompts whole).
+constexpr int FIT_PERCENT = 95;
 }  // namespace
 
 CQtMainWindow::CQtMainWindow(CFrameWnd* pFrame) : m_pFrame(pFrame) {
