@@ -71,9 +71,11 @@ public:
     SHORT m_nTabWidth;
     SHORT m_nHScrollMax;
     SHORT m_nVScrollMax;
-    // Beyond those: the wheel scrolls by display lines, so the top line may
-    // stand up to m_nVScrollScale - 1 lines below the first line of the
-    // scroll position (every scroll-bar request sets it back to 0), and a
+    // Beyond those: the wheel scrolls by display lines, and so do the caret
+    // and the page steps once a scroll unit is taller than the window, so
+    // the top line may stand up to m_nVScrollScale - 1 lines below the first
+    // line of the scroll position (every other scroll-bar request sets it
+    // back to 0), and a
     // wheel's turn not yet worth a line is kept, in lines x WHEEL_DELTA.
     DWORD m_dwTopLineOffset;
     int m_nWheelRest;
