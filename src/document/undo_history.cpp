@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "document/vellora_doc.h"
+#include "framework/dbcs.h"
 #include "framework/memory.h"
 
 namespace {
@@ -240,8 +241,13 @@ void CUndoHistory::AddChange(DWORD dwSaved, const BYTE* pRemoved, DWORD dwRemove
 
 bool CUndoHistory::ExtendsRun(const Step& step, RunKind& kind) const {
     kind = RunKind::None;
-    if (step.changes.size() != 1 || step.before.bSelection)
+    if (step.changes.size() != 1 || step.before.bSelection) {
+        // Typed text in place of a selection: its last change, an insertion,
+        // is where the run goes on.
+        if (step.bTyped && step.before.bSelection && step.changes.back().dwRemoved == 0)
+            kind = RunKind::Typing;
         return false;
+    }
     const Change& c = step.changes[0];
     if (c.dwRemoved == 0)
         kind = RunKind::Typing;
@@ -250,10 +256,15 @@ bool CUndoHistory::ExtendsRun(const Step& step, RunKind& kind) const {
     else if (c.dwInserted == 0 && step.before.dwCaret == c.dwOffset)
         kind = RunKind::Delete;
     if (kind == RunKind::None || !m_bRunOpen || kind != m_runKind || m_nDone != m_steps.size() ||
-        m_steps.empty() || m_nSaved == long(m_nDone))
+        m_steps.empty())
+        return false;
+    // The second half of a character always joins its first.
+    const bool bSecondHalf = m_bAwaitSecondHalf && kind == RunKind::Typing;
+    if (!bSecondHalf && m_nSaved == long(m_nDone))
         return false;
     const Step& last = m_steps.back();
-    if (last.after.dwCaret != step.before.dwCaret || m_clock() - m_lastEdit >= RUN_PAUSE)
+    if (last.after.dwCaret != step.before.dwCaret ||
+        (!bSecondHalf && m_clock() - m_lastEdit >= RUN_PAUSE))
         return false;
     const Change& l = last.changes.back();
     switch (kind) {
@@ -295,12 +306,29 @@ void CUndoHistory::EndStep() {
     }
     m_runKind = kind;
     m_bRunOpen = kind != RunKind::None;
-    // A line break ends a run of typing.
-    if (kind == RunKind::Typing && !m_steps.empty() &&
-        m_steps.back().data.find(char(LF), m_steps.back().changes.back().nData) != std::string::npos)
-        m_bRunOpen = false;
+    m_bAwaitSecondHalf = false;
+    if (kind == RunKind::Typing && !m_steps.empty()) {
+        const Step& last = m_steps.back();
+        const Change& l = last.changes.back();
+        // A line break ends a run of typing.
+        if (last.data.find(char(LF), l.nData) != std::string::npos)
+            m_bRunOpen = false;
+        else
+            m_bAwaitSecondHalf = EndsInFirstHalf(last.data.data() + l.nData + l.dwRemoved, l.dwInserted);
+    }
     m_lastEdit = m_clock();
     m_current = Step{};
+}
+
+// The typed bytes of a run, from its first character on, end with the first
+// half of a double-byte character whose second half has not come yet.
+bool CUndoHistory::EndsInFirstHalf(const char* pBytes, DWORD dwCount) const {
+    const int nEncoding = m_pDoc->m_nEncoding;
+    const BYTE* p = reinterpret_cast<const BYTE*>(pBytes);
+    DWORD i = 0;
+    while (i + 1 < dwCount)
+        i += DWORD(DbcsUnitLength(nEncoding, p, i, dwCount));
+    return i + 1 == dwCount && IsFirstHalf(nEncoding, p[i]);
 }
 
 void CUndoHistory::Push(Step&& step) {
@@ -341,7 +369,7 @@ void CUndoHistory::Clear() {
     m_nDone = 0;
     m_nSize = 0;
     m_nSaved = 0;
-    m_bRunOpen = false;
+    EndRun();
     m_bRecording = false;
     m_current = Step{};
     m_dwRefText = m_dwRefSaved = 0;
@@ -349,7 +377,7 @@ void CUndoHistory::Clear() {
 
 void CUndoHistory::MarkSaved() {
     m_nSaved = long(m_nDone);
-    m_bRunOpen = false;
+    EndRun();
 }
 
 void CUndoHistory::SetLimit(std::size_t nBytes) {
@@ -451,7 +479,7 @@ void CUndoHistory::OnEndPass() {
 bool CUndoHistory::Undo(UndoPlacement& placement) {
     if (!CanUndo() || m_bRecording)
         return false;
-    m_bRunOpen = false;
+    EndRun();
     const Step& step = m_steps[m_nDone - 1];
     if (!Apply(step, false))
         return false;
@@ -464,7 +492,7 @@ bool CUndoHistory::Undo(UndoPlacement& placement) {
 bool CUndoHistory::Redo(UndoPlacement& placement) {
     if (!CanRedo() || m_bRecording)
         return false;
-    m_bRunOpen = false;
+    EndRun();
     const Step& step = m_steps[m_nDone];
     if (!Apply(step, true))
         return false;

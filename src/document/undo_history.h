@@ -12,10 +12,13 @@
 // the last one, as typing is, need no count.
 //
 // A step is one command: what happens between the outermost BeginChanges
-// and EndChanges (a paste, a cut, typing over a selection, UUENCODE, a
+// and EndChanges (a paste, a cut, an input method's commit, UUENCODE, a
 // CR/LF tool), or a run of typing or of Backspace or Delete, which grows
 // while the next keystroke edits where the last one ended, within about a
 // second, with the caret not moved in between, and until a line break.
+// Typing over a selection begins a run: the replacement and the typing that
+// follows it are one step. A step never ends inside a character: a typed
+// first half of a double-byte character waits for its second half.
 //
 // The history holds at most its limit of removed and inserted bytes (with a
 // small charge for each change), dropping the oldest steps; a step larger
@@ -78,7 +81,13 @@ public:
     // undo or redo reaches the saved state.
     void MarkUnsaved() { m_nSaved = -1; }
     // The next keystroke begins a new step.
-    void EndRun() { m_bRunOpen = false; }
+    void EndRun() {
+        m_bRunOpen = false;
+        m_bAwaitSecondHalf = false;
+    }
+    // The step being recorded is typed text (a keystroke's bytes): when it
+    // replaces a selection, the typing after it joins it.
+    void MarkTyping() { m_current.bTyped = true; }
 
     void SetLimit(std::size_t nBytes);
     std::size_t GetLimit() const { return m_nLimit; }
@@ -106,6 +115,7 @@ private:
         std::string data;
         UndoPlacement before;
         UndoPlacement after;
+        bool bTyped = false;
         std::size_t Cost() const { return data.size() + changes.size() * sizeof(Change); }
         // Each change lies behind the ones before it: the step can be
         // applied in one walk over the text.
@@ -117,6 +127,7 @@ private:
                    DWORD dwInserted);
     void EndStep();
     bool ExtendsRun(const Step& step, RunKind& kind) const;
+    bool EndsInFirstHalf(const char* pBytes, DWORD dwCount) const;
     void Push(Step&& step);
     void Trim();
     bool Apply(const Step& step, bool bForward);
@@ -143,6 +154,9 @@ private:
 
     // The open run of typing or erasing: the last step, still growing.
     bool m_bRunOpen = false;
+    // The run's last byte is the first half of a double-byte character: the
+    // next keystroke there joins the run whatever the pause.
+    bool m_bAwaitSecondHalf = false;
     RunKind m_runKind = RunKind::None;
     std::chrono::steady_clock::time_point m_lastEdit{};
     Clock m_clock;

@@ -16,7 +16,8 @@
 //                          GetTopLine, ScrollLines, MoveTopLine, OnMouseWheel
 //   view_update.cpp        OnUpdate, RefreshAfterEdit, OnSize, OnInitialUpdate,
 //                          PreCreateWindow
-//   view_keyboard.cpp      OnChar, OnKeyDown, MoveCaret
+//   view_keyboard.cpp      OnChar, OnBeginCommit, OnEndCommit, OnKeyDown,
+//                          MoveCaret
 //   view_mouse.cpp         button press, move and release
 //   view_clipboard.cpp     Cut, Copy, Paste, Select All, the primary selection
 //   view_settings.cpp      Set Font, Set Tab Stop, Wrap Text
@@ -162,6 +163,8 @@ public:
 
     // Keyboard.
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnBeginCommit() override;
+    void OnEndCommit() override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void MoveCaret(UINT nKey, BOOL bShift, BOOL bCtrl);
 

@@ -149,6 +149,7 @@ void CVelloraView::OnChar(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
         BYTE ch = nChar == '\r' ? CH_LF : static_cast<BYTE>(nChar);
         WORD count = RepeatCount(nRepCnt);
         CChangeGroup group(pDoc);
+        pDoc->GetUndoHistory().MarkTyping();
         if (m_bSelection) {
             if (!MakeRoomToReplace(pDoc, m_dwAnchor, count))
                 return;  // no room: the selection stays as it is
@@ -179,6 +180,20 @@ void CVelloraView::OnChar(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
         }
     }
     pDoc->DeleteTo(pos);
+}
+
+// A commit is one step for Undo of its own, joined to no typing before or
+// after it: its characters are one group of changes.
+void CVelloraView::OnBeginCommit() {
+    CVelloraDoc* pDoc = GetDocument();
+    pDoc->GetUndoHistory().EndRun();
+    pDoc->BeginChanges();
+}
+
+void CVelloraView::OnEndCommit() {
+    CVelloraDoc* pDoc = GetDocument();
+    pDoc->EndChanges();
+    pDoc->GetUndoHistory().EndRun();
 }
 
 void CVelloraView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {

@@ -86,17 +86,49 @@ TEST_P(UndoOracle, UndoToTheStartAndRedoToTheEndPassThroughTheSessionsTexts) {
             return what;
         });
     };
-    edit("type", [&] {
-        int k = pick(0, 9);
-        UINT ch = k < 6 ? UINT('a' + pick(0, 25)) : k < 7 ? UINT('\r') : k < 8 ? UINT(' ') : UINT(0xA4);
-        h.Wnd().Char(ch);
-        if (ch == 0xA4) {
-            // The second byte is a keystroke of its own, a step of its own
-            // after typing over a selection.
-            note();
-            clock.Pass(s.bPauses ? 1500 : 100);
-            h.Wnd().Char(0x40 + UINT(pick(0, 30)));
+    // A character of the session's encoding made of two bytes (under
+    // Western two high bytes, two characters).
+    auto pair = [&]() -> std::string {
+        int lead, trail;
+        switch (s.nEncoding) {
+        case ENC_BIG5: lead = pick(0xA4, 0xC6), trail = pick(0, 1) ? pick(0x40, 0x7E) : pick(0xA1, 0xFE); break;
+        case ENC_SJIS: lead = pick(0, 1) ? pick(0x88, 0x9F) : pick(0xE0, 0xEA), trail = pick(0x40, 0x7E); break;
+        case ENC_PROPRIETARY: lead = pick(0x81, 0xFE), trail = pick(0x80, 0xFE); break;
+        default: lead = pick(0xB0, 0xC8), trail = pick(0xA1, 0xFE); break;
         }
+        return {char(lead), char(trail)};
+    };
+    auto typeChar = [&](bool bDouble) {
+        if (!bDouble) {
+            int k = pick(0, 7);
+            h.Wnd().Char(k < 6 ? UINT('a' + pick(0, 25)) : k < 7 ? UINT('\r') : UINT(' '));
+            return;
+        }
+        // The two halves come as two messages, a pause between them where
+        // pauses are made: one character all the same (under Western, two).
+        const std::string c = pair();
+        h.Wnd().Char(BYTE(c[0]));
+        if (s.nEncoding == ENC_LATIN1)
+            note();
+        clock.Pass(s.bPauses ? 1500 : 10);
+        h.Wnd().Char(BYTE(c[1]));
+    };
+    auto selectSome = [&] {
+        for (int i = pick(1, 4); i > 0; --i)
+            h.Wnd().KeyDown(pick(0, 3) ? VK_RIGHT : VK_LEFT, 1, true);
+    };
+    edit("type", [&] { typeChar(pick(0, 3) == 0); });
+    edit("type over a selection", [&] {
+        selectSome();
+        typeChar(pick(0, 1) == 0);
+    });
+    edit("commit", [&] {
+        if (pick(0, 1))
+            selectSome();
+        std::string text;
+        for (int i = pick(1, 3); i > 0; --i)
+            text += pick(0, 3) ? pair() : std::string(1, char('a' + pick(0, 25)));
+        h.Wnd().Commit(text);
     });
     edit("backspace", [&] { h.Wnd().Char('\b', UINT(pick(1, 3))); });
     edit("delete", [&] { h.Wnd().KeyDown(VK_DELETE, UINT(pick(1, 3))); });
@@ -135,31 +167,33 @@ TEST_P(UndoOracle, UndoToTheStartAndRedoToTheEndPassThroughTheSessionsTexts) {
         undone.push_back(SavedForm(h.Text()));
     }
     EXPECT_EQ(undone.back(), forms.front()) << "seed " << s.seed;
-    if (s.bPauses) {
-        // Every step on its own: exactly the session's texts, backwards.
-        std::vector<std::string> expected(forms.rbegin(), forms.rend());
-        std::vector<std::string> got;
-        for (const std::string& f : undone)
-            if (got.empty() || got.back() != f)
-                got.push_back(f);
-        EXPECT_EQ(got, expected) << "seed " << s.seed;
-    } else {
-        // Runs merge steps: a subsequence of them.
-        size_t j = forms.size();
-        for (const std::string& f : undone) {
-            while (j > 0 && forms[j - 1] != f)
-                --j;
-            ASSERT_GT(j, 0u) << "undo gave a text the session never had";
+    // Every text Undo passes through is one the session had, in the order
+    // it had them (runs merge steps: a subsequence of them); with a pause
+    // before every step, exactly the session's texts, backwards.
+    size_t j = forms.size();
+    for (size_t k = 0; k < undone.size(); ++k) {
+        const size_t before = j;
+        while (j > 0 && forms[j - 1] != undone[k])
+            --j;
+        ASSERT_GT(j, 0u) << "undo " << k << " gave a text the session never had (seed " << s.seed << ")";
+        if (s.bPauses && k > 0 && undone[k] != undone[k - 1]) {
+            ASSERT_EQ(j, before - 1) << "undo " << k << " passed over a text of the session (seed "
+                                     << s.seed << ")";
         }
     }
     EXPECT_FALSE(h.m_doc.IsModified()) << "back at the loaded text";
 
-    // Redo to the end.
+    // Redo to the end, through the session's texts in their order.
+    j = 0;
     while (history.CanRedo() && ++guard < 20000) {
         h.m_view.OnEditRedo();
         h.Paint();
         ASSERT_TRUE(h.InvariantsHold());
         ASSERT_TRUE(h.ScreenMatchesFreshPaint());
+        const std::string form = SavedForm(h.Text());
+        while (j < forms.size() && forms[j] != form)
+            ++j;
+        ASSERT_LT(j, forms.size()) << "redo gave a text the session never had (seed " << s.seed << ")";
     }
     EXPECT_EQ(SavedForm(h.Text()), forms.back()) << "seed " << s.seed;
 }
@@ -171,6 +205,11 @@ std::vector<UndoSession> Sessions() {
             for (bool pauses : {true, false})
                 for (unsigned k : {0u, 1u})
                     v.push_back({unsigned(100 + enc * 10 + wrap * 3 + pauses + 1000 * k), enc, wrap, 150, pauses});
+    // The other double-byte encodings, once each way.
+    for (int enc : {ENC_GB, ENC_KSC, ENC_PROPRIETARY})
+        for (SHORT wrap : {SHORT(0), SHORT(1)})
+            for (bool pauses : {true, false})
+                v.push_back({unsigned(100 + enc * 10 + wrap * 3 + pauses), enc, wrap, 150, pauses});
     return v;
 }
 
@@ -181,6 +220,79 @@ INSTANTIATE_TEST_SUITE_P(Sessions, UndoOracle, ::testing::ValuesIn(Sessions()), 
 });
 
 // --- Single behaviours ------------------------------------------------------------------
+
+// Text put in place of a selected word, as keystrokes or as one input-method
+// commit: one Undo gives the mail back with the word selected, never a lone
+// first half; Redo gives the text again. Two commits are two steps.
+struct OverSelection {
+    const char* name;
+    int nEncoding;
+    std::string bytes;  // what is put in
+    bool bCommit;       // one commit, else a message a byte
+};
+
+class UndoOverSelection : public ::testing::TestWithParam<OverSelection> {};
+
+TEST_P(UndoOverSelection, OneUndoGivesTheWordBackAndTwoCommitsAreTwoSteps) {
+    const OverSelection& c = GetParam();
+    const std::string mail = "Dear friend, meet at noon.";
+    Editor ed(mail, 400, 160, c.nEncoding);
+    FakeClock clock;
+    ed.m_doc.GetUndoHistory().SetClock([&clock] { return clock.now; });
+    ed.Select(5, 11);  // "friend"
+    ed.Paint();
+    if (c.bCommit) {
+        ed.Wnd().Commit(c.bytes);
+    } else {
+        // Quick keystrokes, but a pause inside each double-byte character:
+        // it ends no step there.
+        for (size_t i = 0; i < c.bytes.size(); ++i) {
+            ed.Wnd().Char(BYTE(c.bytes[i]));
+            clock.Pass(c.nEncoding != ENC_LATIN1 && i % 2 == 0 ? 1500 : 100);
+        }
+    }
+    const std::string typed = "Dear " + c.bytes + ", meet at noon.";
+    ASSERT_EQ(ed.Text(), typed);
+    ed.m_view.OnEditUndo();
+    EXPECT_EQ(ed.Text(), mail);
+    EXPECT_TRUE(ed.m_view.m_bSelection);
+    EXPECT_EQ(std::min(ed.m_view.m_dwAnchor, ed.m_doc.m_dwCaret), 5u);
+    EXPECT_EQ(std::max(ed.m_view.m_dwAnchor, ed.m_doc.m_dwCaret), 11u);
+    ed.ExpectConsistent();
+    ed.m_view.OnEditRedo();
+    EXPECT_EQ(ed.Text(), typed);
+    ed.ExpectConsistent();
+
+    // Two commits in quick succession at the end of the word: two steps.
+    ed.SetCaret(DWORD(5 + c.bytes.size()));
+    clock.Pass(1500);
+    ed.Wnd().Commit(c.bytes);
+    clock.Pass(100);
+    ed.Wnd().Commit(c.bytes);
+    ed.m_view.OnEditUndo();
+    EXPECT_EQ(ed.Text(), "Dear " + c.bytes + c.bytes + ", meet at noon.");
+    ed.m_view.OnEditUndo();
+    EXPECT_EQ(ed.Text(), typed);
+    ed.ExpectConsistent();
+}
+
+const OverSelection kOverSelection[] = {
+    {"latinKeys", ENC_LATIN1, "pal", false},
+    {"latinCommit", ENC_LATIN1, "pal", true},
+    {"gbCommit", ENC_GB, "\xC4\xE3\xBA\xC3", true},  // ni hao
+    {"gbKeys", ENC_GB, "\xC4\xE3\xBA\xC3", false},
+    {"big5Commit", ENC_BIG5, "\xA7\x41\xA6\x6E", true},
+    {"big5Keys", ENC_BIG5, "\xA7\x41\xA6\x6E", false},
+    {"sjisCommit", ENC_SJIS, "\x93\xFA\x96\x7B", true},  // nihon
+    {"sjisKeys", ENC_SJIS, "\x93\xFA\x96\x7B", false},
+    {"kscCommit", ENC_KSC, "\xC7\xD1\xB1\xB9", true},  // hanguk
+    {"kscKeys", ENC_KSC, "\xC7\xD1\xB1\xB9", false},
+    {"proprietaryCommit", ENC_PROPRIETARY, "\xC4\xE3\x81\x80", true},
+    {"proprietaryKeys", ENC_PROPRIETARY, "\xC4\xE3\x81\x80", false},
+};
+INSTANTIATE_TEST_SUITE_P(Inputs, UndoOverSelection, ::testing::ValuesIn(kOverSelection),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 
 class UndoTest : public ::testing::Test {
 protected:

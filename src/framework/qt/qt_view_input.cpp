@@ -153,7 +153,11 @@ void CQtViewWindow::InputMethod(QInputMethodEvent* e) {
     e->accept();
     if (!e->commitString().isEmpty()) {
         SetModifierKeyState(Qt::NoModifier);
-        SendText(e->commitString());
+        if (IsCreated()) {
+            GetView()->OnBeginCommit();
+            SendText(e->commitString());
+            GetView()->OnEndCommit();
+        }
     }
     SetComposition(e);
 }
