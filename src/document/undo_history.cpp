@@ -224,7 +224,13 @@ void CUndoHistory::BeginStep() {
     if (bSelection)
         SavedOffset(m_pDoc->m_dwCaret);  // the reference point back at the caret
     m_current.before.bSelection = bSelection && m_current.before.dwAnchor != m_current.before.dwCaret;
+    m_current.nWrapBefore = CurrentWrap();
+    m_namesBefore = CurrentNames();
     m_bRecording = true;
+}
+
+CUndoHistory::Names CUndoHistory::CurrentNames() const {
+    return Names{m_pDoc->GetPathName(), m_pDoc->GetTitle()};
 }
 
 void CUndoHistory::AddChange(DWORD dwSaved, const BYTE* pRemoved, DWORD dwRemoved,
@@ -241,6 +247,8 @@ void CUndoHistory::AddChange(DWORD dwSaved, const BYTE* pRemoved, DWORD dwRemove
 
 bool CUndoHistory::ExtendsRun(const Step& step, RunKind& kind) const {
     kind = RunKind::None;
+    if (step.pNames || step.nWrapBefore != step.nWrapAfter)
+        return false;
     if (step.changes.size() != 1 || step.before.bSelection) {
         // Typed text in place of a selection: its last change, an insertion,
         // is where the run goes on.
@@ -281,6 +289,9 @@ void CUndoHistory::EndStep() {
         return;
     m_current.after.dwCaret = SavedOffset(m_pDoc->m_dwCaret);
     m_current.after.dwAnchor = m_current.after.dwCaret;
+    m_current.nWrapAfter = CurrentWrap();
+    if (Names now = CurrentNames(); !(now == m_namesBefore))
+        m_current.pNames = std::make_unique<NamesChange>(NamesChange{m_namesBefore, std::move(now)});
     RunKind kind;
     if (ExtendsRun(m_current, kind)) {
         Step& last = m_steps.back();
@@ -485,6 +496,7 @@ bool CUndoHistory::Undo(UndoPlacement& placement) {
         return false;
     --m_nDone;
     placement = step.before;
+    RestoreBeyondBytes(step, false, placement);
     m_pDoc->SetModifiedFlag(!IsAtSavedState());
     return true;
 }
@@ -498,8 +510,27 @@ bool CUndoHistory::Redo(UndoPlacement& placement) {
         return false;
     ++m_nDone;
     placement = step.after;
+    RestoreBeyondBytes(step, true, placement);
     m_pDoc->SetModifiedFlag(!IsAtSavedState());
     return true;
+}
+
+void CUndoHistory::RestoreBeyondBytes(const Step& step, bool bForward, UndoPlacement& placement) {
+    if (step.pNames) {
+        const Names& from = bForward ? step.pNames->before : step.pNames->after;
+        const Names& to = bForward ? step.pNames->after : step.pNames->before;
+        // A Save As since the step named the text anew: that name stays.
+        if (CurrentNames() == from) {
+            if (to.strPath.empty())
+                m_pDoc->ClearPathName();
+            else
+                m_pDoc->SetPathName(to.strPath);
+            m_pDoc->SetTitle(to.strTitle);
+        }
+    }
+    const SHORT nFrom = bForward ? step.nWrapBefore : step.nWrapAfter;
+    const SHORT nTo = bForward ? step.nWrapAfter : step.nWrapBefore;
+    placement.nWrap = nFrom != nTo && nFrom >= 0 && nTo >= 0 && CurrentWrap() == nFrom ? nTo : SHORT(-1);
 }
 
 bool CUndoHistory::Apply(const Step& step, bool bForward) {

@@ -20,6 +20,10 @@
 // follows it are one step. A step never ends inside a character: a typed
 // first half of a double-byte character waits for its second half.
 //
+// A step also keeps what it changed beyond the bytes: the document's path
+// and title, and the view's Wrap Text mode; Undo and Redo set those back
+// when nothing else has changed them since.
+//
 // The history holds at most its limit of removed and inserted bytes (with a
 // small charge for each change), dropping the oldest steps; a step larger
 // than the limit is not kept, and the steps before it go too, so that an
@@ -28,6 +32,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +47,9 @@ struct UndoPlacement {
     DWORD dwCaret = 0;
     DWORD dwAnchor = 0;
     bool bSelection = false;
+    // The view's Wrap Text mode to set again (a CR/LF tool changed it);
+    // -1: leave it.
+    SHORT nWrap = -1;
 };
 
 class CUndoHistory : public ITextObserver {
@@ -50,6 +58,8 @@ public:
     // The view's selection when a step begins: anchor and whether it is
     // active; without a source a step begins with no selection.
     using SelectionSource = std::function<void(DWORD& dwAnchor, bool& bSelection)>;
+    // The view's Wrap Text mode (0 or 1).
+    using WrapSource = std::function<SHORT()>;
 
     explicit CUndoHistory(CVelloraDoc* pDoc);
 
@@ -95,6 +105,7 @@ public:
     std::size_t GetStepCount() const { return m_steps.size(); }
     void SetClock(Clock clock) { m_clock = std::move(clock); }
     void SetSelectionSource(SelectionSource source) { m_selection = std::move(source); }
+    void SetWrapSource(WrapSource source) { m_wrap = std::move(source); }
 
     // Saved-form offsets and text offsets of the document's text as it is,
     // and the line breaks in front of a text offset.
@@ -110,12 +121,25 @@ private:
         std::size_t nData;  // where the removed bytes begin; the inserted follow
     };
     enum class RunKind { None, Typing, Backspace, Delete };
+    // The document's path and title, which a step may change with the text
+    // (UUDECODE Document lets the path go and names the decoded file).
+    struct Names {
+        std::string strPath, strTitle;
+        bool operator==(const Names&) const = default;
+    };
+    struct NamesChange {
+        Names before, after;
+    };
     struct Step {
         std::vector<Change> changes;
         std::string data;
         UndoPlacement before;
         UndoPlacement after;
         bool bTyped = false;
+        // What the step changed beyond the bytes: the names (only when they
+        // changed) and the Wrap Text mode (-1: not known).
+        std::unique_ptr<NamesChange> pNames;
+        SHORT nWrapBefore = -1, nWrapAfter = -1;
         std::size_t Cost() const { return data.size() + changes.size() * sizeof(Change); }
         // Each change lies behind the ones before it: the step can be
         // applied in one walk over the text.
@@ -131,6 +155,11 @@ private:
     void Push(Step&& step);
     void Trim();
     bool Apply(const Step& step, bool bForward);
+    Names CurrentNames() const;
+    SHORT CurrentWrap() const { return m_wrap ? m_wrap() : SHORT(-1); }
+    // After a step was applied: the names and the mode it changed go back
+    // to the other end, unless something else changed them since.
+    void RestoreBeyondBytes(const Step& step, bool bForward, UndoPlacement& placement);
     bool ApplyByEdits(const Step& step, bool bForward);
     bool ApplyByRebuild(const Step& step, bool bForward);
     std::string SavedText();
@@ -161,6 +190,8 @@ private:
     std::chrono::steady_clock::time_point m_lastEdit{};
     Clock m_clock;
     SelectionSource m_selection;
+    WrapSource m_wrap;
+    Names m_namesBefore;  // of the step being recorded
 
     // The reference point: the text offset m_dwRefText has m_dwRefSaved
     // saved-form bytes in front of it.

@@ -3,6 +3,7 @@
 // view then puts the caret and the selection back where the step found (or
 // left) them and scrolls the caret into view.
 #include "framework/cmd_target.h"
+#include "view/client_wrap.h"
 #include "view/vellora_view.h"
 
 namespace {
@@ -10,6 +11,13 @@ namespace {
 void Place(CVelloraView* pView, const UndoPlacement& placement) {
     CVelloraDoc* pDoc = pView->GetDocument();
     CUndoHistory& history = pDoc->GetUndoHistory();
+    // The Wrap Text mode the step set or found, and the layout it gives,
+    // before any offset is turned into the text's.
+    if (placement.nWrap >= 0 && placement.nWrap != pView->m_bWrap) {
+        pView->m_bWrap = placement.nWrap;
+        WrapAllToClient(pView);
+        pView->UpdateVScrollRange();
+    }
     const DWORD dwCaret = history.TextOffset(placement.dwCaret);
     const DWORD dwAnchor = history.TextOffset(placement.dwAnchor);
     pDoc->SetCaret(dwCaret, history.LinesBefore(dwCaret));

@@ -28,6 +28,9 @@ void CVelloraView::OnUudecodeDocument() {
     CGlobalBlock decoded = DecodeText(pDoc, name, &dwCount);
     if (!decoded)
         return;
+    // The new names are part of the step, so that Undo gives the encoded
+    // text its path and title back.
+    CChangeGroup group(pDoc);
     // The decoded text replaces the encoded one only when memory for it can
     // be had: the encoded text may be unsaved.
     if (!pDoc->ReplaceText(decoded.get(), dwCount))

@@ -399,17 +399,45 @@ TEST_F(UndoTest, InsertCrlfOnAWrappedTextIsOneStepUndoneExactly) {
     Editor wrapped("one two three four five six\nseven eight nine ten", 90, 160, ENC_LATIN1, true);
     const std::string before = SavedForm(wrapped.Text());
     ASSERT_NE(wrapped.Text().find('\r'), std::string::npos);
+    const std::string shown = wrapped.Text();
     wrapped.m_view.OnInsertCrlf();
+    ASSERT_EQ(wrapped.m_view.m_bWrap, 0);
     const std::string after = wrapped.Text();
     ASSERT_NE(SavedForm(after), before);
     CUndoHistory& history = wrapped.m_doc.GetUndoHistory();
     EXPECT_EQ(history.GetStepCount(), 1u);
+    // Undo turns Wrap Text back on: the text is laid out as before it.
     wrapped.m_view.OnEditUndo();
     EXPECT_EQ(SavedForm(wrapped.Text()), before);
+    EXPECT_EQ(wrapped.m_view.m_bWrap, 1);
+    EXPECT_EQ(wrapped.Text(), shown);
     wrapped.ExpectConsistent();
     wrapped.m_view.OnEditRedo();
-    EXPECT_EQ(SavedForm(wrapped.Text()), SavedForm(after));
+    EXPECT_EQ(wrapped.Text(), after);
+    EXPECT_EQ(wrapped.m_view.m_bWrap, 0);
     wrapped.ExpectConsistent();
+}
+
+// Delete CR/LF turns Wrap Text on; its Undo turns it off again, unless the
+// user changed the mode since.
+TEST_F(UndoTest, DeleteCrlfUndoneTurnsWrapTextBackOff) {
+    Editor ed2("one two three\nfour five six seven eight", 90, 160, ENC_LATIN1, false);
+    const std::string before = ed2.Text();
+    ed2.m_view.OnDeleteCrlf();
+    ASSERT_EQ(ed2.m_view.m_bWrap, 1);
+    ed2.m_view.OnEditUndo();
+    EXPECT_EQ(ed2.Text(), before);
+    EXPECT_EQ(ed2.m_view.m_bWrap, 0);
+    ed2.ExpectConsistent();
+    ed2.m_view.OnEditRedo();
+    EXPECT_EQ(ed2.m_view.m_bWrap, 1);
+    ed2.m_view.OnOptionsWrap();  // off by hand
+    ed2.m_view.OnOptionsWrap();  // and on again: the step's mode
+    ed2.m_view.OnOptionsWrap();  // off: not the mode the step left
+    ed2.m_view.OnEditUndo();
+    EXPECT_EQ(SavedForm(ed2.Text()), SavedForm(before));
+    EXPECT_EQ(ed2.m_view.m_bWrap, 0);
+    ed2.ExpectConsistent();
 }
 
 // The history keeps at most its limit: the oldest steps go first; a step
