@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "document/vellora_doc.h"
 #include "framework/dbcs.h"
@@ -128,14 +129,6 @@ void CUndoHistory::MoveReference(DWORD dwOffset, long nDelta) {
         m_dwRefText = DWORD(long(m_dwRefText) + nDelta);
 }
 
-std::string CUndoHistory::SavedText() {
-    CTextView text(m_pDoc);
-    std::string s;
-    s.reserve(text.size());
-    AppendSaved(s, text.get(), text.size());
-    return s;
-}
-
 DWORD CUndoHistory::LinesBefore(DWORD dwOffset) {
     CTextView text(m_pDoc);
     const BYTE* p = text.get();
@@ -166,6 +159,10 @@ void CUndoHistory::OnTextChange(const TextChange& c) {
     if (c.kind == TextChangeKind::Layout) {
         if (!m_bInPass)
             MoveReference(c.dwOffset, c.dwInserted ? 1 : -1);
+        return;
+    }
+    if (m_bInPass && m_bRecording && !m_bApplying && !m_bSuspended && c.kind == TextChangeKind::Edit) {
+        NotePassChange(c);
         return;
     }
     if (m_bApplying || m_bSuspended || m_bInPass) {
@@ -247,7 +244,9 @@ void CUndoHistory::AddChange(DWORD dwSaved, const BYTE* pRemoved, DWORD dwRemove
 
 bool CUndoHistory::ExtendsRun(const Step& step, RunKind& kind) const {
     kind = RunKind::None;
-    if (step.pNames || step.nWrapBefore != step.nWrapAfter)
+    // Only keystrokes make runs: a paste, a cut or a Replace All of one
+    // character is a command of its own.
+    if (!step.bTyped || step.pNames || step.nWrapBefore != step.nWrapAfter)
         return false;
     if (step.changes.size() != 1 || step.before.bSelection) {
         // Typed text in place of a selection: its last change, an insertion,
@@ -406,8 +405,19 @@ void CUndoHistory::OnBeginPass() {
     }
     if (!m_bRecording)
         BeginStep();
-    m_passBefore = SavedText();
+    m_pass.clear();
     m_bInPass = true;
+}
+
+// A change reported inside a pass: its bytes kept in the saved form, its
+// place in the text's offsets until the pass ends and the text is at rest.
+void CUndoHistory::NotePassChange(const TextChange& c) {
+    PassChange pc{c.dwOffset, c.dwRemoved, c.dwInserted, 0, 0, m_current.data.size()};
+    AppendSaved(m_current.data, c.pRemoved, c.dwRemoved);
+    pc.dwSavedRemoved = DWORD(m_current.data.size() - pc.nData);
+    AppendSaved(m_current.data, c.pInserted, c.dwInserted);
+    pc.dwSavedInserted = DWORD(m_current.data.size() - pc.nData - pc.dwSavedRemoved);
+    m_pass.push_back(pc);
 }
 
 void CUndoHistory::OnEndPass() {
@@ -417,71 +427,61 @@ void CUndoHistory::OnEndPass() {
     m_dwRefText = m_dwRefSaved = 0;
     if (m_bApplying || m_bSuspended || !m_bRecording)
         return;
-    const std::string before = std::move(m_passBefore);
-    m_passBefore.clear();
-    const std::size_t nFirst = m_current.changes.size();
-    const std::size_t nData = m_current.data.size();
-    bool bOnlyLineFeeds = true;
-    {
-        // The tools only put in or take out line feeds: walk the saved form
-        // before and after side by side and note each one.
-        CTextView text(m_pDoc);
-        const BYTE* p = text.get();
-        std::size_t i = 0;
-        DWORD j = 0, s = 0;  // text offset and saved offset of the new text
-        auto skipCr = [&] {
-            while (j < text.size() && p[j] == CR)
-                ++j;
-        };
-        skipCr();
-        while (i < before.size() || j < text.size()) {
-            if (i < before.size() && j < text.size() && BYTE(before[i]) == p[j]) {
-                ++i, ++j, ++s;
-            } else if (j < text.size() && p[j] == LF) {
-                Change* last = m_current.changes.size() > nFirst ? &m_current.changes.back() : nullptr;
-                if (last && last->dwRemoved == 0 && last->dwOffset + last->dwInserted == s) {
-                    ++last->dwInserted;
-                } else {
-                    m_current.changes.push_back({s, 0, 1, m_current.data.size()});
-                }
-                m_current.data += char(LF);
-                ++j, ++s;
-            } else if (i < before.size() && before[i] == char(LF)) {
-                Change* last = m_current.changes.size() > nFirst ? &m_current.changes.back() : nullptr;
-                if (last && last->dwInserted == 0 && last->dwOffset == s) {
-                    ++last->dwRemoved;
-                } else {
-                    m_current.changes.push_back({s, 1, 0, m_current.data.size()});
-                }
-                m_current.data += char(LF);
-                ++i;
-            } else {
-                bOnlyLineFeeds = false;
-                break;
-            }
-            skipCr();
+    std::vector<PassChange> pass = std::move(m_pass);
+    m_pass = {};
+    // A pass reports its changes front to back, each at its place in the
+    // text the ones before it left (Replace All, Delete CR/LF), or back to
+    // front, each at its place in the text as it was (Insert CR/LF). Both
+    // become the first kind, then saved offsets in one walk of the text.
+    bool bForward = true, bBackward = true;
+    for (std::size_t k = 1; k < pass.size(); ++k) {
+        const PassChange& a = pass[k - 1];
+        const PassChange& b = pass[k];
+        bForward = bForward && std::uint64_t(b.dwRaw) >= std::uint64_t(a.dwRaw) + a.dwRawInserted;
+        bBackward = bBackward && std::uint64_t(b.dwRaw) + b.dwRawRemoved <= a.dwRaw;
+    }
+    if (!bForward && !bBackward) {
+        // Changes out of any order cannot be undone onto the right text;
+        // nor can the steps before them.
+        ForgetEverything();
+        return;
+    }
+    if (!bForward) {
+        std::reverse(pass.begin(), pass.end());
+        std::int64_t shift = 0;
+        for (PassChange& pc : pass) {
+            pc.dwRaw = DWORD(std::int64_t(pc.dwRaw) + shift);
+            shift += std::int64_t(pc.dwRawInserted) - std::int64_t(pc.dwRawRemoved);
         }
     }
-    if (!bOnlyLineFeeds) {
-        // Anything else: one change over what lies between the common start
-        // and the common end.
-        m_current.changes.resize(nFirst);
-        m_current.data.resize(nData);
-        const std::string after = SavedText();
-        std::size_t a = 0;
-        while (a < before.size() && a < after.size() && before[a] == after[a])
-            ++a;
-        std::size_t b = 0;
-        while (b < before.size() - a && b < after.size() - a &&
-               before[before.size() - 1 - b] == after[after.size() - 1 - b])
-            ++b;
-        const std::string removed = before.substr(a, before.size() - a - b);
-        const std::string inserted = after.substr(a, after.size() - a - b);
-        AddChange(DWORD(a), reinterpret_cast<const BYTE*>(removed.data()), DWORD(removed.size()),
-                  reinterpret_cast<const BYTE*>(inserted.data()), DWORD(inserted.size()));
+    {
+        CTextView text(m_pDoc);
+        const BYTE* p = text.get();
+        DWORD r = 0, saved = 0;
+        for (const PassChange& pc : pass) {
+            const DWORD dwTo = std::min(pc.dwRaw, text.size());
+            saved += (dwTo - r) - CountCr(p, r, dwTo);
+            r = dwTo;
+            if (pc.dwSavedRemoved != 0 || pc.dwSavedInserted != 0)
+                m_current.changes.push_back({saved, pc.dwSavedRemoved, pc.dwSavedInserted, pc.nData});
+            // The change's own bytes stand behind it in the text.
+            const DWORD dwPast = std::min<DWORD>(r + pc.dwRawInserted, text.size());
+            saved += (dwPast - r) - CountCr(p, r, dwPast);
+            r = dwPast;
+        }
     }
     if (m_nDepth == 0)
         EndStep();
+}
+
+void CUndoHistory::ForgetEverything() {
+    m_steps.clear();
+    m_nDone = 0;
+    m_nSize = 0;
+    m_nSaved = -1;
+    m_bRecording = false;
+    m_current = Step{};
+    EndRun();
 }
 
 // ---------------------------------------------------------------------------
@@ -536,7 +536,7 @@ void CUndoHistory::RestoreBeyondBytes(const Step& step, bool bForward, UndoPlace
 bool CUndoHistory::Apply(const Step& step, bool bForward) {
     m_bApplying = true;
     bool bDone = step.changes.size() > EDITS_AT_MOST && step.Ascending()
-                     ? ApplyByRebuild(step, bForward)
+                     ? ApplyBySpans(step, bForward)
                      : ApplyByEdits(step, bForward);
     m_bApplying = false;
     m_dwRefText = m_dwRefSaved = 0;
@@ -575,72 +575,54 @@ bool CUndoHistory::ApplyByEdits(const Step& step, bool bForward) {
     return true;
 }
 
-// The whole text made anew in one walk, for a step of many changes (the
-// CR/LF tools): each change lies behind the ones before it. The new saved
-// form is written straight into the block the text is replaced by.
-bool CUndoHistory::ApplyByRebuild(const Step& step, bool bForward) {
-    CGlobalBlock block;
-    std::size_t nNew = 0;
+// A step of many changes (Replace All, the CR/LF tools) in one pass over
+// the text, in its own block: each change lies behind the ones before it,
+// and its saved offsets become spans of the text, soft breaks inside a span
+// going with it.
+bool CUndoHistory::ApplyBySpans(const Step& step, bool bForward) {
+    std::vector<CVelloraDoc::TextSpan> spans;
     {
         CTextView text(m_pDoc);
         const BYTE* p = text.get();
         const DWORD nRaw = text.size();
-        long long size = (long long)(nRaw) - (long long)(CountCr(p, 0, nRaw));
-        for (const Change& c : step.changes)
-            size += bForward ? (long long)(c.dwInserted) - c.dwRemoved
-                             : (long long)(c.dwRemoved) - c.dwInserted;
-        if (size < 0 || size > (long long)(TEXT_CAPACITY_LIMIT))
+        try {
+            spans.reserve(step.changes.size());
+        } catch (const std::bad_alloc&) {
             return false;
-        nNew = std::size_t(size);
-        block.Reset(GlobalAlloc(GMEM_MOVEABLE, DWORD(nNew)));
-        CGlobalLock lock(block.get());
-        BYTE* out = lock.get();
-        if (!out)
-            return false;
-        // The saved form of the text as it is, read past its soft breaks: r
-        // in the text, s in the saved form.
-        DWORD r = 0;
-        std::size_t s = 0;
-        DWORD nextCr = 0;  // the next soft break at or after r (nRaw: none)
-        auto findCr = [&] {
-            const void* cr = std::memchr(p + r, CR, nRaw - r);
-            nextCr = cr ? DWORD(static_cast<const BYTE*>(cr) - p) : nRaw;
-        };
-        findCr();
-        auto take = [&](std::size_t to, bool bCopy) {
-            while (s < to && r < nRaw) {
-                if (nextCr < r)
-                    findCr();
-                const bool cr = nextCr < nRaw;
-                const std::size_t run = nextCr - r;
-                const std::size_t n = std::min(run, to - s);
-                if (bCopy) {
-                    std::memcpy(out, p + r, n);
-                    out += n;
+        }
+        DWORD r = 0;        // text offset
+        std::size_t s = 0;  // its saved offset
+        // Moves r to the saved offset to (past soft breaks in front of it
+        // when bPastBreaks), counting the bytes that are not soft breaks.
+        auto seek = [&](std::size_t to, bool bPastBreaks) {
+            while (r < nRaw && (s < to || (bPastBreaks && p[r] == CR))) {
+                if (p[r] != CR) {
+                    const void* cr = std::memchr(p + r, CR, nRaw - r);
+                    const DWORD dwRun = cr ? DWORD(static_cast<const BYTE*>(cr) - p) - r : nRaw - r;
+                    const DWORD dwTake = DWORD(std::min<std::size_t>(dwRun, to - s));
+                    if (dwTake == 0)
+                        break;
+                    r += dwTake;
+                    s += dwTake;
+                } else {
+                    ++r;
                 }
-                r += DWORD(n);
-                s += n;
-                if (n == run && cr)
-                    ++r;  // the soft break itself
             }
         };
         long long shift = 0;  // how far the changes before this one moved it
         for (const Change& c : step.changes) {
-            if (bForward) {
-                const std::size_t at = std::size_t((long long)(c.dwOffset) - shift);
-                take(at, true);
-                std::memcpy(out, step.data.data() + c.nData + c.dwRemoved, c.dwInserted);
-                out += c.dwInserted;
-                take(at + c.dwRemoved, false);
+            const std::size_t at = bForward ? std::size_t((long long)(c.dwOffset) - shift) : c.dwOffset;
+            const DWORD dwGone = bForward ? c.dwRemoved : c.dwInserted;
+            seek(at, true);
+            const DWORD dwStart = r;
+            seek(at + dwGone, false);
+            if (s != at + dwGone)
+                return false;  // not this text
+            const char* put = step.data.data() + (bForward ? c.nData + c.dwRemoved : c.nData);
+            spans.push_back({dwStart, r, std::string_view(put, bForward ? c.dwInserted : c.dwRemoved)});
+            if (bForward)
                 shift += (long long)(c.dwInserted) - (long long)(c.dwRemoved);
-            } else {
-                take(c.dwOffset, true);
-                std::memcpy(out, step.data.data() + c.nData, c.dwRemoved);
-                out += c.dwRemoved;
-                take(std::size_t(c.dwOffset) + c.dwInserted, false);
-            }
         }
-        take(std::size_t(-1), true);
     }
-    return m_pDoc->ReplaceText(block.get(), DWORD(nNew)) != FALSE;
+    return m_pDoc->ReplaceSpans(spans) != FALSE;
 }

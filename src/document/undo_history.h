@@ -66,8 +66,10 @@ public:
     void OnTextChange(const TextChange& change) override;
     void OnBeginChanges() override;
     void OnEndChanges() override;
-    // A whole-text pass (the CR/LF tools): its changes come while the text is
-    // in motion; the history compares the saved form before and after.
+    // A whole-text pass (the CR/LF tools, Replace All): its changes come
+    // while the text is in motion, or all at its end; the history keeps them
+    // as the list they are and finds their saved offsets once the text is
+    // at rest, in one walk.
     void OnBeginPass() override;
     void OnEndPass() override;
 
@@ -95,9 +97,10 @@ public:
         m_bRunOpen = false;
         m_bAwaitSecondHalf = false;
     }
-    // The step being recorded is typed text (a keystroke's bytes): when it
-    // replaces a selection, the typing after it joins it.
-    void MarkTyping() { m_current.bTyped = true; }
+    // The step being recorded is a keystroke (typed bytes, Backspace or
+    // Delete): only keystrokes make runs, and typed text that replaces a
+    // selection begins one.
+    void MarkKeystroke() { m_current.bTyped = true; }
 
     void SetLimit(std::size_t nBytes);
     std::size_t GetLimit() const { return m_nLimit; }
@@ -161,8 +164,9 @@ private:
     // to the other end, unless something else changed them since.
     void RestoreBeyondBytes(const Step& step, bool bForward, UndoPlacement& placement);
     bool ApplyByEdits(const Step& step, bool bForward);
-    bool ApplyByRebuild(const Step& step, bool bForward);
-    std::string SavedText();
+    bool ApplyBySpans(const Step& step, bool bForward);
+    void NotePassChange(const TextChange& c);
+    void ForgetEverything();
     void MoveReference(DWORD dwOffset, long nDelta);
 
     CVelloraDoc* m_pDoc;
@@ -179,7 +183,14 @@ private:
     bool m_bSuspended = false;
     bool m_bApplying = false;
     bool m_bInPass = false;
-    std::string m_passBefore;
+    // The changes of the pass under way, in the text's offsets and lengths
+    // (their saved bytes are in the step's data already).
+    struct PassChange {
+        DWORD dwRaw, dwRawRemoved, dwRawInserted;
+        DWORD dwSavedRemoved, dwSavedInserted;
+        std::size_t nData;
+    };
+    std::vector<PassChange> m_pass;
 
     // The open run of typing or erasing: the last step, still growing.
     bool m_bRunOpen = false;

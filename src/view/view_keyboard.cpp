@@ -149,7 +149,7 @@ void CVelloraView::OnChar(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
         BYTE ch = nChar == '\r' ? CH_LF : static_cast<BYTE>(nChar);
         WORD count = RepeatCount(nRepCnt);
         CChangeGroup group(pDoc);
-        pDoc->GetUndoHistory().MarkTyping();
+        pDoc->GetUndoHistory().MarkKeystroke();
         if (m_bSelection) {
             if (!MakeRoomToReplace(pDoc, m_dwAnchor, count))
                 return;  // no room: the selection stays as it is
@@ -164,6 +164,7 @@ void CVelloraView::OnChar(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
         return;
 
     CChangeGroup group(pDoc);
+    pDoc->GetUndoHistory().MarkKeystroke();
     UINT n = EndSelectionForErase(this, nRepCnt);
     DWORD pos = pDoc->m_dwCaret;
     {
@@ -200,6 +201,7 @@ void CVelloraView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
     if (nChar == VK_DELETE) {
         CVelloraDoc* pDoc = GetDocument();
         CChangeGroup group(pDoc);
+        pDoc->GetUndoHistory().MarkKeystroke();
         UINT n = EndSelectionForErase(this, nRepCnt);
         DWORD pos = pDoc->m_dwCaret;
         {

@@ -142,6 +142,14 @@ TEST_P(UndoOracle, UndoToTheStartAndRedoToTheEndPassThroughTheSessionsTexts) {
         h.m_platform.m_clipboard.PutFromOtherProgram(cfText, pick(0, 1) ? "pasted\r\ntext\0"s : "x\0"s);
         h.m_view.OnEditPaste();
     });
+    edit("replace all", [&] {
+        static const char* const kFind[] = {"a", "e", "ab", " ", "x"};
+        static const char* const kWith[] = {"", "E", "xyz", "  ", "q"};
+        h.m_view.m_strFindWhat = kFind[pick(0, 4)];
+        h.m_view.m_strReplaceWith = kWith[pick(0, 4)];
+        h.m_view.m_bFindMatchCase = pick(0, 1);
+        h.m_view.ReplaceAllMatches();
+    });
     edit("insert crlf", [&] { h.m_view.OnInsertCrlf(); });
     edit("delete crlf", [&] { h.m_view.OnDeleteCrlf(); });
     edit("uuencode", [&] {
