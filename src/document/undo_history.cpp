@@ -592,13 +592,19 @@ bool CUndoHistory::ApplyBySpans(const Step& step, bool bForward) {
         }
         DWORD r = 0;        // text offset
         std::size_t s = 0;  // its saved offset
+        DWORD nextCr = 0;   // the first soft break at or after r (nRaw: none)
+        bool bNextKnown = false;
         // Moves r to the saved offset to (past soft breaks in front of it
         // when bPastBreaks), counting the bytes that are not soft breaks.
         auto seek = [&](std::size_t to, bool bPastBreaks) {
             while (r < nRaw && (s < to || (bPastBreaks && p[r] == CR))) {
                 if (p[r] != CR) {
-                    const void* cr = std::memchr(p + r, CR, nRaw - r);
-                    const DWORD dwRun = cr ? DWORD(static_cast<const BYTE*>(cr) - p) - r : nRaw - r;
+                    if (!bNextKnown || nextCr < r) {
+                        const void* cr = std::memchr(p + r, CR, nRaw - r);
+                        nextCr = cr ? DWORD(static_cast<const BYTE*>(cr) - p) : nRaw;
+                        bNextKnown = true;
+                    }
+                    const DWORD dwRun = nextCr - r;
                     const DWORD dwTake = DWORD(std::min<std::size_t>(dwRun, to - s));
                     if (dwTake == 0)
                         break;
