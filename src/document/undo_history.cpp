@@ -270,6 +270,8 @@ bool CUndoHistory::ExtendsRun(const Step& step, RunKind& kind) const {
     if (!bSecondHalf && m_nSaved == long(m_nDone))
         return false;
     const Step& last = m_steps.back();
+    if (last.pSpill)
+        return false;
     if (last.after.dwCaret != step.before.dwCaret ||
         (!bSecondHalf && m_clock() - m_lastEdit >= RUN_PAUSE))
         return false;
@@ -314,6 +316,9 @@ void CUndoHistory::EndStep() {
     } else {
         Push(std::move(m_current));
     }
+    // A step kept in a file takes no more bytes.
+    if (!m_steps.empty() && m_steps.back().pSpill)
+        kind = RunKind::None;
     m_runKind = kind;
     m_bRunOpen = kind != RunKind::None;
     m_bAwaitSecondHalf = false;
@@ -349,6 +354,12 @@ void CUndoHistory::Push(Step&& step) {
     }
     if (m_nSaved > long(m_nDone))
         m_nSaved = -1;
+    if (step.Cost() > m_nLimit && !step.data.empty()) {
+        // Too large for memory: its bytes go to a file, when there is a
+        // folder for it.
+        if ((step.pSpill = CUndoSpillFile::Write(m_strSpillFolder, step.data)))
+            std::string().swap(step.data);
+    }
     if (step.Cost() > m_nLimit) {
         // Too large to keep: the steps before it could no longer be undone
         // onto the right text either.
@@ -388,6 +399,10 @@ void CUndoHistory::Clear() {
 void CUndoHistory::MarkSaved() {
     m_nSaved = long(m_nDone);
     EndRun();
+}
+
+bool CUndoHistory::CanKeep(std::uint64_t qwBytes) const {
+    return qwBytes <= m_nLimit || CUndoSpillFile::FolderIsUsable(m_strSpillFolder);
 }
 
 void CUndoHistory::SetLimit(std::size_t nBytes) {
@@ -534,10 +549,15 @@ void CUndoHistory::RestoreBeyondBytes(const Step& step, bool bForward, UndoPlace
 }
 
 bool CUndoHistory::Apply(const Step& step, bool bForward) {
+    // A step kept in a file is read back for the while it is applied.
+    std::string loaded;
+    if (step.pSpill && !step.pSpill->Read(loaded))
+        return false;
+    const std::string& data = step.pSpill ? loaded : step.data;
     m_bApplying = true;
     bool bDone = step.changes.size() > EDITS_AT_MOST && step.Ascending()
-                     ? ApplyBySpans(step, bForward)
-                     : ApplyByEdits(step, bForward);
+                     ? ApplyBySpans(step, data, bForward)
+                     : ApplyByEdits(step, data, bForward);
     m_bApplying = false;
     m_dwRefText = m_dwRefSaved = 0;
     return bDone;
@@ -545,13 +565,13 @@ bool CUndoHistory::Apply(const Step& step, bool bForward) {
 
 // One change at a time, through Delete and Insert at the caret, so that the
 // views re-wrap and repaint what each touches.
-bool CUndoHistory::ApplyByEdits(const Step& step, bool bForward) {
+bool CUndoHistory::ApplyByEdits(const Step& step, const std::string& data, bool bForward) {
     const std::size_t n = step.changes.size();
     for (std::size_t k = 0; k < n; ++k) {
         const Change& c = step.changes[bForward ? k : n - 1 - k];
         const DWORD dwGone = bForward ? c.dwRemoved : c.dwInserted;
-        const std::string put = step.data.substr(bForward ? c.nData + c.dwRemoved : c.nData,
-                                                 bForward ? c.dwInserted : c.dwRemoved);
+        const std::string put = data.substr(bForward ? c.nData + c.dwRemoved : c.nData,
+                                            bForward ? c.dwInserted : c.dwRemoved);
         const DWORD a = TextOffset(c.dwOffset);
         DWORD b = a;
         {
@@ -579,7 +599,7 @@ bool CUndoHistory::ApplyByEdits(const Step& step, bool bForward) {
 // the text, in its own block: each change lies behind the ones before it,
 // and its saved offsets become spans of the text, soft breaks inside a span
 // going with it.
-bool CUndoHistory::ApplyBySpans(const Step& step, bool bForward) {
+bool CUndoHistory::ApplyBySpans(const Step& step, const std::string& data, bool bForward) {
     std::vector<CVelloraDoc::TextSpan> spans;
     {
         CTextView text(m_pDoc);
@@ -624,7 +644,7 @@ bool CUndoHistory::ApplyBySpans(const Step& step, bool bForward) {
             seek(at + dwGone, false);
             if (s != at + dwGone)
                 return false;  // not this text
-            const char* put = step.data.data() + (bForward ? c.nData + c.dwRemoved : c.nData);
+            const char* put = data.data() + (bForward ? c.nData + c.dwRemoved : c.nData);
             spans.push_back({dwStart, r, std::string_view(put, bForward ? c.dwInserted : c.dwRemoved)});
             if (bForward)
                 shift += (long long)(c.dwInserted) - (long long)(c.dwRemoved);

@@ -25,11 +25,14 @@
 // when nothing else has changed them since.
 //
 // The history holds at most its limit of removed and inserted bytes (with a
-// small charge for each change), dropping the oldest steps; a step larger
-// than the limit is not kept, and the steps before it go too, so that an
-// undo never gives a wrong text.
+// small charge for each change), dropping the oldest steps. A step larger
+// than the limit keeps its bytes in a file of the state folder (undo_spill.h)
+// until it goes; where there is no such folder it is not kept, and the steps
+// before it go too, so that an undo never gives a wrong text. CanKeep tells
+// a command beforehand, so that the user can be asked.
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -37,6 +40,7 @@
 #include <vector>
 
 #include "document/text_change.h"
+#include "document/undo_spill.h"
 #include "framework/types.h"
 
 class CVelloraDoc;
@@ -103,6 +107,11 @@ public:
     void MarkKeystroke() { m_current.bTyped = true; }
 
     void SetLimit(std::size_t nBytes);
+    // The folder for steps larger than the limit ("" for none).
+    void SetSpillFolder(std::string strFolder) { m_strSpillFolder = std::move(strFolder); }
+    // Whether a step of about qwBytes removed and inserted bytes would be
+    // kept: within the limit, or with a folder to keep it in.
+    bool CanKeep(std::uint64_t qwBytes) const;
     std::size_t GetLimit() const { return m_nLimit; }
     std::size_t GetSize() const { return m_nSize; }
     std::size_t GetStepCount() const { return m_steps.size(); }
@@ -142,6 +151,8 @@ private:
         // What the step changed beyond the bytes: the names (only when they
         // changed) and the Wrap Text mode (-1: not known).
         std::unique_ptr<NamesChange> pNames;
+        // The data, when it is kept in a file instead.
+        std::unique_ptr<CUndoSpillFile> pSpill;
         SHORT nWrapBefore = -1, nWrapAfter = -1;
         std::size_t Cost() const { return data.size() + changes.size() * sizeof(Change); }
         // Each change lies behind the ones before it: the step can be
@@ -163,8 +174,8 @@ private:
     // After a step was applied: the names and the mode it changed go back
     // to the other end, unless something else changed them since.
     void RestoreBeyondBytes(const Step& step, bool bForward, UndoPlacement& placement);
-    bool ApplyByEdits(const Step& step, bool bForward);
-    bool ApplyBySpans(const Step& step, bool bForward);
+    bool ApplyByEdits(const Step& step, const std::string& data, bool bForward);
+    bool ApplyBySpans(const Step& step, const std::string& data, bool bForward);
     void NotePassChange(const TextChange& c);
     void ForgetEverything();
     void MoveReference(DWORD dwOffset, long nDelta);
@@ -175,6 +186,7 @@ private:
     long m_nSaved = 0;        // m_nDone at the saved state; -1: no longer reachable
     std::size_t m_nSize = 0;
     std::size_t m_nLimit = std::size_t(64) << 20;
+    std::string m_strSpillFolder;
 
     // The step being recorded.
     Step m_current;

@@ -99,5 +99,6 @@ constexpr UINT AFX_IDP_PARSE_STRING_SIZE = 61716;   // "Please enter no more tha
 // The editor's own prompts.
 constexpr UINT IDP_TEXT_NOT_FOUND = 4001;  // Find: %1 is the text searched for
 constexpr UINT IDP_FILE_CHANGED = 4002;    // Save: %1 is the path
+constexpr UINT IDP_UNDO_TOO_LARGE = 4003;  // before an edit Undo could not keep
 // The encoding pane's texts: IDS_ENCODING_NAME plus the encoding (ENC_*).
 constexpr UINT IDS_ENCODING_NAME = 4010;  // afx::AFX_IDS_ENCODING_NAME

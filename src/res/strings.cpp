@@ -34,6 +34,7 @@ constexpr STRINGENTRY kStrings[] = {
     {IDS_ENCODING_NAME + 5, "Proprietary"},
     {IDP_TEXT_NOT_FOUND, "Cannot find \"%1\"."},
     {IDP_FILE_CHANGED, "%1 has been changed by another program since it was opened. Save over it anyway?"},
+    {IDP_UNDO_TOO_LARGE, "This change is too large to be undone. Make it anyway?"},
 
     {AFX_IDS_APP_TITLE, "Vellora Windows Application"},
     {AFX_IDS_IDLEMESSAGE, "Ready"},

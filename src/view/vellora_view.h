@@ -183,6 +183,11 @@ public:
 
     // view_undo.cpp: Undo and Redo, with the caret and the selection put
     // back as the step found or left them.
+    // Before an edit of about qwBytes removed and inserted bytes: TRUE when
+    // Undo can keep it, else when the user, asked, wants it made anyway.
+    BOOL KeepsUndoOrAsks(std::uint64_t qwBytes);
+    // The bytes of the selection (0 without one).
+    DWORD SelectedBytes() const;
     void OnEditUndo();
     void OnEditRedo();
     void OnUpdateEditUndo(CCmdUI* pCmdUI);

@@ -148,6 +148,8 @@ void CVelloraView::OnChar(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
         // Enter always stores LF: CR is the layout's soft break.
         BYTE ch = nChar == '\r' ? CH_LF : static_cast<BYTE>(nChar);
         WORD count = RepeatCount(nRepCnt);
+        if (!KeepsUndoOrAsks(SelectedBytes()))
+            return;
         CChangeGroup group(pDoc);
         pDoc->GetUndoHistory().MarkKeystroke();
         if (m_bSelection) {
@@ -163,6 +165,8 @@ void CVelloraView::OnChar(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
     if (nChar != '\b')
         return;
 
+    if (!KeepsUndoOrAsks(SelectedBytes()))
+        return;
     CChangeGroup group(pDoc);
     pDoc->GetUndoHistory().MarkKeystroke();
     UINT n = EndSelectionForErase(this, nRepCnt);
@@ -200,6 +204,8 @@ void CVelloraView::OnEndCommit() {
 void CVelloraView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
     if (nChar == VK_DELETE) {
         CVelloraDoc* pDoc = GetDocument();
+        if (!KeepsUndoOrAsks(SelectedBytes()))
+            return;
         CChangeGroup group(pDoc);
         pDoc->GetUndoHistory().MarkKeystroke();
         UINT n = EndSelectionForErase(this, nRepCnt);

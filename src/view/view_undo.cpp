@@ -2,7 +2,12 @@
 // the edit operations, whose hints re-wrap and repaint what it touches; the
 // view then puts the caret and the selection back where the step found (or
 // left) them and scrolls the caret into view.
+#include <algorithm>
+
+#include "framework/app.h"
+#include "framework/app_host.h"
 #include "framework/cmd_target.h"
+#include "res/resource.h"
 #include "view/client_wrap.h"
 #include "view/vellora_view.h"
 
@@ -30,6 +35,17 @@ void Place(CVelloraView* pView, const UndoPlacement& placement) {
 }
 
 }  // namespace
+
+BOOL CVelloraView::KeepsUndoOrAsks(std::uint64_t qwBytes) {
+    if (GetDocument()->GetUndoHistory().CanKeep(qwBytes))
+        return TRUE;
+    return AfxMessageBox(AfxLoadString(IDP_UNDO_TOO_LARGE), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+DWORD CVelloraView::SelectedBytes() const {
+    const DWORD dwCaret = GetDocument()->m_dwCaret;
+    return m_bSelection ? std::max(m_dwAnchor, dwCaret) - std::min(m_dwAnchor, dwCaret) : 0;
+}
 
 void CVelloraView::OnEditUndo() {
     CUndoHistory& history = GetDocument()->GetUndoHistory();

@@ -26,7 +26,7 @@ void CVelloraView::OnUudecodeDocument() {
     char name[UUDECODE_NAME_SIZE];
     DWORD dwCount = 0;
     CGlobalBlock decoded = DecodeText(pDoc, name, &dwCount);
-    if (!decoded)
+    if (!decoded || !KeepsUndoOrAsks(std::uint64_t(pDoc->m_dwLength) + dwCount))
         return;
     // The new names are part of the step, so that Undo gives the encoded
     // text its path and title back.

@@ -333,3 +333,22 @@ TEST_F(FilesTest, UndoOfUudecodeDocumentGivesThePathBack) {
         saved += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(ReadBytes(path).value_or(""), saved);
 }
+
+// UUDECODE Document of a text Undo could not keep asks first, in the
+// system's words; No leaves the encoded mail.
+TEST_F(FilesTest, UudecodeDocumentBeyondWhatUndoKeepsAsksFirst) {
+    const std::string mail = "begin 644 /etc/letter.txt\n"
+                             "39&5A<B!A;&P-\"G-E92!Y;W4-\"@``\n`\nend\n";
+    std::string path = NewFile("mail.uue", mail);
+    m_platform.m_dialogs.QueueFileName(path);
+    ASSERT_TRUE(Command(ID_FILE_OPEN));
+    Doc()->GetUndoHistory().SetLimit(16);
+    Doc()->GetUndoHistory().SetSpillFolder("");
+    m_platform.m_app.QueueAnswer(IDNO);
+    ASSERT_TRUE(Command(ID_UUDECODE_DOC));
+    ASSERT_FALSE(m_platform.m_app.m_messageBoxes.empty());
+    EXPECT_EQ(m_platform.m_app.m_messageBoxes.back().text,
+              "This change is too large to be undone. Make it anyway?");
+    EXPECT_EQ(Doc()->GetPathName(), path);
+    EXPECT_EQ(DocText(), mail);
+}

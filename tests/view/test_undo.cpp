@@ -4,6 +4,10 @@
 // the memory bound; and a whole-text tool undone in one step.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <random>
 #include <string>
@@ -468,11 +472,122 @@ TEST_F(UndoTest, TheBoundDropsTheOldestStepsAndAStepTooLargeForIt) {
     EXPECT_EQ(ed.Text().size(), size_t(40 - undos) * 100);
     EXPECT_TRUE(ed.m_doc.IsModified()) << "the saved state was dropped with them";
 
+    // Without a folder for it, a paste larger than the bound is asked about
+    // first: No leaves the text and the history; Yes makes it, and nothing
+    // can be undone after it.
+    const std::string before = ed.Text();
     ed.m_platform.m_clipboard.PutFromOtherProgram(CF_TEXT, std::string(5000, 'p') + '\0');
+    ed.m_platform.m_app.QueueAnswer(IDNO);
     ed.m_view.OnEditPaste();
+    ASSERT_EQ(ed.m_platform.m_app.m_messageBoxes.size(), 1u);
+    EXPECT_EQ(ed.m_platform.m_app.m_messageBoxes[0].type & 0xF, UINT(MB_YESNO));
+    EXPECT_EQ(ed.Text(), before);
+    EXPECT_TRUE(History().CanRedo());
+    ed.m_platform.m_app.QueueAnswer(IDYES);
+    ed.m_view.OnEditPaste();
+    EXPECT_EQ(SavedForm(ed.Text()).size(), SavedForm(before).size() + 5000);
     EXPECT_FALSE(History().CanUndo()) << "a paste larger than the bound is not kept";
     EXPECT_EQ(History().GetSize(), 0u);
 }
+
+// --- Steps larger than the bound, kept in a file of the state folder ---------------------
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    return names;
+}
+
+struct ScratchFolder {
+    std::string path;
+    ScratchFolder() {
+        char name[] = "/tmp/vellora-undo-XXXXXX";
+        path = ::mkdtemp(name) ? name : "";
+    }
+    ~ScratchFolder() {
+        for (const std::string& n : FilesIn(path))
+            ::unlink((path + "/" + n).c_str());
+        ::rmdir(path.c_str());
+    }
+};
+
+TEST_F(UndoTest, AStepLargerThanTheBoundIsKeptInAFileOfTheStateFolder) {
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    History().SetLimit(4096);
+    History().SetSpillFolder(folder.path);
+    Type("abc");
+    clock.Pass(1500);
+    ed.m_platform.m_clipboard.PutFromOtherProgram(CF_TEXT, std::string(5000, 'p') + '\0');
+    ed.m_view.OnEditPaste();
+    EXPECT_TRUE(ed.m_platform.m_app.m_messageBoxes.empty()) << "nothing to ask: the step is kept";
+    EXPECT_LE(History().GetSize(), 4096u);
+    const std::vector<std::string> files = FilesIn(folder.path);
+    ASSERT_EQ(files.size(), 1u);
+    struct stat st {};
+    ASSERT_EQ(::lstat((folder.path + "/" + files[0]).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+
+    ed.m_view.OnEditUndo();
+    EXPECT_EQ(SavedForm(ed.Text()), "abc");
+    ed.m_view.OnEditRedo();
+    EXPECT_EQ(SavedForm(ed.Text()), "abc" + std::string(5000, 'p'));
+    ed.ExpectConsistent();
+    ed.m_view.OnEditUndo();
+    ed.m_view.OnEditUndo();
+    EXPECT_EQ(ed.Text(), "");
+    // The file goes with the history.
+    History().Clear();
+    EXPECT_TRUE(FilesIn(folder.path).empty());
+}
+
+// A folder others could write to (or reach through a link) is not used:
+// the user is asked before the edit, as without a folder.
+struct RefusedFolder {
+    const char* name;
+    mode_t mode;
+    bool bLink;
+};
+
+class UndoRefusedFolder : public UndoTest, public ::testing::WithParamInterface<RefusedFolder> {};
+
+TEST_P(UndoRefusedFolder, IsNotUsedAndTheUserIsAsked) {
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    ASSERT_EQ(::chmod(folder.path.c_str(), GetParam().mode), 0);
+    std::string used = folder.path;
+    if (GetParam().bLink) {
+        used = folder.path + "-link";
+        ASSERT_EQ(::symlink(folder.path.c_str(), used.c_str()), 0);
+    }
+    History().SetLimit(4096);
+    History().SetSpillFolder(used);
+    ed.m_platform.m_clipboard.PutFromOtherProgram(CF_TEXT, std::string(5000, 'p') + '\0');
+    ed.m_platform.m_app.QueueAnswer(IDYES);
+    ed.m_view.OnEditPaste();
+    EXPECT_EQ(ed.m_platform.m_app.m_messageBoxes.size(), 1u);
+    EXPECT_EQ(SavedForm(ed.Text()), std::string(5000, 'p'));
+    EXPECT_FALSE(History().CanUndo());
+    EXPECT_TRUE(FilesIn(folder.path).empty());
+    if (GetParam().bLink)
+        ::unlink(used.c_str());
+    ::chmod(folder.path.c_str(), 0700);
+}
+
+const RefusedFolder kRefusedFolders[] = {
+    {"groupWritable", 0770, false},
+    {"othersWritable", 0707, false},
+    {"throughALink", 0700, true},
+};
+INSTANTIATE_TEST_SUITE_P(Folders, UndoRefusedFolder, ::testing::ValuesIn(kRefusedFolders),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UndoTest, FileNewAndOpenBeginANewHistory) {
     Type("abc");
