@@ -399,7 +399,7 @@ class Runner:
         at most 1.25 times the text, Undo and Redo each at most 1 s."""
         name = "ReplaceAll/undo_redo/200MB"
         try:
-            got = run_benchmark(self.bench, "^%s$" % name, 1, self.a.timeout, self.a.smoke, self.inputs)
+            got = run_benchmark(self.bench, "^%s(/|$)" % name, 1, self.a.timeout, self.a.smoke, self.inputs)
         except (RuntimeError, TimeoutError, OSError, KeyError, ValueError) as exc:
             self.note_failure(name, exc)
             return

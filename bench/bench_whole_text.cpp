@@ -174,8 +174,9 @@ void RunPass(benchmark::State& state, Text text, Pass pass) {
     state.counters["cpu_seconds"] = cpu / double(passes);
 }
 
-// Undo of Insert CR/LF: the pass runs untimed, its undo is timed (the
-// text made anew in one walk and re-wrapped by the load hints).
+// Undo of Insert CR/LF: the pass runs untimed, its undo is timed (its
+// changes applied in one pass in the text's block, then re-wrapped by the
+// document's hints).
 void RunUndoOfInsertCrlf(benchmark::State& state, const std::vector<BYTE>& input) {
     Harness& h = GetHarness();
     CUndoHistory& history = h.doc.GetUndoHistory();

@@ -21,7 +21,7 @@
 //   view_mouse.cpp         button press, move and release
 //   view_clipboard.cpp     Cut, Copy, Paste, Select All, the primary selection
 //   view_settings.cpp      Set Font, Set Tab Stop, Wrap Text
-//   view_undo.cpp          Undo, Redo
+//   view_undo.cpp          Undo, Redo, KeepsUndoOrAsks, SelectedBytes
 //   view_crlf_commands.cpp      Insert and Delete CR/LF
 //   view_uuencode_commands.cpp  UUENCODE Document and From File, InsertBlockAtCaret
 //   view_uudecode_commands.cpp  UUDECODE Document and To File
