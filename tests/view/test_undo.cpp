@@ -490,6 +490,19 @@ TEST_F(UndoTest, TheBoundDropsTheOldestStepsAndAStepTooLargeForIt) {
     EXPECT_EQ(History().GetSize(), 0u);
 }
 
+// UUENCODE's text, too large for the bound and with no folder for it, is
+// asked about first; No leaves the mail.
+TEST_F(UndoTest, UuencodeBeyondWhatUndoKeepsAsksFirst) {
+    ed.Load("some mail text\n");
+    History().SetLimit(16);
+    ed.m_platform.m_dialogs.QueueAttempt({{IDC_FILENAME, "part.bin"}});
+    ed.m_platform.m_app.QueueAnswer(IDNO);
+    ed.m_view.OnUuencodeDocument();
+    EXPECT_EQ(ed.m_platform.m_app.m_messageBoxes.size(), 1u);
+    EXPECT_EQ(SavedForm(ed.Text()), "some mail text\n");
+    EXPECT_FALSE(ed.m_doc.IsModified());
+}
+
 // --- Steps larger than the bound, kept in a file of the state folder ---------------------
 
 std::vector<std::string> FilesIn(const std::string& folder) {
