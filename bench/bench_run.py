@@ -362,6 +362,7 @@ class Runner:
             ("RecoveryTick/copy", "Longest recovery tick on the GUI thread while the text is copied in slices", "mail"),
             ("RecoveryTick/keystroke", "Recovery tick on the GUI thread after a keystroke", "mail"),
         ]
+        self.undo_row()
         for family, title, stem in families:
             print("%s ..." % title, file=sys.stderr, flush=True)
             times = {}
@@ -422,6 +423,30 @@ class Runner:
             "peer": "the whole-text copy it replaces", "peer_time": "%.0f MiB" % (size / MIB),
             "ratio": "", "goal": "<= 64 KiB", "met": verdict(met, self.a.smoke), "growth": "",
             "note": "memory the journal adds: %.4f x the text" % extra if extra is not None else ""})
+
+    def undo_row(self):
+        """Replace All of a 7-byte word in 200 MB, then Undo and Redo: peak
+        at most 1.25 times the text, Undo and Redo each at most 1 s."""
+        name = "ReplaceAll/undo_redo/200MB"
+        try:
+            got = run_benchmark(self.bench, "^%s(/|$)" % name, 1, self.a.timeout, self.a.smoke, self.inputs)
+        except (RuntimeError, TimeoutError, OSError, KeyError, ValueError) as exc:
+            self.note_failure(name, exc)
+            return
+        entry = got.get(name, {})
+        c = entry.get("counters", {})
+        undo, redo, peak = c.get("undo_seconds"), c.get("redo_seconds"), c.get("peak_over_text")
+        ok = undo is not None and redo is not None and peak is not None and \
+            undo <= 1.0 and redo <= 1.0 and peak <= 1.25
+        self.rows.append({
+            "what": "Replace All of a 7-byte word in %s (a match a KiB), then Undo and Redo" %
+                    fmt_mib(c.get("bytes", 0)),
+            "ours": fmt_time(entry.get("median")), "peer": "", "peer_time": "", "ratio": "",
+            "goal": "peak <= 1.25 x the text, Undo and Redo each <= 1 s",
+            "met": verdict(ok, self.a.smoke), "growth": "",
+            "note": "Undo %s, Redo %s; peak RSS %.2f x the text" % (
+                fmt_time(undo), fmt_time(redo), peak if peak is not None else float("nan")),
+        })
 
     # The editor in Qt against QPlainTextEdit.
     def qt_rows(self):

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -174,8 +175,9 @@ void RunPass(benchmark::State& state, Text text, Pass pass) {
     state.counters["cpu_seconds"] = cpu / double(passes);
 }
 
-// Undo of Insert CR/LF: the pass runs untimed, its undo is timed (the
-// text made anew in one walk and re-wrapped by the load hints).
+// Undo of Insert CR/LF: the pass runs untimed, its undo is timed (its
+// changes applied in one pass in the text's block, then re-wrapped by the
+// document's hints).
 void RunUndoOfInsertCrlf(benchmark::State& state, const std::vector<BYTE>& input) {
     Harness& h = GetHarness();
     CUndoHistory& history = h.doc.GetUndoHistory();
@@ -195,6 +197,72 @@ void RunUndoOfInsertCrlf(benchmark::State& state, const std::vector<BYTE>& input
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
     state.counters["bytes"] = static_cast<double>(input.size());
+}
+
+// Replace All of a 7-byte word in 200 MB of mail (one match a kilobyte),
+// then its Undo and Redo, each timed; with the process's peak resident
+// memory over the three against the text's size. The text is made in the
+// document's own block, so that nothing else of its size lives meanwhile.
+void RunReplaceAllUndoRedo(benchmark::State& state) {
+    // The smoke run only checks that it works, on 2 MB.
+    const std::size_t kTextBytes = std::size_t(BenchSmoke() ? 2 : 200) << 20;
+    static constexpr char kPlain[] = "the figures for the second quarter are in the sheet attached, see you!\n";
+    static constexpr char kMatch[] = "notes from the Meeting on the budget follow below, as agreed on Monday\n";
+    static_assert(sizeof kPlain == sizeof kMatch);
+    constexpr std::size_t kLine = sizeof kPlain - 1;
+    Harness& h = GetHarness();
+    CUndoHistory& history = h.doc.GetUndoHistory();
+    double undo = 0, redo = 0, ratio = 0;
+    for (auto _ : state) {
+        {
+            std::vector<BYTE> none;
+            SetDocumentText(h.doc, none);
+        }
+        history.Clear();
+        const std::size_t nLines = kTextBytes / kLine;
+        if (!h.doc.MakeRoom(DWORD(nLines * kLine))) {
+            state.SkipWithError("no memory for the text");
+            break;
+        }
+        {
+            BYTE* p = GlobalLock(h.doc.m_hText);
+            for (std::size_t i = 0; i < nLines; ++i)
+                std::memcpy(p + i * kLine, i % 14 == 0 ? kMatch : kPlain, kLine);
+            GlobalUnlock(h.doc.m_hText);
+            h.doc.m_dwLength = DWORD(nLines * kLine);
+            h.doc.m_dwLineCount = DWORD(nLines + 1);
+            h.doc.m_dwCaret = 0;
+            h.doc.m_dwCaretLine = 0;
+        }
+        h.view.m_bWrap = 0;
+        h.view.m_bSelection = FALSE;
+        h.view.m_strFindWhat = "Meeting";
+        h.view.m_strReplaceWith = "MEET";
+        h.view.m_bFindMatchCase = TRUE;
+        ResetPeakResident();
+        StopWatch replacing;
+        h.view.ReplaceAllMatches();
+        state.SetIterationTime(replacing.Seconds());
+        StopWatch undoing;
+        UndoPlacement placement;
+        const bool bUndone = history.Undo(placement);
+        undo = undoing.Seconds();
+        StopWatch redoing;
+        const bool bRedone = history.Redo(placement);
+        redo = redoing.Seconds();
+        ratio = double(PeakResidentBytes()) / double(nLines * kLine);
+        if (!bUndone || !bRedone || !CountersAgree(h.doc)) {
+            state.SkipWithError("the undo or redo failed or left the counters wrong");
+            break;
+        }
+    }
+    state.counters["bytes"] = double(kTextBytes);
+    state.counters["undo_seconds"] = undo;
+    state.counters["redo_seconds"] = redo;
+    state.counters["peak_over_text"] = ratio;
+    std::vector<BYTE> none;
+    SetDocumentText(h.doc, none);
+    history.Clear();
 }
 
 // The longest tick of the recovery journal on the GUI thread; the writer's
@@ -313,6 +381,7 @@ void RunRecoveryTyping(benchmark::State& state, const std::vector<BYTE>& input) 
 }
 
 void RegisterAll() {
+    WholeText(benchmark::RegisterBenchmark("ReplaceAll/undo_redo/200MB", RunReplaceAllUndoRedo));
     for (const InputSize& size : kInputSizes) {
         const std::string s = size.label;
         WholeText(benchmark::RegisterBenchmark(("WrapAll/wrap_on/" + s).c_str(), [size](benchmark::State& st) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "document/vellora_doc.h"
+#include "framework/dbcs.h"
 #include "framework/memory.h"
 
 namespace {
@@ -127,14 +129,6 @@ void CUndoHistory::MoveReference(DWORD dwOffset, long nDelta) {
         m_dwRefText = DWORD(long(m_dwRefText) + nDelta);
 }
 
-std::string CUndoHistory::SavedText() {
-    CTextView text(m_pDoc);
-    std::string s;
-    s.reserve(text.size());
-    AppendSaved(s, text.get(), text.size());
-    return s;
-}
-
 DWORD CUndoHistory::LinesBefore(DWORD dwOffset) {
     CTextView text(m_pDoc);
     const BYTE* p = text.get();
@@ -165,6 +159,10 @@ void CUndoHistory::OnTextChange(const TextChange& c) {
     if (c.kind == TextChangeKind::Layout) {
         if (!m_bInPass)
             MoveReference(c.dwOffset, c.dwInserted ? 1 : -1);
+        return;
+    }
+    if (m_bInPass && m_bRecording && !m_bApplying && !m_bSuspended && c.kind == TextChangeKind::Edit) {
+        NotePassChange(c);
         return;
     }
     if (m_bApplying || m_bSuspended || m_bInPass) {
@@ -223,7 +221,13 @@ void CUndoHistory::BeginStep() {
     if (bSelection)
         SavedOffset(m_pDoc->m_dwCaret);  // the reference point back at the caret
     m_current.before.bSelection = bSelection && m_current.before.dwAnchor != m_current.before.dwCaret;
+    m_current.nWrapBefore = CurrentWrap();
+    m_namesBefore = CurrentNames();
     m_bRecording = true;
+}
+
+CUndoHistory::Names CUndoHistory::CurrentNames() const {
+    return Names{m_pDoc->GetPathName(), m_pDoc->GetTitle()};
 }
 
 void CUndoHistory::AddChange(DWORD dwSaved, const BYTE* pRemoved, DWORD dwRemoved,
@@ -240,8 +244,17 @@ void CUndoHistory::AddChange(DWORD dwSaved, const BYTE* pRemoved, DWORD dwRemove
 
 bool CUndoHistory::ExtendsRun(const Step& step, RunKind& kind) const {
     kind = RunKind::None;
-    if (step.changes.size() != 1 || step.before.bSelection)
+    // Only keystrokes make runs: a paste, a cut or a Replace All of one
+    // character is a command of its own.
+    if (!step.bTyped || step.pNames || step.nWrapBefore != step.nWrapAfter)
         return false;
+    if (step.changes.size() != 1 || step.before.bSelection) {
+        // Typed text in place of a selection: its last change, an insertion,
+        // is where the run goes on.
+        if (step.bTyped && step.before.bSelection && step.changes.back().dwRemoved == 0)
+            kind = RunKind::Typing;
+        return false;
+    }
     const Change& c = step.changes[0];
     if (c.dwRemoved == 0)
         kind = RunKind::Typing;
@@ -250,10 +263,17 @@ bool CUndoHistory::ExtendsRun(const Step& step, RunKind& kind) const {
     else if (c.dwInserted == 0 && step.before.dwCaret == c.dwOffset)
         kind = RunKind::Delete;
     if (kind == RunKind::None || !m_bRunOpen || kind != m_runKind || m_nDone != m_steps.size() ||
-        m_steps.empty() || m_nSaved == long(m_nDone))
+        m_steps.empty())
+        return false;
+    // The second half of a character always joins its first.
+    const bool bSecondHalf = m_bAwaitSecondHalf && kind == RunKind::Typing;
+    if (!bSecondHalf && m_nSaved == long(m_nDone))
         return false;
     const Step& last = m_steps.back();
-    if (last.after.dwCaret != step.before.dwCaret || m_clock() - m_lastEdit >= RUN_PAUSE)
+    if (last.pSpill)
+        return false;
+    if (last.after.dwCaret != step.before.dwCaret ||
+        (!bSecondHalf && m_clock() - m_lastEdit >= RUN_PAUSE))
         return false;
     const Change& l = last.changes.back();
     switch (kind) {
@@ -270,6 +290,9 @@ void CUndoHistory::EndStep() {
         return;
     m_current.after.dwCaret = SavedOffset(m_pDoc->m_dwCaret);
     m_current.after.dwAnchor = m_current.after.dwCaret;
+    m_current.nWrapAfter = CurrentWrap();
+    if (Names now = CurrentNames(); !(now == m_namesBefore))
+        m_current.pNames = std::make_unique<NamesChange>(NamesChange{m_namesBefore, std::move(now)});
     RunKind kind;
     if (ExtendsRun(m_current, kind)) {
         Step& last = m_steps.back();
@@ -293,14 +316,34 @@ void CUndoHistory::EndStep() {
     } else {
         Push(std::move(m_current));
     }
+    // A step kept in a file takes no more bytes.
+    if (!m_steps.empty() && m_steps.back().pSpill)
+        kind = RunKind::None;
     m_runKind = kind;
     m_bRunOpen = kind != RunKind::None;
-    // A line break ends a run of typing.
-    if (kind == RunKind::Typing && !m_steps.empty() &&
-        m_steps.back().data.find(char(LF), m_steps.back().changes.back().nData) != std::string::npos)
-        m_bRunOpen = false;
+    m_bAwaitSecondHalf = false;
+    if (kind == RunKind::Typing && !m_steps.empty()) {
+        const Step& last = m_steps.back();
+        const Change& l = last.changes.back();
+        // A line break ends a run of typing.
+        if (last.data.find(char(LF), l.nData) != std::string::npos)
+            m_bRunOpen = false;
+        else
+            m_bAwaitSecondHalf = EndsInFirstHalf(last.data.data() + l.nData + l.dwRemoved, l.dwInserted);
+    }
     m_lastEdit = m_clock();
     m_current = Step{};
+}
+
+// The typed bytes of a run, from its first character on, end with the first
+// half of a double-byte character whose second half has not come yet.
+bool CUndoHistory::EndsInFirstHalf(const char* pBytes, DWORD dwCount) const {
+    const int nEncoding = m_pDoc->m_nEncoding;
+    const BYTE* p = reinterpret_cast<const BYTE*>(pBytes);
+    DWORD i = 0;
+    while (i + 1 < dwCount)
+        i += DWORD(DbcsUnitLength(nEncoding, p, i, dwCount));
+    return i + 1 == dwCount && IsFirstHalf(nEncoding, p[i]);
 }
 
 void CUndoHistory::Push(Step&& step) {
@@ -311,6 +354,12 @@ void CUndoHistory::Push(Step&& step) {
     }
     if (m_nSaved > long(m_nDone))
         m_nSaved = -1;
+    if (step.Cost() > m_nLimit && !step.data.empty()) {
+        // Too large for memory: its bytes go to a file, when there is a
+        // folder for it.
+        if ((step.pSpill = CUndoSpillFile::Write(m_strSpillFolder, step.data)))
+            std::string().swap(step.data);
+    }
     if (step.Cost() > m_nLimit) {
         // Too large to keep: the steps before it could no longer be undone
         // onto the right text either.
@@ -341,7 +390,7 @@ void CUndoHistory::Clear() {
     m_nDone = 0;
     m_nSize = 0;
     m_nSaved = 0;
-    m_bRunOpen = false;
+    EndRun();
     m_bRecording = false;
     m_current = Step{};
     m_dwRefText = m_dwRefSaved = 0;
@@ -349,7 +398,11 @@ void CUndoHistory::Clear() {
 
 void CUndoHistory::MarkSaved() {
     m_nSaved = long(m_nDone);
-    m_bRunOpen = false;
+    EndRun();
+}
+
+bool CUndoHistory::CanKeep(std::uint64_t qwBytes) const {
+    return qwBytes <= m_nLimit || CUndoSpillFile::FolderIsUsable(m_strSpillFolder);
 }
 
 void CUndoHistory::SetLimit(std::size_t nBytes) {
@@ -367,8 +420,19 @@ void CUndoHistory::OnBeginPass() {
     }
     if (!m_bRecording)
         BeginStep();
-    m_passBefore = SavedText();
+    m_pass.clear();
     m_bInPass = true;
+}
+
+// A change reported inside a pass: its bytes kept in the saved form, its
+// place in the text's offsets until the pass ends and the text is at rest.
+void CUndoHistory::NotePassChange(const TextChange& c) {
+    PassChange pc{c.dwOffset, c.dwRemoved, c.dwInserted, 0, 0, m_current.data.size()};
+    AppendSaved(m_current.data, c.pRemoved, c.dwRemoved);
+    pc.dwSavedRemoved = DWORD(m_current.data.size() - pc.nData);
+    AppendSaved(m_current.data, c.pInserted, c.dwInserted);
+    pc.dwSavedInserted = DWORD(m_current.data.size() - pc.nData - pc.dwSavedRemoved);
+    m_pass.push_back(pc);
 }
 
 void CUndoHistory::OnEndPass() {
@@ -378,71 +442,61 @@ void CUndoHistory::OnEndPass() {
     m_dwRefText = m_dwRefSaved = 0;
     if (m_bApplying || m_bSuspended || !m_bRecording)
         return;
-    const std::string before = std::move(m_passBefore);
-    m_passBefore.clear();
-    const std::size_t nFirst = m_current.changes.size();
-    const std::size_t nData = m_current.data.size();
-    bool bOnlyLineFeeds = true;
-    {
-        // The tools only put in or take out line feeds: walk the saved form
-        // before and after side by side and note each one.
-        CTextView text(m_pDoc);
-        const BYTE* p = text.get();
-        std::size_t i = 0;
-        DWORD j = 0, s = 0;  // text offset and saved offset of the new text
-        auto skipCr = [&] {
-            while (j < text.size() && p[j] == CR)
-                ++j;
-        };
-        skipCr();
-        while (i < before.size() || j < text.size()) {
-            if (i < before.size() && j < text.size() && BYTE(before[i]) == p[j]) {
-                ++i, ++j, ++s;
-            } else if (j < text.size() && p[j] == LF) {
-                Change* last = m_current.changes.size() > nFirst ? &m_current.changes.back() : nullptr;
-                if (last && last->dwRemoved == 0 && last->dwOffset + last->dwInserted == s) {
-                    ++last->dwInserted;
-                } else {
-                    m_current.changes.push_back({s, 0, 1, m_current.data.size()});
-                }
-                m_current.data += char(LF);
-                ++j, ++s;
-            } else if (i < before.size() && before[i] == char(LF)) {
-                Change* last = m_current.changes.size() > nFirst ? &m_current.changes.back() : nullptr;
-                if (last && last->dwInserted == 0 && last->dwOffset == s) {
-                    ++last->dwRemoved;
-                } else {
-                    m_current.changes.push_back({s, 1, 0, m_current.data.size()});
-                }
-                m_current.data += char(LF);
-                ++i;
-            } else {
-                bOnlyLineFeeds = false;
-                break;
-            }
-            skipCr();
+    std::vector<PassChange> pass = std::move(m_pass);
+    m_pass = {};
+    // A pass reports its changes front to back, each at its place in the
+    // text the ones before it left (Replace All, Delete CR/LF), or back to
+    // front, each at its place in the text as it was (Insert CR/LF). Both
+    // become the first kind, then saved offsets in one walk of the text.
+    bool bForward = true, bBackward = true;
+    for (std::size_t k = 1; k < pass.size(); ++k) {
+        const PassChange& a = pass[k - 1];
+        const PassChange& b = pass[k];
+        bForward = bForward && std::uint64_t(b.dwRaw) >= std::uint64_t(a.dwRaw) + a.dwRawInserted;
+        bBackward = bBackward && std::uint64_t(b.dwRaw) + b.dwRawRemoved <= a.dwRaw;
+    }
+    if (!bForward && !bBackward) {
+        // Changes out of any order cannot be undone onto the right text;
+        // nor can the steps before them.
+        ForgetEverything();
+        return;
+    }
+    if (!bForward) {
+        std::reverse(pass.begin(), pass.end());
+        std::int64_t shift = 0;
+        for (PassChange& pc : pass) {
+            pc.dwRaw = DWORD(std::int64_t(pc.dwRaw) + shift);
+            shift += std::int64_t(pc.dwRawInserted) - std::int64_t(pc.dwRawRemoved);
         }
     }
-    if (!bOnlyLineFeeds) {
-        // Anything else: one change over what lies between the common start
-        // and the common end.
-        m_current.changes.resize(nFirst);
-        m_current.data.resize(nData);
-        const std::string after = SavedText();
-        std::size_t a = 0;
-        while (a < before.size() && a < after.size() && before[a] == after[a])
-            ++a;
-        std::size_t b = 0;
-        while (b < before.size() - a && b < after.size() - a &&
-               before[before.size() - 1 - b] == after[after.size() - 1 - b])
-            ++b;
-        const std::string removed = before.substr(a, before.size() - a - b);
-        const std::string inserted = after.substr(a, after.size() - a - b);
-        AddChange(DWORD(a), reinterpret_cast<const BYTE*>(removed.data()), DWORD(removed.size()),
-                  reinterpret_cast<const BYTE*>(inserted.data()), DWORD(inserted.size()));
+    {
+        CTextView text(m_pDoc);
+        const BYTE* p = text.get();
+        DWORD r = 0, saved = 0;
+        for (const PassChange& pc : pass) {
+            const DWORD dwTo = std::min(pc.dwRaw, text.size());
+            saved += (dwTo - r) - CountCr(p, r, dwTo);
+            r = dwTo;
+            if (pc.dwSavedRemoved != 0 || pc.dwSavedInserted != 0)
+                m_current.changes.push_back({saved, pc.dwSavedRemoved, pc.dwSavedInserted, pc.nData});
+            // The change's own bytes stand behind it in the text.
+            const DWORD dwPast = std::min<DWORD>(r + pc.dwRawInserted, text.size());
+            saved += (dwPast - r) - CountCr(p, r, dwPast);
+            r = dwPast;
+        }
     }
     if (m_nDepth == 0)
         EndStep();
+}
+
+void CUndoHistory::ForgetEverything() {
+    m_steps.clear();
+    m_nDone = 0;
+    m_nSize = 0;
+    m_nSaved = -1;
+    m_bRecording = false;
+    m_current = Step{};
+    EndRun();
 }
 
 // ---------------------------------------------------------------------------
@@ -451,12 +505,13 @@ void CUndoHistory::OnEndPass() {
 bool CUndoHistory::Undo(UndoPlacement& placement) {
     if (!CanUndo() || m_bRecording)
         return false;
-    m_bRunOpen = false;
+    EndRun();
     const Step& step = m_steps[m_nDone - 1];
     if (!Apply(step, false))
         return false;
     --m_nDone;
     placement = step.before;
+    RestoreBeyondBytes(step, false, placement);
     m_pDoc->SetModifiedFlag(!IsAtSavedState());
     return true;
 }
@@ -464,21 +519,45 @@ bool CUndoHistory::Undo(UndoPlacement& placement) {
 bool CUndoHistory::Redo(UndoPlacement& placement) {
     if (!CanRedo() || m_bRecording)
         return false;
-    m_bRunOpen = false;
+    EndRun();
     const Step& step = m_steps[m_nDone];
     if (!Apply(step, true))
         return false;
     ++m_nDone;
     placement = step.after;
+    RestoreBeyondBytes(step, true, placement);
     m_pDoc->SetModifiedFlag(!IsAtSavedState());
     return true;
 }
 
+void CUndoHistory::RestoreBeyondBytes(const Step& step, bool bForward, UndoPlacement& placement) {
+    if (step.pNames) {
+        const Names& from = bForward ? step.pNames->before : step.pNames->after;
+        const Names& to = bForward ? step.pNames->after : step.pNames->before;
+        // A Save As since the step named the text anew: that name stays.
+        if (CurrentNames() == from) {
+            if (to.strPath.empty())
+                m_pDoc->ClearPathName();
+            else
+                m_pDoc->SetPathName(to.strPath);
+            m_pDoc->SetTitle(to.strTitle);
+        }
+    }
+    const SHORT nFrom = bForward ? step.nWrapBefore : step.nWrapAfter;
+    const SHORT nTo = bForward ? step.nWrapAfter : step.nWrapBefore;
+    placement.nWrap = nFrom != nTo && nFrom >= 0 && nTo >= 0 && CurrentWrap() == nFrom ? nTo : SHORT(-1);
+}
+
 bool CUndoHistory::Apply(const Step& step, bool bForward) {
+    // A step kept in a file is read back for the while it is applied.
+    std::string loaded;
+    if (step.pSpill && !step.pSpill->Read(loaded))
+        return false;
+    const std::string& data = step.pSpill ? loaded : step.data;
     m_bApplying = true;
     bool bDone = step.changes.size() > EDITS_AT_MOST && step.Ascending()
-                     ? ApplyByRebuild(step, bForward)
-                     : ApplyByEdits(step, bForward);
+                     ? ApplyBySpans(step, data, bForward)
+                     : ApplyByEdits(step, data, bForward);
     m_bApplying = false;
     m_dwRefText = m_dwRefSaved = 0;
     return bDone;
@@ -486,13 +565,13 @@ bool CUndoHistory::Apply(const Step& step, bool bForward) {
 
 // One change at a time, through Delete and Insert at the caret, so that the
 // views re-wrap and repaint what each touches.
-bool CUndoHistory::ApplyByEdits(const Step& step, bool bForward) {
+bool CUndoHistory::ApplyByEdits(const Step& step, const std::string& data, bool bForward) {
     const std::size_t n = step.changes.size();
     for (std::size_t k = 0; k < n; ++k) {
         const Change& c = step.changes[bForward ? k : n - 1 - k];
         const DWORD dwGone = bForward ? c.dwRemoved : c.dwInserted;
-        const std::string put = step.data.substr(bForward ? c.nData + c.dwRemoved : c.nData,
-                                                 bForward ? c.dwInserted : c.dwRemoved);
+        const std::string put = data.substr(bForward ? c.nData + c.dwRemoved : c.nData,
+                                            bForward ? c.dwInserted : c.dwRemoved);
         const DWORD a = TextOffset(c.dwOffset);
         DWORD b = a;
         {
@@ -516,72 +595,60 @@ bool CUndoHistory::ApplyByEdits(const Step& step, bool bForward) {
     return true;
 }
 
-// The whole text made anew in one walk, for a step of many changes (the
-// CR/LF tools): each change lies behind the ones before it. The new saved
-// form is written straight into the block the text is replaced by.
-bool CUndoHistory::ApplyByRebuild(const Step& step, bool bForward) {
-    CGlobalBlock block;
-    std::size_t nNew = 0;
+// A step of many changes (Replace All, the CR/LF tools) in one pass over
+// the text, in its own block: each change lies behind the ones before it,
+// and its saved offsets become spans of the text, soft breaks inside a span
+// going with it.
+bool CUndoHistory::ApplyBySpans(const Step& step, const std::string& data, bool bForward) {
+    std::vector<CVelloraDoc::TextSpan> spans;
     {
         CTextView text(m_pDoc);
         const BYTE* p = text.get();
         const DWORD nRaw = text.size();
-        long long size = (long long)(nRaw) - (long long)(CountCr(p, 0, nRaw));
-        for (const Change& c : step.changes)
-            size += bForward ? (long long)(c.dwInserted) - c.dwRemoved
-                             : (long long)(c.dwRemoved) - c.dwInserted;
-        if (size < 0 || size > (long long)(TEXT_CAPACITY_LIMIT))
+        try {
+            spans.reserve(step.changes.size());
+        } catch (const std::bad_alloc&) {
             return false;
-        nNew = std::size_t(size);
-        block.Reset(GlobalAlloc(GMEM_MOVEABLE, DWORD(nNew)));
-        CGlobalLock lock(block.get());
-        BYTE* out = lock.get();
-        if (!out)
-            return false;
-        // The saved form of the text as it is, read past its soft breaks: r
-        // in the text, s in the saved form.
-        DWORD r = 0;
-        std::size_t s = 0;
-        DWORD nextCr = 0;  // the next soft break at or after r (nRaw: none)
-        auto findCr = [&] {
-            const void* cr = std::memchr(p + r, CR, nRaw - r);
-            nextCr = cr ? DWORD(static_cast<const BYTE*>(cr) - p) : nRaw;
-        };
-        findCr();
-        auto take = [&](std::size_t to, bool bCopy) {
-            while (s < to && r < nRaw) {
-                if (nextCr < r)
-                    findCr();
-                const bool cr = nextCr < nRaw;
-                const std::size_t run = nextCr - r;
-                const std::size_t n = std::min(run, to - s);
-                if (bCopy) {
-                    std::memcpy(out, p + r, n);
-                    out += n;
+        }
+        DWORD r = 0;        // text offset
+        std::size_t s = 0;  // its saved offset
+        DWORD nextCr = 0;   // the first soft break at or after r (nRaw: none)
+        bool bNextKnown = false;
+        // Moves r to the saved offset to (past soft breaks in front of it
+        // when bPastBreaks), counting the bytes that are not soft breaks.
+        auto seek = [&](std::size_t to, bool bPastBreaks) {
+            while (r < nRaw && (s < to || (bPastBreaks && p[r] == CR))) {
+                if (p[r] != CR) {
+                    if (!bNextKnown || nextCr < r) {
+                        const void* cr = std::memchr(p + r, CR, nRaw - r);
+                        nextCr = cr ? DWORD(static_cast<const BYTE*>(cr) - p) : nRaw;
+                        bNextKnown = true;
+                    }
+                    const DWORD dwRun = nextCr - r;
+                    const DWORD dwTake = DWORD(std::min<std::size_t>(dwRun, to - s));
+                    if (dwTake == 0)
+                        break;
+                    r += dwTake;
+                    s += dwTake;
+                } else {
+                    ++r;
                 }
-                r += DWORD(n);
-                s += n;
-                if (n == run && cr)
-                    ++r;  // the soft break itself
             }
         };
         long long shift = 0;  // how far the changes before this one moved it
         for (const Change& c : step.changes) {
-            if (bForward) {
-                const std::size_t at = std::size_t((long long)(c.dwOffset) - shift);
-                take(at, true);
-                std::memcpy(out, step.data.data() + c.nData + c.dwRemoved, c.dwInserted);
-                out += c.dwInserted;
-                take(at + c.dwRemoved, false);
+            const std::size_t at = bForward ? std::size_t((long long)(c.dwOffset) - shift) : c.dwOffset;
+            const DWORD dwGone = bForward ? c.dwRemoved : c.dwInserted;
+            seek(at, true);
+            const DWORD dwStart = r;
+            seek(at + dwGone, false);
+            if (s != at + dwGone)
+                return false;  // not this text
+            const char* put = data.data() + (bForward ? c.nData + c.dwRemoved : c.nData);
+            spans.push_back({dwStart, r, std::string_view(put, bForward ? c.dwInserted : c.dwRemoved)});
+            if (bForward)
                 shift += (long long)(c.dwInserted) - (long long)(c.dwRemoved);
-            } else {
-                take(c.dwOffset, true);
-                std::memcpy(out, step.data.data() + c.nData, c.dwRemoved);
-                out += c.dwRemoved;
-                take(std::size_t(c.dwOffset) + c.dwInserted, false);
-            }
         }
-        take(std::size_t(-1), true);
     }
-    return m_pDoc->ReplaceText(block.get(), DWORD(nNew)) != FALSE;
+    return m_pDoc->ReplaceSpans(spans) != FALSE;
 }

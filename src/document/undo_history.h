@@ -12,23 +12,35 @@
 // the last one, as typing is, need no count.
 //
 // A step is one command: what happens between the outermost BeginChanges
-// and EndChanges (a paste, a cut, typing over a selection, UUENCODE, a
+// and EndChanges (a paste, a cut, an input method's commit, UUENCODE, a
 // CR/LF tool), or a run of typing or of Backspace or Delete, which grows
 // while the next keystroke edits where the last one ended, within about a
 // second, with the caret not moved in between, and until a line break.
+// Typing over a selection begins a run: the replacement and the typing that
+// follows it are one step. A step never ends inside a character: a typed
+// first half of a double-byte character waits for its second half.
+//
+// A step also keeps what it changed beyond the bytes: the document's path
+// and title, and the view's Wrap Text mode; Undo and Redo set those back
+// when nothing else has changed them since.
 //
 // The history holds at most its limit of removed and inserted bytes (with a
-// small charge for each change), dropping the oldest steps; a step larger
-// than the limit is not kept, and the steps before it go too, so that an
-// undo never gives a wrong text.
+// small charge for each change), dropping the oldest steps. A step larger
+// than the limit keeps its bytes in a file of the state folder (undo_spill.h)
+// until it goes; where there is no such folder it is not kept, and the steps
+// before it go too, so that an undo never gives a wrong text. CanKeep tells
+// a command beforehand, so that the user can be asked.
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "document/text_change.h"
+#include "document/undo_spill.h"
 #include "framework/types.h"
 
 class CVelloraDoc;
@@ -39,6 +51,9 @@ struct UndoPlacement {
     DWORD dwCaret = 0;
     DWORD dwAnchor = 0;
     bool bSelection = false;
+    // The view's Wrap Text mode to set again (a CR/LF tool changed it);
+    // -1: leave it.
+    SHORT nWrap = -1;
 };
 
 class CUndoHistory : public ITextObserver {
@@ -47,14 +62,18 @@ public:
     // The view's selection when a step begins: anchor and whether it is
     // active; without a source a step begins with no selection.
     using SelectionSource = std::function<void(DWORD& dwAnchor, bool& bSelection)>;
+    // The view's Wrap Text mode (0 or 1).
+    using WrapSource = std::function<SHORT()>;
 
     explicit CUndoHistory(CVelloraDoc* pDoc);
 
     void OnTextChange(const TextChange& change) override;
     void OnBeginChanges() override;
     void OnEndChanges() override;
-    // A whole-text pass (the CR/LF tools): its changes come while the text is
-    // in motion; the history compares the saved form before and after.
+    // A whole-text pass (the CR/LF tools, Replace All): its changes come
+    // while the text is in motion, or all at its end; the history keeps them
+    // as the list they are and finds their saved offsets once the text is
+    // at rest, in one walk.
     void OnBeginPass() override;
     void OnEndPass() override;
 
@@ -78,14 +97,27 @@ public:
     // undo or redo reaches the saved state.
     void MarkUnsaved() { m_nSaved = -1; }
     // The next keystroke begins a new step.
-    void EndRun() { m_bRunOpen = false; }
+    void EndRun() {
+        m_bRunOpen = false;
+        m_bAwaitSecondHalf = false;
+    }
+    // The step being recorded is a keystroke (typed bytes, Backspace or
+    // Delete): only keystrokes make runs, and typed text that replaces a
+    // selection begins one.
+    void MarkKeystroke() { m_current.bTyped = true; }
 
     void SetLimit(std::size_t nBytes);
+    // The folder for steps larger than the limit ("" for none).
+    void SetSpillFolder(std::string strFolder) { m_strSpillFolder = std::move(strFolder); }
+    // Whether a step of about qwBytes removed and inserted bytes would be
+    // kept: within the limit, or with a folder to keep it in.
+    bool CanKeep(std::uint64_t qwBytes) const;
     std::size_t GetLimit() const { return m_nLimit; }
     std::size_t GetSize() const { return m_nSize; }
     std::size_t GetStepCount() const { return m_steps.size(); }
     void SetClock(Clock clock) { m_clock = std::move(clock); }
     void SetSelectionSource(SelectionSource source) { m_selection = std::move(source); }
+    void SetWrapSource(WrapSource source) { m_wrap = std::move(source); }
 
     // Saved-form offsets and text offsets of the document's text as it is,
     // and the line breaks in front of a text offset.
@@ -101,11 +133,27 @@ private:
         std::size_t nData;  // where the removed bytes begin; the inserted follow
     };
     enum class RunKind { None, Typing, Backspace, Delete };
+    // The document's path and title, which a step may change with the text
+    // (UUDECODE Document lets the path go and names the decoded file).
+    struct Names {
+        std::string strPath, strTitle;
+        bool operator==(const Names&) const = default;
+    };
+    struct NamesChange {
+        Names before, after;
+    };
     struct Step {
         std::vector<Change> changes;
         std::string data;
         UndoPlacement before;
         UndoPlacement after;
+        bool bTyped = false;
+        // What the step changed beyond the bytes: the names (only when they
+        // changed) and the Wrap Text mode (-1: not known).
+        std::unique_ptr<NamesChange> pNames;
+        // The data, when it is kept in a file instead.
+        std::unique_ptr<CUndoSpillFile> pSpill;
+        SHORT nWrapBefore = -1, nWrapAfter = -1;
         std::size_t Cost() const { return data.size() + changes.size() * sizeof(Change); }
         // Each change lies behind the ones before it: the step can be
         // applied in one walk over the text.
@@ -117,12 +165,19 @@ private:
                    DWORD dwInserted);
     void EndStep();
     bool ExtendsRun(const Step& step, RunKind& kind) const;
+    bool EndsInFirstHalf(const char* pBytes, DWORD dwCount) const;
     void Push(Step&& step);
     void Trim();
     bool Apply(const Step& step, bool bForward);
-    bool ApplyByEdits(const Step& step, bool bForward);
-    bool ApplyByRebuild(const Step& step, bool bForward);
-    std::string SavedText();
+    Names CurrentNames() const;
+    SHORT CurrentWrap() const { return m_wrap ? m_wrap() : SHORT(-1); }
+    // After a step was applied: the names and the mode it changed go back
+    // to the other end, unless something else changed them since.
+    void RestoreBeyondBytes(const Step& step, bool bForward, UndoPlacement& placement);
+    bool ApplyByEdits(const Step& step, const std::string& data, bool bForward);
+    bool ApplyBySpans(const Step& step, const std::string& data, bool bForward);
+    void NotePassChange(const TextChange& c);
+    void ForgetEverything();
     void MoveReference(DWORD dwOffset, long nDelta);
 
     CVelloraDoc* m_pDoc;
@@ -131,6 +186,7 @@ private:
     long m_nSaved = 0;        // m_nDone at the saved state; -1: no longer reachable
     std::size_t m_nSize = 0;
     std::size_t m_nLimit = std::size_t(64) << 20;
+    std::string m_strSpillFolder;
 
     // The step being recorded.
     Step m_current;
@@ -139,14 +195,26 @@ private:
     bool m_bSuspended = false;
     bool m_bApplying = false;
     bool m_bInPass = false;
-    std::string m_passBefore;
+    // The changes of the pass under way, in the text's offsets and lengths
+    // (their saved bytes are in the step's data already).
+    struct PassChange {
+        DWORD dwRaw, dwRawRemoved, dwRawInserted;
+        DWORD dwSavedRemoved, dwSavedInserted;
+        std::size_t nData;
+    };
+    std::vector<PassChange> m_pass;
 
     // The open run of typing or erasing: the last step, still growing.
     bool m_bRunOpen = false;
+    // The run's last byte is the first half of a double-byte character: the
+    // next keystroke there joins the run whatever the pause.
+    bool m_bAwaitSecondHalf = false;
     RunKind m_runKind = RunKind::None;
     std::chrono::steady_clock::time_point m_lastEdit{};
     Clock m_clock;
     SelectionSource m_selection;
+    WrapSource m_wrap;
+    Names m_namesBefore;  // of the step being recorded
 
     // The reference point: the text offset m_dwRefText has m_dwRefSaved
     // saved-form bytes in front of it.

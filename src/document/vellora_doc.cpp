@@ -41,6 +41,8 @@ void CVelloraDoc::EnableRecovery(const std::string& strFolder) {
         return;
     m_pRecovery = std::make_unique<CRecoveryJournal>(this, strFolder);
     AddTextObserver(m_pRecovery.get());
+    // Undo steps too large for memory go to the same folder.
+    m_undo.SetSpillFolder(strFolder);
 }
 
 void CVelloraDoc::DiscardRecovery() {

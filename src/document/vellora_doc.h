@@ -12,6 +12,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/file_stamp.h"
@@ -102,6 +103,21 @@ public:
     // Moves the caret to dwCaret, dwCaretLine being the line breaks in front
     // of it (the caller has counted them while walking there).
     void SetCaret(DWORD dwCaret, DWORD dwCaretLine);
+    // Many places of the text changed at once (Replace All, Undo and Redo of
+    // a step of many changes): each span [dwStart, dwEnd) of the text as it
+    // is, in order and apart, gives way to its inserted bytes (which lie
+    // outside the text), in one linear pass in the block the text is in. The
+    // caret moves with the bytes in front of it; one inside a span goes
+    // behind its new bytes. Reports one Edit change a span, in order, as one
+    // group; sets the modified flag and sends HINT_RESET, HINT_REWRAP_ALL and
+    // HINT_REPAINT. FALSE, nothing changed, when the spans are out of order
+    // or outside the text, or the room or an observer's copy cannot be had.
+    struct TextSpan {
+        DWORD dwStart, dwEnd;
+        std::string_view inserted;
+    };
+    BOOL ReplaceSpans(const std::vector<TextSpan>& spans);
+
     // Insert CR/LF and Delete CR/LF over the whole text, each in one linear
     // pass (crlf_walk.cpp). dwAnchor (the view's selection anchor) stays on
     // its byte, as the caret does.

@@ -36,6 +36,12 @@ inline BOOL IsDoubleBytePair(int nEncoding, BYTE b1, BYTE b2) {
     return b1 >= 0x80 && b2 >= 0x80;
 }
 
+// TRUE when b begins a double-byte character with some second byte under
+// the encoding (every encoding's second bytes include 0x80 or 0xA1).
+inline BOOL IsFirstHalf(int nEncoding, BYTE b) {
+    return IsDoubleBytePair(nEncoding, b, 0xA1) || IsDoubleBytePair(nEncoding, b, 0x80);
+}
+
 // Length of the character at text[i] of a run of n bytes: 2 when a pair starts
 // there, else 1 (also for the run's last byte).
 inline int DbcsUnitLength(int nEncoding, const BYTE* text, DWORD i, DWORD n) {

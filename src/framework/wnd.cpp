@@ -125,6 +125,8 @@ void CWnd::OnVScroll(UINT, UINT) { Default(); }
 void CWnd::OnSetFocus() { Default(); }
 void CWnd::OnKillFocus() { Default(); }
 void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
+void CWnd::OnBeginCommit() {}
+void CWnd::OnEndCommit() {}
 void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
 void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }

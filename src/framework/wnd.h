@@ -73,6 +73,10 @@ public:
     virtual void OnSetFocus();
     virtual void OnKillFocus();
     virtual void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // An input method's committed text arrives as the OnChar messages
+    // between these two: one piece of input, not a run of keystrokes.
+    virtual void OnBeginCommit();
+    virtual void OnEndCommit();
     virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     virtual void OnLButtonDown(UINT nFlags, CPoint point);
     virtual void OnLButtonUp(UINT nFlags, CPoint point);

@@ -114,5 +114,6 @@ constexpr UINT IDP_FILE_CHANGED_RELOAD = 4004;  // activation: %1 is the path
 constexpr UINT IDS_RELOAD_BUTTON = 4005;
 constexpr UINT IDS_KEEP_TEXT_BUTTON = 4006;
 constexpr UINT IDP_FILE_GONE = 4007;       // activation: %1 is the path
+constexpr UINT IDP_UNDO_TOO_LARGE = 4008;  // before an edit Undo could not keep
 // The encoding pane's texts: IDS_ENCODING_NAME plus the encoding (ENC_*).
 constexpr UINT IDS_ENCODING_NAME = 4010;  // afx::AFX_IDS_ENCODING_NAME

@@ -45,6 +45,7 @@ constexpr STRINGENTRY kStrings[] = {
     {IDS_RELOAD_BUTTON, N_("&Reload")},
     {IDS_KEEP_TEXT_BUTTON, N_("&Keep my text")},
     {IDP_FILE_GONE, N_("%1 has been deleted or moved away. Your text stays here; Save writes it again.")},
+    {IDP_UNDO_TOO_LARGE, N_("This change is too large to be undone. Make it anyway?")},
 
     {AFX_IDS_APP_TITLE, N_("Vellora Windows Application")},
     {AFX_IDS_IDLEMESSAGE, N_("Ready")},

@@ -66,8 +66,10 @@ CVelloraView::CVelloraView()
 }
 
 CVelloraView::~CVelloraView() {
-    if (CVelloraDoc* pDoc = GetDocument())
+    if (CVelloraDoc* pDoc = GetDocument()) {
         pDoc->GetUndoHistory().SetSelectionSource(nullptr);
+        pDoc->GetUndoHistory().SetWrapSource(nullptr);
+    }
     if (m_bHasFont)
         m_font.DeleteObject();
 }

@@ -16,12 +16,13 @@
 //                          GetTopLine, ScrollLines, MoveTopLine, OnMouseWheel
 //   view_update.cpp        OnUpdate, RefreshAfterEdit, RefreshWholeText, OnSize,
 //                          OnInitialUpdate, PreCreateWindow
-//   view_keyboard.cpp      OnChar, OnKeyDown, MoveCaret
+//   view_keyboard.cpp      OnChar, OnBeginCommit, OnEndCommit, OnKeyDown,
+//                          MoveCaret
 //   view_mouse.cpp         button press, move and release, double and triple
 //                          click, context menu
 //   view_clipboard.cpp     Cut, Copy, Paste, Select All, the primary selection
 //   view_settings.cpp      Set Font, Set Tab Stop, Wrap Text
-//   view_undo.cpp          Undo, Redo
+//   view_undo.cpp          Undo, Redo, KeepsUndoOrAsks, SelectedBytes
 //   view_crlf_commands.cpp      Insert and Delete CR/LF
 //   view_uuencode_commands.cpp  UUENCODE Document and From File, InsertBlockAtCaret
 //   view_uudecode_commands.cpp  UUDECODE Document and To File
@@ -79,9 +80,11 @@ public:
     SHORT m_nTabWidth;
     SHORT m_nHScrollMax;
     SHORT m_nVScrollMax;
-    // Beyond those: the wheel scrolls by display lines, so the top line may
-    // stand up to m_nVScrollScale - 1 lines below the first line of the
-    // scroll position (every scroll-bar request sets it back to 0), and a
+    // Beyond those: the wheel scrolls by display lines, and so do the caret
+    // and the page steps once a scroll unit is taller than the window, so
+    // the top line may stand up to m_nVScrollScale - 1 lines below the first
+    // line of the scroll position (every other scroll-bar request sets it
+    // back to 0), and a
     // wheel's turn not yet worth a line is kept, in lines x WHEEL_DELTA.
     DWORD m_dwTopLineOffset;
     int m_nWheelRest;
@@ -174,6 +177,8 @@ public:
 
     // Keyboard.
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnBeginCommit() override;
+    void OnEndCommit() override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void MoveCaret(UINT nKey, BOOL bShift, BOOL bCtrl);
 
@@ -210,6 +215,11 @@ public:
 
     // view_undo.cpp: Undo and Redo, with the caret and the selection put
     // back as the step found or left them.
+    // Before an edit of about qwBytes removed and inserted bytes: TRUE when
+    // Undo can keep it, else when the user, asked, wants it made anyway.
+    BOOL KeepsUndoOrAsks(std::uint64_t qwBytes);
+    // The bytes of the selection (0 without one).
+    DWORD SelectedBytes() const;
     void OnEditUndo();
     void OnEditRedo();
     void OnUpdateEditUndo(CCmdUI* pCmdUI);

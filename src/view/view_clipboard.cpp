@@ -140,6 +140,10 @@ void PasteClipboard(CVelloraView* pView, bool bReplaceSelection, IClipboard* pCl
             }
         }
 
+        // An edit Undo could not keep is made only when the user wants it.
+        if (lpsz && !pView->KeepsUndoOrAsks(std::uint64_t(std::strlen(lpsz)) +
+                                            (bReplaceSelection ? pView->SelectedBytes() : 0)))
+            lpsz = nullptr;
         if (lpsz && bReplaceSelection && HasSelectedBytes(pView)) {
             ReplaceSelection(pView, lpsz, bRichText);
         } else if (lpsz) {
@@ -172,7 +176,7 @@ void CVelloraView::OnEditCopy() {
 }
 
 void CVelloraView::OnEditCut() {
-    if (!HasSelectedBytes(this))
+    if (!HasSelectedBytes(this) || !KeepsUndoOrAsks(SelectedBytes()))
         return;
     // The copy comes first so that the bytes stay, selected, when the
     // clipboard cannot take them.

@@ -6,19 +6,26 @@
 
 void CVelloraView::OnInsertCrlf() {
     CVelloraDoc* pDoc = GetDocument();
-    pDoc->InsertCrlfAll(m_dwAnchor);
-    pDoc->SetModifiedFlag();
-    // The lines are now fixed as they were shown; with wrap mode off the
-    // layout leaves them so.
-    m_bWrap = 0;
+    {
+        // The mode changes within the step, so that Undo sets it back.
+        CChangeGroup group(pDoc);
+        pDoc->InsertCrlfAll(m_dwAnchor);
+        pDoc->SetModifiedFlag();
+        // The lines are now fixed as they were shown; with wrap mode off the
+        // layout leaves them so.
+        m_bWrap = 0;
+    }
     RefreshWholeText();
 }
 
 void CVelloraView::OnDeleteCrlf() {
     CVelloraDoc* pDoc = GetDocument();
-    pDoc->DeleteCrlfAll(m_dwAnchor);
-    pDoc->SetModifiedFlag();
-    m_bWrap = 1;
+    {
+        CChangeGroup group(pDoc);
+        pDoc->DeleteCrlfAll(m_dwAnchor);
+        pDoc->SetModifiedFlag();
+        m_bWrap = 1;
+    }
 
     // The refresh runs whatever the re-wrap reports: the text changed anyway.
     WrapAllToClient(this);

@@ -8,11 +8,12 @@
 //
 // Replace changes the selected match through the paste path (remove the
 // selection, insert the text, one group of changes), so its paragraph
-// re-wraps as after typing. Replace All makes the whole new text in one
-// pass, then puts it in place of the old one with one ReplaceRange, one
-// change of the document, and re-wraps it.
+// re-wraps as after typing. Replace All finds the matches, then replaces
+// them all in one pass in the text's own block (ReplaceSpans): one change a
+// match, one group, re-wrapped by the document's hints.
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -266,53 +267,32 @@ void CVelloraView::ReplaceAllMatches() {
         return;
     const CFindPattern p{pattern, pDoc->m_nEncoding, m_bFindMatchCase != FALSE};
 
-    // The new text is made whole, in a block of its own, before the old one
-    // is touched, so that a failed allocation changes nothing.
-    CGlobalBlock result;
-    DWORD dwNewLength = 0, dwNewCaret = pDoc->m_dwCaret, dwCount = 0;
+    // The matches, then every one replaced in one pass in the text's own
+    // block: the cost beyond the text is in proportion to the matches.
+    std::vector<CVelloraDoc::TextSpan> spans;
     {
         CTextLock text(pDoc);
         const BYTE* lpText = text.get();
-        if (!lpText) {
-            ReportFindResult(FormatPrompt(IDP_TEXT_NOT_FOUND, m_strFindWhat), true);
-            return;
+        const DWORD dwLength = pDoc->m_dwLength;
+        try {
+            DWORD dwStart = 0, dwEnd = 0;
+            for (DWORD i = 0; lpText && i < dwLength && FindForward(lpText, dwLength, i, dwLength, p, dwStart, dwEnd);
+                 i = dwEnd)
+                spans.push_back({dwStart, dwEnd, replacement});
+        } catch (const std::bad_alloc&) {
+            return;  // no memory for the list: nothing changes
         }
-        std::uint64_t qwLength = 0;
-        DWORD dwIgnored = dwNewCaret;
-        dwCount = ::ReplaceAllMatches(lpText, pDoc->m_dwLength, p, replacement, nullptr, qwLength, dwIgnored);
-        if (dwCount == 0) {
-            ReportFindResult(FormatPrompt(IDP_TEXT_NOT_FOUND, m_strFindWhat), true);
-            return;
-        }
-        if (qwLength > TEXT_CAPACITY_LIMIT)
-            return;  // the text cannot hold it: nothing changes
-        result = CGlobalBlock(GlobalAlloc(GMEM_MOVEABLE, qwLength ? DWORD(qwLength) : 1));
-        CGlobalLock out(result.get());
-        if (!out.get())
-            return;
-        ::ReplaceAllMatches(lpText, pDoc->m_dwLength, p, replacement, out.get(), qwLength, dwNewCaret);
-        dwNewLength = DWORD(qwLength);
     }
-
-    CGlobalLock out(result.get());
-    const BYTE* lpOut = out.get();
-    if (!pDoc->MakeRoom(dwNewLength, pDoc->m_dwLength))
+    if (spans.empty()) {
+        ReportFindResult(FormatPrompt(IDP_TEXT_NOT_FOUND, m_strFindWhat), true);
         return;
+    }
+    // The hints of the change re-wrap, repaint and bring the caret into view.
     {
         CChangeGroup group(pDoc);
         if (m_bSelection)
             ClearSelection();
-        if (!pDoc->ReplaceRange(0, pDoc->m_dwLength, lpOut, dwNewLength, CaretAfterEdit::AtStart))
-            return;
-        DWORD dwCaretLine = 0;
-        for (DWORD i = 0; i < dwNewCaret; ++i)
-            dwCaretLine += IsLineBreak(lpOut[i]);
-        pDoc->SetCaret(dwNewCaret, dwCaretLine);
-        pDoc->SetModifiedFlag();
+        pDoc->ReplaceSpans(spans);
     }
-    ReportFindResult(FormatPrompt(IDP_REPLACED_COUNT, std::to_string(dwCount)), false);
-
-    if (m_bWrap)
-        WrapAllToClient(this);
-    RefreshWholeText();
+    ReportFindResult(FormatPrompt(IDP_REPLACED_COUNT, std::to_string(spans.size())), false);
 }

@@ -148,7 +148,10 @@ void CVelloraView::OnChar(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
         // Enter always stores LF: CR is the layout's soft break.
         BYTE ch = nChar == '\r' ? CH_LF : static_cast<BYTE>(nChar);
         WORD count = RepeatCount(nRepCnt);
+        if (!KeepsUndoOrAsks(SelectedBytes()))
+            return;
         CChangeGroup group(pDoc);
+        pDoc->GetUndoHistory().MarkKeystroke();
         if (m_bSelection) {
             if (!MakeRoomToReplace(pDoc, m_dwAnchor, count))
                 return;  // no room: the selection stays as it is
@@ -162,7 +165,10 @@ void CVelloraView::OnChar(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
     if (nChar != '\b')
         return;
 
+    if (!KeepsUndoOrAsks(SelectedBytes()))
+        return;
     CChangeGroup group(pDoc);
+    pDoc->GetUndoHistory().MarkKeystroke();
     UINT n = EndSelectionForErase(this, nRepCnt);
     DWORD pos = pDoc->m_dwCaret;
     {
@@ -181,10 +187,27 @@ void CVelloraView::OnChar(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
     pDoc->DeleteTo(pos);
 }
 
+// A commit is one step for Undo of its own, joined to no typing before or
+// after it: its characters are one group of changes.
+void CVelloraView::OnBeginCommit() {
+    CVelloraDoc* pDoc = GetDocument();
+    pDoc->GetUndoHistory().EndRun();
+    pDoc->BeginChanges();
+}
+
+void CVelloraView::OnEndCommit() {
+    CVelloraDoc* pDoc = GetDocument();
+    pDoc->EndChanges();
+    pDoc->GetUndoHistory().EndRun();
+}
+
 void CVelloraView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
     if (nChar == VK_DELETE) {
         CVelloraDoc* pDoc = GetDocument();
+        if (!KeepsUndoOrAsks(SelectedBytes()))
+            return;
         CChangeGroup group(pDoc);
+        pDoc->GetUndoHistory().MarkKeystroke();
         UINT n = EndSelectionForErase(this, nRepCnt);
         DWORD pos = pDoc->m_dwCaret;
         {

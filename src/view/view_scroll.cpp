@@ -45,7 +45,17 @@ void CVelloraView::ScrollCaretIntoView() {
     const DWORD dwPage = DWORD(std::max(g.rc.Height(), 0) / g.lh);
     const DWORD s = DWORD(std::max<int>(m_nVScrollScale, 1));
     const DWORD dwLine = pDoc->m_dwCaretLine;
-    if (dwLine < g.dwTopLine) {
+    if (s > dwPage) {
+        // A scroll unit taller than the window: no multiple of the scale
+        // need hold the caret's line in the window, so the top line is set
+        // by display lines, as with a scale of 1 (the scroll bar shows the
+        // unit it falls in).
+        const DWORD dwRows = std::max<DWORD>(dwPage, 1);
+        if (dwLine < g.dwTopLine)
+            ScrollLines(std::int64_t(dwLine) - std::int64_t(g.dwTopLine));
+        else if (std::uint64_t(dwLine) >= std::uint64_t(g.dwTopLine) + dwRows)
+            ScrollLines(std::int64_t(dwLine) - std::int64_t(dwRows - 1) - std::int64_t(g.dwTopLine));
+    } else if (dwLine < g.dwTopLine) {
         OnVScroll(SB_THUMBPOSITION, UINT(dwLine / s));
     } else if (std::uint64_t(dwLine) >= std::uint64_t(g.dwTopLine) + std::max(s, dwPage)) {
         std::uint64_t q = (std::uint64_t(dwLine) + s - (dwPage > 0 ? dwPage - 1 : 0) - 1) / s;
@@ -202,9 +212,16 @@ void CVelloraView::OnVScroll(UINT nSBCode, UINT nPos) {
     GetClientRect(&rc);
     int lh = GetLineHeight();
     int s = std::max<int>(m_nVScrollScale, 1);
+    const int nPage = rc.Height() / lh;
+    // A page is less than one scroll unit here: a page step moves a page of
+    // display lines, not a unit that would pass lines the user never saw.
+    if (s > nPage && (nSBCode == SB_PAGEUP || nSBCode == SB_PAGEDOWN)) {
+        const int nRows = std::max(nPage, 1);
+        ScrollLines(nSBCode == SB_PAGEUP ? -nRows : nRows);
+        return;
+    }
     const DWORD dwOldTop = GetTopLine();
-    int d = MoveScrollPos(SB_VERT, nSBCode, nPos, 1, std::max(rc.Height() / lh / s, 1),
-                          m_nVScrollMax);
+    int d = MoveScrollPos(SB_VERT, nSBCode, nPos, 1, std::max(nPage / s, 1), m_nVScrollMax);
     // A top line the wheel left between two of the scale's lines goes to the
     // position's first line even when the position stays.
     if (d == 0 && m_dwTopLineOffset == 0)

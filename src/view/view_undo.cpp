@@ -2,7 +2,13 @@
 // the edit operations, whose hints re-wrap and repaint what it touches; the
 // view then puts the caret and the selection back where the step found (or
 // left) them and scrolls the caret into view.
+#include <algorithm>
+
+#include "framework/app.h"
+#include "framework/app_host.h"
 #include "framework/cmd_target.h"
+#include "res/resource.h"
+#include "view/client_wrap.h"
 #include "view/vellora_view.h"
 
 namespace {
@@ -10,6 +16,13 @@ namespace {
 void Place(CVelloraView* pView, const UndoPlacement& placement) {
     CVelloraDoc* pDoc = pView->GetDocument();
     CUndoHistory& history = pDoc->GetUndoHistory();
+    // The Wrap Text mode the step set or found, and the layout it gives,
+    // before any offset is turned into the text's.
+    if (placement.nWrap >= 0 && placement.nWrap != pView->m_bWrap) {
+        pView->m_bWrap = placement.nWrap;
+        WrapAllToClient(pView);
+        pView->UpdateVScrollRange();
+    }
     const DWORD dwCaret = history.TextOffset(placement.dwCaret);
     const DWORD dwAnchor = history.TextOffset(placement.dwAnchor);
     pDoc->SetCaret(dwCaret, history.LinesBefore(dwCaret));
@@ -22,6 +35,17 @@ void Place(CVelloraView* pView, const UndoPlacement& placement) {
 }
 
 }  // namespace
+
+BOOL CVelloraView::KeepsUndoOrAsks(std::uint64_t qwBytes) {
+    if (GetDocument()->GetUndoHistory().CanKeep(qwBytes))
+        return TRUE;
+    return AfxMessageBox(AfxLoadString(IDP_UNDO_TOO_LARGE), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+DWORD CVelloraView::SelectedBytes() const {
+    const DWORD dwCaret = GetDocument()->m_dwCaret;
+    return m_bSelection ? std::max(m_dwAnchor, dwCaret) - std::min(m_dwAnchor, dwCaret) : 0;
+}
 
 void CVelloraView::OnEditUndo() {
     CUndoHistory& history = GetDocument()->GetUndoHistory();

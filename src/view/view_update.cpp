@@ -131,6 +131,7 @@ void CVelloraView::OnInitialUpdate() {
         dwAnchor = m_dwAnchor;
         bSelection = m_bSelection != FALSE;
     });
+    GetDocument()->GetUndoHistory().SetWrapSource([this] { return m_bWrap; });
     CView::OnInitialUpdate();
 }
 

@@ -26,8 +26,11 @@ void CVelloraView::OnUudecodeDocument() {
     char name[UUDECODE_NAME_SIZE];
     DWORD dwCount = 0;
     CGlobalBlock decoded = DecodeText(pDoc, name, &dwCount);
-    if (!decoded)
+    if (!decoded || !KeepsUndoOrAsks(std::uint64_t(pDoc->m_dwLength) + dwCount))
         return;
+    // The new names are part of the step, so that Undo gives the encoded
+    // text its path and title back.
+    CChangeGroup group(pDoc);
     // The decoded text replaces the encoded one only when memory for it can
     // be had: the encoded text may be unsaved.
     if (!pDoc->ReplaceTextWithFile(decoded.get(), dwCount))

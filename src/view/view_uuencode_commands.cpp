@@ -87,6 +87,8 @@ void CVelloraView::OnUuencodeFromFile() {
 
 void CVelloraView::InsertBlockAtCaret(HGLOBAL hBlock, DWORD dwLength) {
     CVelloraDoc* pDoc = GetDocument();
+    if (!KeepsUndoOrAsks(std::uint64_t(dwLength) + SelectedBytes()))
+        return;
     bool bNewStorage = false;
     if (!pDoc->m_hText) {
         if (!pDoc->AddCapacity(1))

@@ -307,3 +307,58 @@ TEST_F(FilesTest, TheCaptionShowsANamesControlCharactersEscaped) {
     EXPECT_EQ(DocText(), "text");
     EXPECT_EQ(Caption(), "CJK Vellora - two\\nlines\\x1b.txt");
 }
+
+// Undo of UUDECODE Document gives the mail its path and caption back, so
+// Save writes the mail where it came from without asking; Redo names the
+// decoded file again.
+TEST_F(FilesTest, UndoOfUudecodeDocumentGivesThePathBack) {
+    const std::string mail = "begin 644 /etc/letter.txt\n"
+                             "39&5A<B!A;&P-\"G-E92!Y;W4-\"@``\n`\nend\n";
+    std::string path = NewFile("mail.uue", mail);
+    m_platform.m_dialogs.QueueFileName(path);
+    ASSERT_TRUE(Command(ID_FILE_OPEN));
+    ASSERT_TRUE(Command(ID_UUDECODE_DOC));
+    Idle();
+    ASSERT_EQ(Doc()->GetPathName(), "");
+
+    ASSERT_TRUE(Command(ID_EDIT_UNDO));
+    Idle();
+    EXPECT_EQ(Doc()->GetPathName(), path);
+    EXPECT_EQ(Caption(), "CJK Vellora - mail.uue");
+    EXPECT_FALSE(Doc()->IsModified());
+    ASSERT_TRUE(Command(ID_EDIT_REDO));
+    Idle();
+    EXPECT_EQ(Doc()->GetPathName(), "");
+    EXPECT_EQ(Caption(), "CJK Vellora - letter.txt");
+    ASSERT_TRUE(Command(ID_EDIT_UNDO));
+    Idle();
+    ASSERT_EQ(Doc()->GetPathName(), path);
+
+    Frame()->GetActiveView()->OnChar('x', 1, 0);  // an edit, so that Save writes
+    m_platform.m_dialogs.m_fileCalls.clear();
+    Command(ID_FILE_SAVE);
+    EXPECT_TRUE(m_platform.m_dialogs.m_fileCalls.empty()) << "Save asked for a name";
+    std::string saved = "x";
+    for (char c : mail)
+        saved += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(ReadBytes(path).value_or(""), saved);
+}
+
+// UUDECODE Document of a text Undo could not keep asks first, in the
+// system's words; No leaves the encoded mail.
+TEST_F(FilesTest, UudecodeDocumentBeyondWhatUndoKeepsAsksFirst) {
+    const std::string mail = "begin 644 /etc/letter.txt\n"
+                             "39&5A<B!A;&P-\"G-E92!Y;W4-\"@``\n`\nend\n";
+    std::string path = NewFile("mail.uue", mail);
+    m_platform.m_dialogs.QueueFileName(path);
+    ASSERT_TRUE(Command(ID_FILE_OPEN));
+    Doc()->GetUndoHistory().SetLimit(16);
+    Doc()->GetUndoHistory().SetSpillFolder("");
+    m_platform.m_app.QueueAnswer(IDNO);
+    ASSERT_TRUE(Command(ID_UUDECODE_DOC));
+    ASSERT_FALSE(m_platform.m_app.m_messageBoxes.empty());
+    EXPECT_EQ(m_platform.m_app.m_messageBoxes.back().text,
+              "This change is too large to be undone. Make it anyway?");
+    EXPECT_EQ(Doc()->GetPathName(), path);
+    EXPECT_EQ(DocText(), mail);
+}

@@ -218,6 +218,52 @@ TEST_F(QtCompositionInTheEditor, ACharacterTheEncodingLacksIsNamedInTheStatusBar
     EXPECT_EQ(Pane(0), QString::fromUtf8("한 cannot be written in Shift JIS: typed as ?"));
 }
 
+// A commit over a selected word in each double-byte encoding, as the input
+// method sends it: one Undo gives the word back (never a lone first half),
+// and two commits are two steps.
+struct CommitCase {
+    const char* name;
+    UINT nEncodingCommand;
+    const char* utf8;   // what the input method commits
+    const char* bytes;  // the same in the document's encoding
+};
+
+class QtCommitUndo : public QtAppTest, public ::testing::WithParamInterface<CommitCase> {};
+
+TEST_P(QtCommitUndo, OneUndoAfterACommitOverAWordGivesTheWordBack) {
+    const CommitCase& c = GetParam();
+    Start();
+    Menu(c.nEncodingCommand);
+    Type(QStringLiteral("Dear friend, meet"));
+    Key(Qt::Key_Home);
+    for (int i = 0; i < 5; ++i)
+        Key(Qt::Key_Right);
+    for (int i = 0; i < 6; ++i)
+        Key(Qt::Key_Right, Qt::ShiftModifier);
+    Commit(QString::fromUtf8(c.utf8));
+    Idle();
+    ASSERT_EQ(Hex(DocText()), Hex(std::string("Dear ") + c.bytes + ", meet"));
+    Menu(ID_EDIT_UNDO);
+    EXPECT_EQ(Hex(DocText()), Hex("Dear friend, meet"));
+    Menu(ID_EDIT_REDO);
+    EXPECT_EQ(Hex(DocText()), Hex(std::string("Dear ") + c.bytes + ", meet"));
+    Commit(QString::fromUtf8(c.utf8));
+    Commit(QString::fromUtf8(c.utf8));
+    Menu(ID_EDIT_UNDO);
+    EXPECT_EQ(Hex(DocText()), Hex(std::string("Dear ") + c.bytes + c.bytes + ", meet"));
+    PaintAll();
+    EXPECT_EQ(DescribeDifference(ViewWindow()->GetImage(), ViewWindow()->PaintFresh()), "");
+}
+
+const CommitCase kCommitCases[] = {
+    {"gb", ID_ENC_GB, "你好", "\xC4\xE3\xBA\xC3"},
+    {"big5", ID_ENC_BIG5, "你好", "\xA7\x41\xA6\x6E"},
+    {"sjis", ID_ENC_SJIS, "日本", "\x93\xFA\x96\x7B"},
+    {"ksc", ID_ENC_KSC, "한국", "\xC7\xD1\xB1\xB9"},
+};
+INSTANTIATE_TEST_SUITE_P(Encodings, QtCommitUndo, ::testing::ValuesIn(kCommitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 
 namespace {

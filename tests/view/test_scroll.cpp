@@ -9,6 +9,7 @@
 #include "framework/wheel.h"
 
 #include "screen_oracle.h"
+#include "tall_text.h"
 #include "view_fixture.h"
 
 namespace {
@@ -246,21 +247,102 @@ TEST(ScrollCaretIntoView, AWindowLowerThanALineMakesTheCaretsLineTheTop) {
     EXPECT_TRUE(h.ScreenMatchesFreshPaint());
 }
 
-// With a scroll unit of two lines and a window of one, the line just below
-// the window is not yet "below" for the caret test (top + max(scale, page)):
-// it does not scroll; the line after it does, to the next unit.
-TEST(ScrollCaretIntoView, AScaleLargerThanAPageLetsTheNextLineBelowStay) {
+// With a scroll unit of two lines and a window of one, each line the caret
+// goes to is the one the window shows: the line just below the window comes
+// in by one line, and the thumb shows the unit the top line falls in.
+TEST(ScrollCaretIntoView, AScaleLargerThanAPageStillBringsTheNextLineBelowIn) {
     CViewHarness h(Window(100, 16));
     h.Load(Lines(32770));
     ASSERT_EQ(h.m_view.m_nVScrollScale, 2);
     h.MoveCaretTo(0);
     ASSERT_EQ(h.TopLine(), 0u);
     h.MoveCaretTo(2 * 1);  // line 1, just below the one-line window
-    EXPECT_EQ(h.TopLine(), 0u);
-    h.MoveCaretTo(2 * 2);  // line 2: position (2 + 2 - 0 - 1) / 2 = 1
+    EXPECT_EQ(h.TopLine(), 1u);
+    EXPECT_EQ(h.Wnd().GetScrollPos(SB_VERT), 0);
+    h.MoveCaretTo(2 * 2);
     EXPECT_EQ(h.Wnd().GetScrollPos(SB_VERT), 1);
     EXPECT_EQ(h.TopLine(), 2u);
     EXPECT_TRUE(h.ScreenMatchesFreshPaint());
+}
+
+// --- A scroll unit taller than the window ------------------------------------
+
+// 200,000 lines in a window of two: seven lines a scroll unit. Each move
+// goes where it goes with a scale of 1, and the caret's line stays in view.
+constexpr DWORD kTallLines = 200000;
+
+class TallMoves : public ::testing::TestWithParam<TallMove> {
+protected:
+    static void SetUpTestSuite() { s_text = new std::string(TallText(kTallLines)); }
+    static void TearDownTestSuite() {
+        delete s_text;
+        s_text = nullptr;
+    }
+    static std::string* s_text;
+};
+std::string* TallMoves::s_text = nullptr;
+
+TEST_P(TallMoves, EachMoveKeepsTheCaretsLineInView) {
+    CViewHarness h(Window(200, 2 * 16));
+    h.Load(*s_text);
+    h.Paint();
+    ASSERT_EQ(h.m_view.m_nVScrollScale, 7);
+    EXPECT_TRUE(RunTallMove(h, GetParam(), kTallLines));
+}
+
+const TallMove kTallMoves[] = {
+    {"ctrlEndShowsTheLastLine", 0, false, VK_END, true, 0, true},
+    {"ctrlHomeShowsTheFirstLine", 100003, false, VK_HOME, true, -100003, false},
+    {"downMovesOneLine", 100000, false, VK_DOWN, false, 1, false},
+    {"downFromBelowTheWindowMovesOneLine", 100000, true, VK_DOWN, false, 1, false},
+    {"upMovesOneLine", 100000, false, VK_UP, false, -1, false},
+    {"upFromBelowTheWindowMovesOneLine", 100000, true, VK_UP, false, -1, false},
+    {"pageDownMovesOnePage", 100000, false, VK_NEXT, false, 2, false},
+    {"pageDownFromBelowTheWindowMovesOnePage", 100000, true, VK_NEXT, false, 2, false},
+    {"pageUpMovesOnePage", 100000, false, VK_PRIOR, false, -2, false},
+    {"downOnTheLastLineStays", kTallLines - 1, false, VK_DOWN, false, 0, false},
+    {"upOnTheSecondLineReachesTheFirst", 1, true, VK_UP, false, -1, false},
+};
+INSTANTIATE_TEST_SUITE_P(Moves, TallMoves, ::testing::ValuesIn(kTallMoves),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Find's match far below the window is selected in view.
+TEST(TallTextFind, TheMatchIsInView) {
+    std::string text = TallText(kTallLines);
+    text[2 * 150000] = 'y';
+    CViewHarness h(Window(200, 2 * 16));
+    h.Load(text);
+    h.Paint();
+    h.m_view.m_strFindWhat = "y";
+    ASSERT_TRUE(h.m_view.FindAndSelect(TRUE));
+    EXPECT_EQ(h.m_doc.m_dwCaretLine, 150000u);
+    EXPECT_TRUE(CaretInViewAndThumbFollows(h));
+}
+
+// The screen oracle over the tall text, with the navigation keys among its
+// steps: after each key the caret's line is in the window.
+TEST(TallTextOracle, RandomStepsWithKeysKeepTheCaretInView) {
+    CScreenOracle oracle(29);
+    oracle.AddStandardSteps();
+    oracle.AddStep("key", 30, [](CViewHarness& h, std::mt19937& rng) {
+        static const UINT kKeys[] = {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END, VK_LEFT, VK_RIGHT};
+        const UINT key = kKeys[std::uniform_int_distribution<int>(0, 7)(rng)];
+        const bool bCtrl = std::uniform_int_distribution<int>(0, 5)(rng) == 0;
+        h.Wnd().KeyDown(key, 1, false, bCtrl);
+        const DWORD dwLine = h.m_doc.m_dwCaretLine, dwTop = h.TopLine();
+        const DWORD dwRows = DWORD(std::max(h.Wnd().GetImage().Height() / h.LineHeight(), 1));
+        // Ctrl+Up and Ctrl+Down scroll first and take the caret's old place.
+        if (!(bCtrl && (key == VK_UP || key == VK_DOWN))) {
+            EXPECT_TRUE(dwLine >= dwTop && dwLine < dwTop + dwRows)
+                << "key " << key << ": caret line " << dwLine << ", top " << dwTop;
+        }
+        return "key " + std::to_string(key) + (bCtrl ? " ctrl" : "");
+    });
+    CViewHarness h(Window(120, 3 * 16 + 5));
+    h.Load(TallText(kTallLines));
+    ASSERT_GT(h.m_view.m_nVScrollScale, 3);
+    h.MoveCaretTo(2 * 90000);
+    EXPECT_TRUE(oracle.Run(h, 150));
 }
 
 // A caret scrolled out sideways stays shown while its line is in the window.

@@ -4,6 +4,10 @@
 // the memory bound; and a whole-text tool undone in one step.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <random>
 #include <string>
@@ -86,17 +90,49 @@ TEST_P(UndoOracle, UndoToTheStartAndRedoToTheEndPassThroughTheSessionsTexts) {
             return what;
         });
     };
-    edit("type", [&] {
-        int k = pick(0, 9);
-        UINT ch = k < 6 ? UINT('a' + pick(0, 25)) : k < 7 ? UINT('\r') : k < 8 ? UINT(' ') : UINT(0xA4);
-        h.Wnd().Char(ch);
-        if (ch == 0xA4) {
-            // The second byte is a keystroke of its own, a step of its own
-            // after typing over a selection.
-            note();
-            clock.Pass(s.bPauses ? 1500 : 100);
-            h.Wnd().Char(0x40 + UINT(pick(0, 30)));
+    // A character of the session's encoding made of two bytes (under
+    // Western two high bytes, two characters).
+    auto pair = [&]() -> std::string {
+        int lead, trail;
+        switch (s.nEncoding) {
+        case ENC_BIG5: lead = pick(0xA4, 0xC6), trail = pick(0, 1) ? pick(0x40, 0x7E) : pick(0xA1, 0xFE); break;
+        case ENC_SJIS: lead = pick(0, 1) ? pick(0x88, 0x9F) : pick(0xE0, 0xEA), trail = pick(0x40, 0x7E); break;
+        case ENC_PROPRIETARY: lead = pick(0x81, 0xFE), trail = pick(0x80, 0xFE); break;
+        default: lead = pick(0xB0, 0xC8), trail = pick(0xA1, 0xFE); break;
         }
+        return {char(lead), char(trail)};
+    };
+    auto typeChar = [&](bool bDouble) {
+        if (!bDouble) {
+            int k = pick(0, 7);
+            h.Wnd().Char(k < 6 ? UINT('a' + pick(0, 25)) : k < 7 ? UINT('\r') : UINT(' '));
+            return;
+        }
+        // The two halves come as two messages, a pause between them where
+        // pauses are made: one character all the same (under Western, two).
+        const std::string c = pair();
+        h.Wnd().Char(BYTE(c[0]));
+        if (s.nEncoding == ENC_LATIN1)
+            note();
+        clock.Pass(s.bPauses ? 1500 : 10);
+        h.Wnd().Char(BYTE(c[1]));
+    };
+    auto selectSome = [&] {
+        for (int i = pick(1, 4); i > 0; --i)
+            h.Wnd().KeyDown(pick(0, 3) ? VK_RIGHT : VK_LEFT, 1, true);
+    };
+    edit("type", [&] { typeChar(pick(0, 3) == 0); });
+    edit("type over a selection", [&] {
+        selectSome();
+        typeChar(pick(0, 1) == 0);
+    });
+    edit("commit", [&] {
+        if (pick(0, 1))
+            selectSome();
+        std::string text;
+        for (int i = pick(1, 3); i > 0; --i)
+            text += pick(0, 3) ? pair() : std::string(1, char('a' + pick(0, 25)));
+        h.Wnd().Commit(text);
     });
     edit("backspace", [&] { h.Wnd().Char('\b', UINT(pick(1, 3))); });
     edit("delete", [&] { h.Wnd().KeyDown(VK_DELETE, UINT(pick(1, 3))); });
@@ -109,6 +145,14 @@ TEST_P(UndoOracle, UndoToTheStartAndRedoToTheEndPassThroughTheSessionsTexts) {
     edit("paste", [&] {
         h.m_platform.m_clipboard.PutFromOtherProgram(cfText, pick(0, 1) ? "pasted\r\ntext\0"s : "x\0"s);
         h.m_view.OnEditPaste();
+    });
+    edit("replace all", [&] {
+        static const char* const kFind[] = {"a", "e", "ab", " ", "x"};
+        static const char* const kWith[] = {"", "E", "xyz", "  ", "q"};
+        h.m_view.m_strFindWhat = kFind[pick(0, 4)];
+        h.m_view.m_strReplaceWith = kWith[pick(0, 4)];
+        h.m_view.m_bFindMatchCase = pick(0, 1);
+        h.m_view.ReplaceAllMatches();
     });
     edit("insert crlf", [&] { h.m_view.OnInsertCrlf(); });
     edit("delete crlf", [&] { h.m_view.OnDeleteCrlf(); });
@@ -135,31 +179,33 @@ TEST_P(UndoOracle, UndoToTheStartAndRedoToTheEndPassThroughTheSessionsTexts) {
         undone.push_back(SavedForm(h.Text()));
     }
     EXPECT_EQ(undone.back(), forms.front()) << "seed " << s.seed;
-    if (s.bPauses) {
-        // Every step on its own: exactly the session's texts, backwards.
-        std::vector<std::string> expected(forms.rbegin(), forms.rend());
-        std::vector<std::string> got;
-        for (const std::string& f : undone)
-            if (got.empty() || got.back() != f)
-                got.push_back(f);
-        EXPECT_EQ(got, expected) << "seed " << s.seed;
-    } else {
-        // Runs merge steps: a subsequence of them.
-        size_t j = forms.size();
-        for (const std::string& f : undone) {
-            while (j > 0 && forms[j - 1] != f)
-                --j;
-            ASSERT_GT(j, 0u) << "undo gave a text the session never had";
+    // Every text Undo passes through is one the session had, in the order
+    // it had them (runs merge steps: a subsequence of them); with a pause
+    // before every step, exactly the session's texts, backwards.
+    size_t j = forms.size();
+    for (size_t k = 0; k < undone.size(); ++k) {
+        const size_t before = j;
+        while (j > 0 && forms[j - 1] != undone[k])
+            --j;
+        ASSERT_GT(j, 0u) << "undo " << k << " gave a text the session never had (seed " << s.seed << ")";
+        if (s.bPauses && k > 0 && undone[k] != undone[k - 1]) {
+            ASSERT_EQ(j, before - 1) << "undo " << k << " passed over a text of the session (seed "
+                                     << s.seed << ")";
         }
     }
     EXPECT_FALSE(h.m_doc.IsModified()) << "back at the loaded text";
 
-    // Redo to the end.
+    // Redo to the end, through the session's texts in their order.
+    j = 0;
     while (history.CanRedo() && ++guard < 20000) {
         h.m_view.OnEditRedo();
         h.Paint();
         ASSERT_TRUE(h.InvariantsHold());
         ASSERT_TRUE(h.ScreenMatchesFreshPaint());
+        const std::string form = SavedForm(h.Text());
+        while (j < forms.size() && forms[j] != form)
+            ++j;
+        ASSERT_LT(j, forms.size()) << "redo gave a text the session never had (seed " << s.seed << ")";
     }
     EXPECT_EQ(SavedForm(h.Text()), forms.back()) << "seed " << s.seed;
 }
@@ -171,6 +217,11 @@ std::vector<UndoSession> Sessions() {
             for (bool pauses : {true, false})
                 for (unsigned k : {0u, 1u})
                     v.push_back({unsigned(100 + enc * 10 + wrap * 3 + pauses + 1000 * k), enc, wrap, 150, pauses});
+    // The other double-byte encodings, once each way.
+    for (int enc : {ENC_GB, ENC_KSC, ENC_PROPRIETARY})
+        for (SHORT wrap : {SHORT(0), SHORT(1)})
+            for (bool pauses : {true, false})
+                v.push_back({unsigned(100 + enc * 10 + wrap * 3 + pauses), enc, wrap, 150, pauses});
     return v;
 }
 
@@ -181,6 +232,79 @@ INSTANTIATE_TEST_SUITE_P(Sessions, UndoOracle, ::testing::ValuesIn(Sessions()), 
 });
 
 // --- Single behaviours ------------------------------------------------------------------
+
+// Text put in place of a selected word, as keystrokes or as one input-method
+// commit: one Undo gives the mail back with the word selected, never a lone
+// first half; Redo gives the text again. Two commits are two steps.
+struct OverSelection {
+    const char* name;
+    int nEncoding;
+    std::string bytes;  // what is put in
+    bool bCommit;       // one commit, else a message a byte
+};
+
+class UndoOverSelection : public ::testing::TestWithParam<OverSelection> {};
+
+TEST_P(UndoOverSelection, OneUndoGivesTheWordBackAndTwoCommitsAreTwoSteps) {
+    const OverSelection& c = GetParam();
+    const std::string mail = "Dear friend, meet at noon.";
+    Editor ed(mail, 400, 160, c.nEncoding);
+    FakeClock clock;
+    ed.m_doc.GetUndoHistory().SetClock([&clock] { return clock.now; });
+    ed.Select(5, 11);  // "friend"
+    ed.Paint();
+    if (c.bCommit) {
+        ed.Wnd().Commit(c.bytes);
+    } else {
+        // Quick keystrokes, but a pause inside each double-byte character:
+        // it ends no step there.
+        for (size_t i = 0; i < c.bytes.size(); ++i) {
+            ed.Wnd().Char(BYTE(c.bytes[i]));
+            clock.Pass(c.nEncoding != ENC_LATIN1 && i % 2 == 0 ? 1500 : 100);
+        }
+    }
+    const std::string typed = "Dear " + c.bytes + ", meet at noon.";
+    ASSERT_EQ(ed.Text(), typed);
+    ed.m_view.OnEditUndo();
+    EXPECT_EQ(ed.Text(), mail);
+    EXPECT_TRUE(ed.m_view.m_bSelection);
+    EXPECT_EQ(std::min(ed.m_view.m_dwAnchor, ed.m_doc.m_dwCaret), 5u);
+    EXPECT_EQ(std::max(ed.m_view.m_dwAnchor, ed.m_doc.m_dwCaret), 11u);
+    ed.ExpectConsistent();
+    ed.m_view.OnEditRedo();
+    EXPECT_EQ(ed.Text(), typed);
+    ed.ExpectConsistent();
+
+    // Two commits in quick succession at the end of the word: two steps.
+    ed.SetCaret(DWORD(5 + c.bytes.size()));
+    clock.Pass(1500);
+    ed.Wnd().Commit(c.bytes);
+    clock.Pass(100);
+    ed.Wnd().Commit(c.bytes);
+    ed.m_view.OnEditUndo();
+    EXPECT_EQ(ed.Text(), "Dear " + c.bytes + c.bytes + ", meet at noon.");
+    ed.m_view.OnEditUndo();
+    EXPECT_EQ(ed.Text(), typed);
+    ed.ExpectConsistent();
+}
+
+const OverSelection kOverSelection[] = {
+    {"latinKeys", ENC_LATIN1, "pal", false},
+    {"latinCommit", ENC_LATIN1, "pal", true},
+    {"gbCommit", ENC_GB, "\xC4\xE3\xBA\xC3", true},  // ni hao
+    {"gbKeys", ENC_GB, "\xC4\xE3\xBA\xC3", false},
+    {"big5Commit", ENC_BIG5, "\xA7\x41\xA6\x6E", true},
+    {"big5Keys", ENC_BIG5, "\xA7\x41\xA6\x6E", false},
+    {"sjisCommit", ENC_SJIS, "\x93\xFA\x96\x7B", true},  // nihon
+    {"sjisKeys", ENC_SJIS, "\x93\xFA\x96\x7B", false},
+    {"kscCommit", ENC_KSC, "\xC7\xD1\xB1\xB9", true},  // hanguk
+    {"kscKeys", ENC_KSC, "\xC7\xD1\xB1\xB9", false},
+    {"proprietaryCommit", ENC_PROPRIETARY, "\xC4\xE3\x81\x80", true},
+    {"proprietaryKeys", ENC_PROPRIETARY, "\xC4\xE3\x81\x80", false},
+};
+INSTANTIATE_TEST_SUITE_P(Inputs, UndoOverSelection, ::testing::ValuesIn(kOverSelection),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 
 class UndoTest : public ::testing::Test {
 protected:
@@ -287,17 +411,45 @@ TEST_F(UndoTest, InsertCrlfOnAWrappedTextIsOneStepUndoneExactly) {
     Editor wrapped("one two three four five six\nseven eight nine ten", 90, 160, ENC_LATIN1, true);
     const std::string before = SavedForm(wrapped.Text());
     ASSERT_NE(wrapped.Text().find('\r'), std::string::npos);
+    const std::string shown = wrapped.Text();
     wrapped.m_view.OnInsertCrlf();
+    ASSERT_EQ(wrapped.m_view.m_bWrap, 0);
     const std::string after = wrapped.Text();
     ASSERT_NE(SavedForm(after), before);
     CUndoHistory& history = wrapped.m_doc.GetUndoHistory();
     EXPECT_EQ(history.GetStepCount(), 1u);
+    // Undo turns Wrap Text back on: the text is laid out as before it.
     wrapped.m_view.OnEditUndo();
     EXPECT_EQ(SavedForm(wrapped.Text()), before);
+    EXPECT_EQ(wrapped.m_view.m_bWrap, 1);
+    EXPECT_EQ(wrapped.Text(), shown);
     wrapped.ExpectConsistent();
     wrapped.m_view.OnEditRedo();
-    EXPECT_EQ(SavedForm(wrapped.Text()), SavedForm(after));
+    EXPECT_EQ(wrapped.Text(), after);
+    EXPECT_EQ(wrapped.m_view.m_bWrap, 0);
     wrapped.ExpectConsistent();
+}
+
+// Delete CR/LF turns Wrap Text on; its Undo turns it off again, unless the
+// user changed the mode since.
+TEST_F(UndoTest, DeleteCrlfUndoneTurnsWrapTextBackOff) {
+    Editor ed2("one two three\nfour five six seven eight", 90, 160, ENC_LATIN1, false);
+    const std::string before = ed2.Text();
+    ed2.m_view.OnDeleteCrlf();
+    ASSERT_EQ(ed2.m_view.m_bWrap, 1);
+    ed2.m_view.OnEditUndo();
+    EXPECT_EQ(ed2.Text(), before);
+    EXPECT_EQ(ed2.m_view.m_bWrap, 0);
+    ed2.ExpectConsistent();
+    ed2.m_view.OnEditRedo();
+    EXPECT_EQ(ed2.m_view.m_bWrap, 1);
+    ed2.m_view.OnOptionsWrap();  // off by hand
+    ed2.m_view.OnOptionsWrap();  // and on again: the step's mode
+    ed2.m_view.OnOptionsWrap();  // off: not the mode the step left
+    ed2.m_view.OnEditUndo();
+    EXPECT_EQ(SavedForm(ed2.Text()), SavedForm(before));
+    EXPECT_EQ(ed2.m_view.m_bWrap, 0);
+    ed2.ExpectConsistent();
 }
 
 // The history keeps at most its limit: the oldest steps go first; a step
@@ -320,11 +472,135 @@ TEST_F(UndoTest, TheBoundDropsTheOldestStepsAndAStepTooLargeForIt) {
     EXPECT_EQ(ed.Text().size(), size_t(40 - undos) * 100);
     EXPECT_TRUE(ed.m_doc.IsModified()) << "the saved state was dropped with them";
 
+    // Without a folder for it, a paste larger than the bound is asked about
+    // first: No leaves the text and the history; Yes makes it, and nothing
+    // can be undone after it.
+    const std::string before = ed.Text();
     ed.m_platform.m_clipboard.PutFromOtherProgram(CF_TEXT, std::string(5000, 'p') + '\0');
+    ed.m_platform.m_app.QueueAnswer(IDNO);
     ed.m_view.OnEditPaste();
+    ASSERT_EQ(ed.m_platform.m_app.m_messageBoxes.size(), 1u);
+    EXPECT_EQ(ed.m_platform.m_app.m_messageBoxes[0].type & 0xF, UINT(MB_YESNO));
+    EXPECT_EQ(ed.Text(), before);
+    EXPECT_TRUE(History().CanRedo());
+    ed.m_platform.m_app.QueueAnswer(IDYES);
+    ed.m_view.OnEditPaste();
+    EXPECT_EQ(SavedForm(ed.Text()).size(), SavedForm(before).size() + 5000);
     EXPECT_FALSE(History().CanUndo()) << "a paste larger than the bound is not kept";
     EXPECT_EQ(History().GetSize(), 0u);
 }
+
+// UUENCODE's text, too large for the bound and with no folder for it, is
+// asked about first; No leaves the mail.
+TEST_F(UndoTest, UuencodeBeyondWhatUndoKeepsAsksFirst) {
+    ed.Load("some mail text\n");
+    History().SetLimit(16);
+    ed.m_platform.m_dialogs.QueueAttempt({{IDC_FILENAME, "part.bin"}});
+    ed.m_platform.m_app.QueueAnswer(IDNO);
+    ed.m_view.OnUuencodeDocument();
+    EXPECT_EQ(ed.m_platform.m_app.m_messageBoxes.size(), 1u);
+    EXPECT_EQ(SavedForm(ed.Text()), "some mail text\n");
+    EXPECT_FALSE(ed.m_doc.IsModified());
+}
+
+// --- Steps larger than the bound, kept in a file of the state folder ---------------------
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    return names;
+}
+
+struct ScratchFolder {
+    std::string path;
+    ScratchFolder() {
+        char name[] = "/tmp/vellora-undo-XXXXXX";
+        path = ::mkdtemp(name) ? name : "";
+    }
+    ~ScratchFolder() {
+        for (const std::string& n : FilesIn(path))
+            ::unlink((path + "/" + n).c_str());
+        ::rmdir(path.c_str());
+    }
+};
+
+TEST_F(UndoTest, AStepLargerThanTheBoundIsKeptInAFileOfTheStateFolder) {
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    History().SetLimit(4096);
+    History().SetSpillFolder(folder.path);
+    Type("abc");
+    clock.Pass(1500);
+    ed.m_platform.m_clipboard.PutFromOtherProgram(CF_TEXT, std::string(5000, 'p') + '\0');
+    ed.m_view.OnEditPaste();
+    EXPECT_TRUE(ed.m_platform.m_app.m_messageBoxes.empty()) << "nothing to ask: the step is kept";
+    EXPECT_LE(History().GetSize(), 4096u);
+    const std::vector<std::string> files = FilesIn(folder.path);
+    ASSERT_EQ(files.size(), 1u);
+    struct stat st {};
+    ASSERT_EQ(::lstat((folder.path + "/" + files[0]).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+
+    ed.m_view.OnEditUndo();
+    EXPECT_EQ(SavedForm(ed.Text()), "abc");
+    ed.m_view.OnEditRedo();
+    EXPECT_EQ(SavedForm(ed.Text()), "abc" + std::string(5000, 'p'));
+    ed.ExpectConsistent();
+    ed.m_view.OnEditUndo();
+    ed.m_view.OnEditUndo();
+    EXPECT_EQ(ed.Text(), "");
+    // The file goes with the history.
+    History().Clear();
+    EXPECT_TRUE(FilesIn(folder.path).empty());
+}
+
+// A folder others could write to (or reach through a link) is not used:
+// the user is asked before the edit, as without a folder.
+struct RefusedFolder {
+    const char* name;
+    mode_t mode;
+    bool bLink;
+};
+
+class UndoRefusedFolder : public UndoTest, public ::testing::WithParamInterface<RefusedFolder> {};
+
+TEST_P(UndoRefusedFolder, IsNotUsedAndTheUserIsAsked) {
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    ASSERT_EQ(::chmod(folder.path.c_str(), GetParam().mode), 0);
+    std::string used = folder.path;
+    if (GetParam().bLink) {
+        used = folder.path + "-link";
+        ASSERT_EQ(::symlink(folder.path.c_str(), used.c_str()), 0);
+    }
+    History().SetLimit(4096);
+    History().SetSpillFolder(used);
+    ed.m_platform.m_clipboard.PutFromOtherProgram(CF_TEXT, std::string(5000, 'p') + '\0');
+    ed.m_platform.m_app.QueueAnswer(IDYES);
+    ed.m_view.OnEditPaste();
+    EXPECT_EQ(ed.m_platform.m_app.m_messageBoxes.size(), 1u);
+    EXPECT_EQ(SavedForm(ed.Text()), std::string(5000, 'p'));
+    EXPECT_FALSE(History().CanUndo());
+    EXPECT_TRUE(FilesIn(folder.path).empty());
+    if (GetParam().bLink)
+        ::unlink(used.c_str());
+    ::chmod(folder.path.c_str(), 0700);
+}
+
+const RefusedFolder kRefusedFolders[] = {
+    {"groupWritable", 0770, false},
+    {"othersWritable", 0707, false},
+    {"throughALink", 0700, true},
+};
+INSTANTIATE_TEST_SUITE_P(Folders, UndoRefusedFolder, ::testing::ValuesIn(kRefusedFolders),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UndoTest, FileNewAndOpenBeginANewHistory) {
     Type("abc");

@@ -73,6 +73,13 @@ void CHeadlessWindow::KeyDown(UINT nVirtKey, UINT nRepCnt, bool bShift, bool bCt
 
 void CHeadlessWindow::Char(UINT nChar, UINT nRepCnt) { GetView()->OnChar(nChar, nRepCnt, 0); }
 
+void CHeadlessWindow::Commit(const std::string& bytes) {
+    GetView()->OnBeginCommit();
+    for (char b : bytes)
+        GetView()->OnChar(UINT(BYTE(b)), 1, 0);
+    GetView()->OnEndCommit();
+}
+
 CWnd* CHeadlessWindow::MouseTarget() const {
     CWnd* pCapture = CWnd::GetCapture();
     return pCapture ? pCapture : GetView();

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/geometry.h"
@@ -53,6 +54,9 @@ public:
     // Shift and Ctrl as given are down for the message (and the key itself).
     void KeyDown(UINT nVirtKey, UINT nRepCnt = 1, bool bShift = false, bool bCtrl = false);
     void Char(UINT nChar, UINT nRepCnt = 1);
+    // An input method's commit: the bytes, one OnChar each, between
+    // OnBeginCommit and OnEndCommit.
+    void Commit(const std::string& bytes);
     // MK_SHIFT and MK_CONTROL in nFlags are down for the message.
     void LButtonDown(int x, int y, UINT nFlags = MK_LBUTTON);
     void MouseMove(int x, int y, UINT nFlags = 0);

@@ -161,7 +161,11 @@ void CQtViewWindow::InputMethod(QInputMethodEvent* e) {
         SelectReplaced(e->replacementStart(), e->replacementLength());
     if (!e->commitString().isEmpty()) {
         SetModifierKeyState(Qt::NoModifier);
-        SendText(e->commitString());
+        if (IsCreated()) {
+            GetView()->OnBeginCommit();
+            SendText(e->commitString());
+            GetView()->OnEndCommit();
+        }
     } else if (IsCreated() && e->replacementLength() > 0) {
         GetView()->OnChar(CHAR_BACKSPACE, 1, 0);  // the replaced text goes
     }
