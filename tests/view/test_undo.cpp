@@ -540,13 +540,17 @@ TEST_F(UndoTest, AStepLargerThanTheBoundIsKeptInAFileOfTheStateFolder) {
     ed.m_view.OnEditPaste();
     EXPECT_TRUE(ed.m_platform.m_app.m_messageBoxes.empty()) << "nothing to ask: the step is kept";
     EXPECT_LE(History().GetSize(), 4096u);
+    // The step's file has no name where the file system allows it (nothing
+    // stays if the editor dies); else it is one file of the user's alone.
     const std::vector<std::string> files = FilesIn(folder.path);
-    ASSERT_EQ(files.size(), 1u);
-    struct stat st {};
-    ASSERT_EQ(::lstat((folder.path + "/" + files[0]).c_str(), &st), 0);
-    EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_EQ(st.st_uid, ::geteuid());
+    ASSERT_LE(files.size(), 1u);
+    for (const std::string& name : files) {
+        struct stat st {};
+        ASSERT_EQ(::lstat((folder.path + "/" + name).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+    }
 
     ed.m_view.OnEditUndo();
     EXPECT_EQ(SavedForm(ed.Text()), "abc");
