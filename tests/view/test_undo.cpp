@@ -1,5 +1,6 @@
-// Undo and Redo through the view: random editing sessions undone to the
-// start and redone to the end against the saved forms they went through,
+// Undo and Redo through the view: random editing sessions (Find and Replace
+// among their steps) undone to the start and redone to the end against the
+// saved forms they went through,
 // with the screen oracle after every step; typing runs; the saved state;
 // the memory bound; and a whole-text tool undone in one step.
 #include <gtest/gtest.h>
@@ -118,6 +119,10 @@ TEST_P(UndoOracle, UndoToTheStartAndRedoToTheEndPassThroughTheSessionsTexts) {
         h.m_view.OnUuencodeDocument();
     });
     edit("uudecode", [&] { h.m_view.OnUudecodeDocument(); });
+    edit("find", [&] { CScreenOracle::FindStep(h, oracle.Rng(), CScreenOracle::FIND_NEW); });
+    edit("find next", [&] { CScreenOracle::FindStep(h, oracle.Rng(), CScreenOracle::FIND_NEXT); });
+    edit("replace", [&] { CScreenOracle::FindStep(h, oracle.Rng(), CScreenOracle::FIND_REPLACE); });
+    edit("replace all", [&] { CScreenOracle::FindStep(h, oracle.Rng(), CScreenOracle::FIND_REPLACE_ALL); });
     oracle.AddWindowSteps();
     oracle.AddScrollSteps();
     ::testing::AssertionResult session = oracle.Run(h, s.nSteps);
