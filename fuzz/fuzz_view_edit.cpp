@@ -1,15 +1,16 @@
 // Any bytes loaded into the headless view, then any sequence of typing,
 // keys, mouse drags, clipboard commands, Wrap Text, the CR/LF tools,
-// UUENCODE and UUDECODE Document, size changes, scrolling and loads, with
-// allocations failing where the input says. After every step the document's
-// invariants hold, a caret moved by a key or the mouse stands on a character
-// boundary (never inside a double-byte character; Right keeps a caret that an
-// edit left inside one), a step that only moves,
-// selects, copies, scrolls or lays out changes no byte but soft breaks, an
-// edit (typing, paste, Rich Text paste, Cut, UUENCODE and UUDECODE Document,
-// a load) leaves exactly the text it promises, and one whose memory failed
-// leaves the text as it was (a load: empty) or, having got its memory on a
-// second try, its full result.
+// UUENCODE and UUDECODE Document, Find and Replace, size changes, scrolling
+// and loads, with allocations failing where the input says. After every step
+// the document's invariants hold, a caret moved by a key, the mouse or a Find
+// stands on a character boundary (never inside a double-byte character;
+// Right keeps a caret that an edit left inside one), a step that only moves,
+// selects, finds, copies, scrolls or lays out changes no byte but soft
+// breaks, an edit (typing, paste, Rich Text paste, Cut, UUENCODE and UUDECODE
+// Document, Replace and Replace All, these against the rule of Find stated
+// on characters, a load) leaves exactly the text it promises, and one whose
+// memory failed leaves the text as it was (a load: empty) or, having got its
+// memory on a second try, its full result.
 #include "fuzz_support.h"
 #include "view_steps.h"
 

@@ -7,8 +7,10 @@
 #include "framework/clipboard.h"
 #include "framework/memory.h"
 #include "framework/messages.h"
+#include "framework/text_decoder.h"
 #include "document/rtf_to_text.h"
 #include "res/resource.h"
+#include "tools/find_text.h"
 #include "tools/uudecode_buffer.h"
 #include "tools/uuencode_buffer.h"
 
@@ -120,6 +122,97 @@ std::string EncodedSelection(const CViewHarness& h, const char* name, bool& bNot
     return encoded;
 }
 
+// The rule of Find stated on characters, for the text a Replace must give:
+// the text split into its characters from its start by the pairing rule (a
+// soft break a unit of its own, skipped by a match and never its start); a
+// match a run of whole characters whose bytes are the pattern's, ASCII
+// letters of either case alike without Match Case.
+class CPlainFind {
+public:
+    CPlainFind(const CViewHarness& h, const std::string& pattern, bool bMatchCase)
+        : m_text(h.Text()), m_pattern(pattern), m_bMatchCase(bMatchCase) {
+        for (DWORD i = 0; i < m_text.size();) {
+            const DWORD n = m_text[i] == '\r' ? 1 : h.m_doc.CharLength(i);
+            m_starts.push_back(i);
+            i += n;
+        }
+        m_starts.push_back(DWORD(m_text.size()));
+    }
+
+    // The unit that starts at dwPos, or -1 when none does.
+    long UnitAt(DWORD dwPos) const {
+        auto it = std::lower_bound(m_starts.begin(), m_starts.end(), dwPos);
+        return it != m_starts.end() && *it == dwPos ? long(it - m_starts.begin()) : -1;
+    }
+
+    // The end of a match that starts at unit u, or -1.
+    long MatchEnd(long u) const {
+        if (m_pattern.empty() || u < 0 || std::size_t(u) + 1 >= m_starts.size() || m_text[m_starts[u]] == '\r')
+            return -1;
+        std::size_t k = 0, v = std::size_t(u);
+        while (k < m_pattern.size()) {
+            while (v + 1 < m_starts.size() && m_text[m_starts[v]] == '\r')
+                ++v;
+            if (v + 1 >= m_starts.size())
+                return -1;
+            const DWORD n = m_starts[v + 1] - m_starts[v];
+            if (k + n > m_pattern.size())
+                return -1;
+            for (DWORD b = 0; b < n; ++b)
+                if (!Same(m_text[m_starts[v] + b], m_pattern[k + b], n == 1))
+                    return -1;
+            k += n;
+            ++v;
+        }
+        return long(m_starts[v]);
+    }
+
+    // The text without soft breaks once every match, taken left to right,
+    // is replaced.
+    std::string ReplaceAll(const std::string& replacement) const {
+        std::string out;
+        for (std::size_t u = 0; u + 1 < m_starts.size();) {
+            const long end = MatchEnd(long(u));
+            if (end >= 0) {
+                out += replacement;
+                u = std::size_t(UnitAt(DWORD(end)));
+            } else {
+                out += m_text.substr(m_starts[u], m_starts[u + 1] - m_starts[u]);
+                ++u;
+            }
+        }
+        return WithoutSoftBreaks(out);
+    }
+
+private:
+    bool Same(char a, char b, bool bSingle) const {
+        auto fold = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+        return a == b || (bSingle && !m_bMatchCase && fold(a) == fold(b));
+    }
+
+    std::string m_text;
+    std::string m_pattern;
+    bool m_bMatchCase;
+    std::vector<DWORD> m_starts;  // each unit's start, then the text's end
+};
+
+// A search text as typed (UTF-8): a piece from a list, or up to four bytes
+// of the text from the input's place, decoded as shown.
+std::string SearchText(const CViewHarness& h, FuzzReader& r) {
+    static const char* const kTyped[] = {"a", "b", "x", "A", "X", " ", "\t", "-", "ab", "x ", "\xE4\xB8\xAD", "\xC3\xA9"};
+    const std::string text = h.Text();
+    if (text.empty() || (r.Byte() & 1))
+        return kTyped[r.Below(sizeof kTyped / sizeof kTyped[0])];
+    const DWORD at = r.Below(DWORD(text.size()));
+    std::string bytes = text.substr(at, 1 + r.Below(4));
+    std::erase(bytes, '\r');
+    std::erase(bytes, '\n');
+    std::u32string cps =
+        GetTextDecoder(h.m_doc.m_nEncoding).Decode(reinterpret_cast<const BYTE*>(bytes.data()), DWORD(bytes.size()));
+    std::erase(cps, REPLACEMENT_CHAR);
+    return cps.empty() ? std::string("a") : Utf8FromCodePoints(cps);
+}
+
 }  // namespace
 
 std::string WithoutSoftBreaks(const std::string& text) {
@@ -162,7 +255,7 @@ ViewOptions ViewFuzzOptions(FuzzReader& r) {
 
 ViewStep RunViewStep(CViewHarness& h, FuzzReader& r) {
     ViewStep s;
-    const BYTE op = r.Byte() % 16;
+    const BYTE op = r.Byte() % 17;
     switch (op) {
     case 0:
     case 1: {  // typing, a byte or a pair of bytes, sometimes repeated
@@ -329,6 +422,55 @@ ViewStep RunViewStep(CViewHarness& h, FuzzReader& r) {
             h.Wnd().SetFocus();
         s.name = "focus";
         s.bKeepsText = true;
+        break;
+    }
+    case 15: {  // Find Next or Previous, Replace, Replace All, with a new search text or the last one
+        CVelloraView& v = h.m_view;
+        const BYTE how = r.Byte();
+        if ((how & 8) || v.m_strFindWhat.empty()) {
+            v.m_strFindWhat = SearchText(h, r);
+            static const char* const kWith[] = {"", "y", "ZZ", "\n", "\t ", "\xE4\xB8\xAD"};
+            v.m_strReplaceWith = kWith[r.Below(sizeof kWith / sizeof kWith[0])];
+            v.m_bFindMatchCase = (how & 16) != 0;
+            v.m_bFindWrapAround = (how & 32) == 0;
+        }
+        const int nEncoding = h.m_doc.m_nEncoding;
+        const CPlainFind plain(h, EncodeTypedText(v.m_strFindWhat, nEncoding), v.m_bFindMatchCase != FALSE);
+        const std::string replacement = EncodeTypedText(v.m_strReplaceWith, nEncoding);
+        switch (how & 3) {
+        case 0:
+        case 1:
+            Command(h, (how & 3) == 0 ? ID_EDIT_REPEAT : ID_EDIT_FIND_PREV);
+            s.name = std::string((how & 3) == 0 ? "find next" : "find previous") + " '" + v.m_strFindWhat + "'";
+            s.bKeepsText = true;
+            s.bMovedCaret = true;
+            s.bStepsFromCaret = true;  // the search walks from the caret
+            break;
+        case 2: {
+            // The selection is replaced when it is a match; the rule is
+            // known where both of its ends are character starts.
+            DWORD lo, hi;
+            SelectedRange(h, lo, hi);
+            const long u = plain.UnitAt(lo);
+            if (u >= 0 && plain.UnitAt(hi) >= 0)
+                Intend(s, h, lo != hi && plain.MatchEnd(u) == long(hi) ? Replaced(h, FuzzKeptBytes(replacement))
+                                                                         : WithoutSoftBreaks(h.Text()));
+            StepFault fault(r);
+            v.ReplaceCurrentMatch();
+            s.bFaultHit = fault.Disarm();
+            s.name = "replace '" + v.m_strFindWhat + "'";
+            break;
+        }
+        default: {
+            Intend(s, h, plain.ReplaceAll(replacement));
+            StepFault fault(r);
+            v.ReplaceAllMatches();
+            s.bFaultHit = fault.Disarm();
+            s.name = "replace all '" + v.m_strFindWhat + "'";
+            break;
+        }
+        }
+        h.m_platform.m_app.Clear();  // the "Cannot find" boxes
         break;
     }
     default: {  // a new text, as a file load gives it

@@ -1,7 +1,8 @@
 // The steps the view fuzz targets take on the headless view, decoded from
 // the fuzzer's bytes: typing and keys, mouse drags, the clipboard commands,
-// Wrap Text, the CR/LF tools, UUENCODE and UUDECODE Document, size changes,
-// scrolling, focus and loads, some with an allocation made to fail.
+// Wrap Text, the CR/LF tools, UUENCODE and UUDECODE Document, Find and
+// Replace, size changes, scrolling, focus and loads, some with an allocation
+// made to fail.
 #pragma once
 #include <memory>
 #include <string>

@@ -4,11 +4,13 @@
 // the encoding pane, and Detect / Detect on Open kept in the settings file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <functional>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -188,6 +190,61 @@ TEST_F(FeaturesTest, SaveAsksBeforeWritingOverAFileChangedByAnotherProgram) {
     Boxes().QueueAnswer(IDNO);
     Command(ID_FILE_SAVE);
     EXPECT_EQ(Boxes().m_messageBoxes.size(), 3u);
+}
+
+// Another program rewrites the file in place (same inode) with as many
+// bytes, within the second the editor saw: only the nanoseconds of the
+// modification time tell.
+TEST_F(FeaturesTest, ARewriteInPlaceWithinTheSameSecondIsAChange) {
+    const std::string path = NewFile("shared.txt", "mine\r\n");
+    Start(path);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f << "ours\r\n";
+    }
+    const timespec sameSecond[2] = {
+        {0, UTIME_OMIT},
+        {before.st_mtim.tv_sec, before.st_mtim.tv_nsec == 500 ? 501 : 500}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), sameSecond, 0), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    if (after.st_mtim.tv_nsec == before.st_mtim.tv_nsec)
+        GTEST_SKIP() << "the file system keeps no nanoseconds";
+
+    Doc()->InsertText("x");
+    Boxes().QueueAnswer(IDNO);
+    Command(ID_FILE_SAVE);
+    ASSERT_EQ(Boxes().m_messageBoxes.size(), 1u);
+    EXPECT_EQ(Boxes().m_messageBoxes[0].text,
+              path + " has been changed by another program since it was opened. Save over it anyway?");
+    EXPECT_EQ(ReadBytes(path), "ours\r\n");
+}
+
+// Save As names another file: whatever that file's history, the question
+// is only about the file the text came from.
+TEST_F(FeaturesTest, SaveAsOntoAnotherExistingFileAsksNothing) {
+    const std::string path = NewFile("mine.txt", "mine\r\n");
+    const std::string other = NewFile("other.txt", "theirs, longer\r\n");
+    Start(path);
+    Doc()->InsertText("x");
+    m_platform.m_dialogs.QueueFileName(other);
+    Boxes().QueueAnswer(IDNO);
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_TRUE(Boxes().m_messageBoxes.empty());
+    EXPECT_EQ(ReadBytes(other), "xmine\r\n");
+    EXPECT_EQ(ReadBytes(path), "mine\r\n");
+    EXPECT_EQ(Doc()->GetPathName(), other);
+    EXPECT_FALSE(Doc()->IsModified());
+    // From then on the file saved is the one checked.
+    Doc()->InsertText("y");
+    Command(ID_FILE_SAVE);
+    EXPECT_TRUE(Boxes().m_messageBoxes.empty());
+    EXPECT_EQ(ReadBytes(other), "xymine\r\n");
 }
 
 TEST_F(FeaturesTest, TheEncodingPaneNamesTheDocumentEncoding) {

@@ -812,3 +812,114 @@ TEST_F(RecoveryTest, AKillAtAnyMomentLeavesTheTextOfARecentMoment) {
         m_app.reset();
     }
 }
+
+// Typing at the end of the text between two ticks: the change lies at the
+// very end of the writer's copy, and the next tick's file holds it. Once
+// with the text wrapped, where the typing moves soft breaks at the end too.
+TEST_F(RecoveryTest, TypingAtTheEndBetweenTwoTicksIsInTheNextFile) {
+    for (bool bWrap : {false, true}) {
+        SCOPED_TRACE(bWrap ? "wrapped" : "not wrapped");
+        Start();
+        if (bWrap) {
+            Command(ID_OPTIONS_WRAP);
+            Win()->Resize(90, 200);
+        }
+        Type("Dear Li, the meeting");
+        Tick();
+        CRecoveredText rec;
+        std::string why;
+        ASSERT_TRUE(ReadRecoveryFile(OwnFile(), rec, why)) << why;
+        ASSERT_EQ(rec.text, "Dear Li, the meeting");
+        ASSERT_EQ(Doc()->m_dwCaret, Doc()->m_dwLength);
+        Type(" moved");
+        Tick();
+        ASSERT_TRUE(ReadRecoveryFile(OwnFile(), rec, why)) << why;
+        EXPECT_EQ(rec.text, "Dear Li, the meeting moved");
+        Type("\nto Tuesday");
+        Tick();
+        ASSERT_TRUE(ReadRecoveryFile(OwnFile(), rec, why)) << why;
+        EXPECT_EQ(rec.text, "Dear Li, the meeting moved\nto Tuesday");
+        EXPECT_EQ(WithoutSoftBreaks(DocText()), rec.text);
+        Boxes().QueueAnswer(IDNO);
+        Finish();
+        m_app.reset();
+    }
+}
+
+
+// What a crash leaves is offered at the next start and gives back the text,
+// its encoding and its name: a text of each encoding with its own double-
+// byte characters, and an untitled text emptied by Backspace (unsaved, yet
+// with no byte).
+struct RecoveredRow {
+    const char* name;
+    UINT nCommand;
+    SHORT nEncoding;
+    std::string text;
+    bool bNamed;  // opened from a file rather than untitled
+};
+
+class RecoveryRoundTrip : public RecoveryTest, public ::testing::WithParamInterface<RecoveredRow> {};
+
+TEST_P(RecoveryRoundTrip, WhatACrashLeavesComesBackWhole) {
+    const RecoveredRow& row = GetParam();
+    const std::string mail = m_dir / "mail.txt";
+    if (row.bNamed) {
+        WriteBytes(mail, "");
+        Start(mail);
+    } else {
+        Start();
+    }
+    Command(row.nCommand);
+    ASSERT_EQ(Doc()->m_nEncoding, row.nEncoding);
+    if (row.text.empty()) {
+        Type("x");
+        Win()->Char(VK_BACK);
+        Idle();
+    } else {
+        Doc()->InsertText(row.text.c_str());
+        Idle();
+    }
+    ASSERT_TRUE(Doc()->IsModified());
+    ASSERT_EQ(DocText(), row.text);
+    Tick();
+    // The crash: the process ends with the file as the last tick left it
+    // (an orderly close would remove it).
+    const std::string kept = m_dir / "kept";
+    const std::string file = OwnFile();
+    fs::copy_file(file, kept);
+    Boxes().QueueAnswer(IDNO);
+    Finish();
+    m_app.reset();
+    ASSERT_TRUE(Files().empty());
+    fs::copy_file(kept, file);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+
+    Boxes().Clear();
+    Boxes().QueueAnswer(0);  // Recover
+    Start();
+    ASSERT_EQ(Prompts().size(), 1u);
+    EXPECT_EQ(Prompts()[0].text.rfind("Recover the unsaved text of " +
+                                          std::string(row.bNamed ? mail : "untitled") + " from ",
+                                      0),
+              0u)
+        << Prompts()[0].text;
+    EXPECT_EQ(DocText(), row.text);
+    EXPECT_EQ(Doc()->m_nEncoding, row.nEncoding);
+    EXPECT_EQ(Doc()->GetPathName(), row.bNamed ? mail : "");
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
+// A character of each double-byte encoding with a trail byte that is ASCII
+// elsewhere, beside plain letters and a line feed.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RecoveryRoundTrip,
+    ::testing::Values(
+        RecoveredRow{"latin1", ID_ENC_LATIN1, ENC_LATIN1, "Gr\xFC\xDF" "e,\nJos\xE9", true},
+        RecoveredRow{"big5", ID_ENC_BIG5, ENC_BIG5, "\xA4\x40\xA4\x48 Li,\n\xA7\x41\xA6\x6E", false},
+        RecoveredRow{"gb", ID_ENC_GB, ENC_GB, "\xC4\xE3\xBA\xC3 Li,\n\xB0\xA1", true},
+        RecoveredRow{"sjis", ID_ENC_SJIS, ENC_SJIS, "\x83\x65\x83\x58\x83\x67,\n\x82\xa0", false},
+        RecoveredRow{"ksc", ID_ENC_KSC, ENC_KSC, "\xBE\xC8\xB3\xE7 Li,\n\xB0\xA1", true},
+        RecoveredRow{"proprietary", ID_ENC_PROPRIETARY, ENC_PROPRIETARY, "\x81\x40\xFE\x7E x,\n\x95\x41", false},
+        RecoveredRow{"emptyUntitled", ID_ENC_LATIN1, ENC_LATIN1, "", false}),
+    [](const auto& info) { return std::string(info.param.name); });

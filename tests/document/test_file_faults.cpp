@@ -2,15 +2,23 @@
 // in a mount namespace of a child), no room for even a new file, a size
 // limit reached through a symbolic link and for a decoded file, read-only
 // files and folders of the user who saves (a child without the superuser's
-// overrides), and files that are gone by the time they are read. Each checks
-// the bytes on disk, the message shown and the modified flag.
+// overrides), a disk that cannot flush (a child whose fsync fails), and
+// files that are gone by the time they are read. Each checks the bytes on
+// disk, the message shown and the modified flag.
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
 
 #include "doc_test_support.h"
 
@@ -359,6 +367,88 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(::symlink("shut/mine.txt", path.c_str()), 0);
                          Own(path, 0);
                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------- a flush that fails
+
+// Runs body in a child in which every fsync and fdatasync fails with EIO,
+// as on a disk that reports a write error only when the data is flushed.
+// "skip: ..." where the kernel has no system-call filters.
+std::string WhereFlushesFail(const std::function<std::string()>& body) {
+#if defined(__x86_64__)
+    constexpr unsigned kArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr unsigned kArch = AUDIT_ARCH_AARCH64;
+#else
+    constexpr unsigned kArch = 0;
+#endif
+    std::string text;
+    int status = RunInChild(
+        [&]() -> std::string {
+            if (kArch == 0)
+                return "skip: no system-call filter written for this machine";
+            sock_filter code[] = {
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fsync, 2, 0),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fdatasync, 1, 0),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EIO & SECCOMP_RET_DATA)),
+            };
+            sock_fprog prog{static_cast<unsigned short>(sizeof code / sizeof code[0]), code};
+            if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+                ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) != 0)
+                return "skip: no system-call filter (" + std::string(std::strerror(errno)) + ")";
+            if (::fsync(STDOUT_FILENO) == 0 || errno != EIO)
+                return "skip: the filter did not take";
+            return body();
+        },
+        text);
+    EXPECT_EQ(status, 0);
+    return text;
+}
+
+struct FlushCase {
+    const char* name;
+    // Makes the file the save replaces, below the folder.
+    std::function<void(const std::string& folder, const std::string& path)> make;
+};
+
+class FlushFails : public ::testing::TestWithParam<FlushCase> {};
+
+// The new bytes never reached the disk for sure: the save says so, keeps
+// the text modified, and the old file stays whole with nothing beside it.
+TEST_P(FlushFails, SaveReportsItAndKeepsTheOldFile) {
+    ScratchDir dir;
+    const std::string path = dir / "letter.txt";
+    GetParam().make(dir.path(), path);
+    const std::vector<std::string> before = dir.Entries();
+    const std::string text = WhereFlushesFail([&] {
+        Editor ed;
+        return ed.Outcome(ed.doc.OnSaveDocument(path));
+    });
+    if (text.rfind("skip:", 0) == 0)
+        GTEST_SKIP() << text;
+    EXPECT_EQ(text, Expected(FALSE, "An unexpected error occurred while writing " + path + ".", TRUE));
+    EXPECT_EQ(ReadFileBytes(path), OldBytes());
+    EXPECT_EQ(dir.Entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlushFails,
+    ::testing::Values(
+        // A new file renamed over the old one: its flush fails at Close.
+        FlushCase{"FileOfItsOwn",
+                  [](const std::string&, const std::string& path) { WriteFileBytes(path, OldBytes()); }},
+        // Written in place, the old bytes kept aside first: that copy's
+        // flush fails before the file is touched.
+        FlushCase{"FileWithASecondLink",
+                  [](const std::string& folder, const std::string& path) {
+                      WriteFileBytes(path, OldBytes());
+                      EXPECT_EQ(::link(path.c_str(), (folder + "/second name").c_str()), 0);
+                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------- gone between dialog and read

@@ -74,6 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
         FindRow{"aMatchNeverStartsOnASoftBreak", ENC_LATIN1, "a\rb", "b", true, {{2, 3}}},
         FindRow{"hardBreakIsText", ENC_LATIN1, "a\nb a b", "a\nb", true, {{0, 3}}},
         FindRow{"matchCaseOnlyForAscii", ENC_LATIN1, "\xC9t\xE9 \xE9T\xE9", "\xE9t\xE9", false, {{4, 7}}},
+        // The last letter folds too; the bytes on either side of the
+        // alphabets ('@' '[' '`' '{') are no letters.
+        FindRow{"withoutCaseZMatchesBothAndNothingBeside", ENC_LATIN1, "zZ{[`@", "z", false, {{0, 1}, {1, 2}}},
         FindRow{"caseFoldingLeavesPairsExact", ENC_SJIS, "\x82\x60\x82\x81", "\x82\x81", false, {{2, 4}}},
         FindRow{"overlappingMatchesAreTakenLeftToRight", ENC_LATIN1, "aaaa", "aa", true, {{0, 2}, {2, 4}}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -6,7 +6,8 @@
 // The standard steps are document edits (as typing, deleting and pasting
 // make them), caret moves and selections (as the mouse makes them), scroll
 // bar requests, size changes, Wrap Text toggles and focus changes; encoding
-// changes come on their own, for sessions whose model keeps one. Other test
+// changes and Find and Replace come on their own, for sessions that want
+// them. Other test
 // files add their own kinds of step with AddStep and run the same oracle:
 //
 //   CScreenOracle oracle(seed);
@@ -29,6 +30,8 @@
 
 #include "document/hints.h"
 #include "framework/messages.h"
+#include "framework/text_decoder.h"
+#include "res/resource.h"
 #include "view_fixture.h"
 
 class CScreenOracle {
@@ -186,6 +189,81 @@ public:
             h.m_doc.SetEncoding(n);
             return "encoding " + std::to_string(n);
         });
+    }
+
+    // Find, Find Next, Find Previous, Replace and Replace All, as the find
+    // commands and the dialogs' buttons run them: the search text as typed
+    // (a few letters, or characters taken from the text itself so that
+    // double-byte matches come up), then the view's find routines.
+    void AddFindSteps() {
+        AddStep("find", 5, [](CViewHarness& h, std::mt19937& rng) { return FindStep(h, rng, FIND_NEW); });
+        AddStep("find next", 5, [](CViewHarness& h, std::mt19937& rng) { return FindStep(h, rng, FIND_NEXT); });
+        AddStep("replace", 4, [](CViewHarness& h, std::mt19937& rng) { return FindStep(h, rng, FIND_REPLACE); });
+        AddStep("replace all", 2, [](CViewHarness& h, std::mt19937& rng) {
+            return FindStep(h, rng, FIND_REPLACE_ALL);
+        });
+    }
+
+    enum FindKind { FIND_NEW, FIND_NEXT, FIND_REPLACE, FIND_REPLACE_ALL };
+
+    // One find step: FIND_NEW sets a new search text and options and finds
+    // forward or back; FIND_NEXT repeats the search in either direction;
+    // FIND_REPLACE replaces the selected match (or selects the next one);
+    // FIND_REPLACE_ALL replaces every match. A step without a search text
+    // sets one first.
+    static std::string FindStep(CViewHarness& h, std::mt19937& rng, FindKind kind) {
+        auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        CVelloraView& v = h.m_view;
+        std::string what;
+        if (kind == FIND_NEW || v.m_strFindWhat.empty()) {
+            v.m_strFindWhat = TypedSearchText(h, rng);
+            v.m_bFindMatchCase = below(3) == 0;
+            v.m_bFindWrapAround = below(4) != 0;
+            static const char* const kWith[] = {"", "y", "ZZ", " ", "\xE4\xB8\xAD", "a\nb"};
+            v.m_strReplaceWith = kWith[below(6)];
+            what = "search '" + v.m_strFindWhat + "' case " + std::to_string(v.m_bFindMatchCase) + " wrap " +
+                   std::to_string(v.m_bFindWrapAround) + " with '" + v.m_strReplaceWith + "', ";
+        }
+        switch (kind) {
+        case FIND_NEW:
+        case FIND_NEXT: {
+            const bool bForward = below(3) != 0;
+            v.OnCmdMsg(bForward ? ID_EDIT_REPEAT : ID_EDIT_FIND_PREV, nullptr);
+            return what + (bForward ? "find next" : "find previous");
+        }
+        case FIND_REPLACE:
+            v.ReplaceCurrentMatch();
+            return what + "replace";
+        case FIND_REPLACE_ALL:
+            v.ReplaceAllMatches();
+            return what + "replace all";
+        }
+        return what;
+    }
+
+    // A search text as a user types it (UTF-8): a letter or two, or one to
+    // three characters of the text at a random place, decoded as shown.
+    static std::string TypedSearchText(CViewHarness& h, std::mt19937& rng) {
+        static const char* const kTyped[] = {"a", "e", "A", "ab", " ", "0", "b c", "\t"};
+        auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        const std::string text = h.Text();
+        if (text.empty() || below(2) == 0)
+            return kTyped[below(8)];
+        const CVelloraDoc& d = h.m_doc;
+        DWORD at = 0;
+        for (DWORD k = DWORD(below(int(text.size()))); at < text.size() && at + d.CharLength(at) <= k;)
+            at += d.CharLength(at);
+        std::string bytes;
+        for (int n = 1 + below(3); n > 0 && at < text.size(); --n) {
+            const DWORD len = d.CharLength(at);
+            if (text[at] != '\r' && text[at] != '\n')
+                bytes += text.substr(at, len);
+            at += len;
+        }
+        std::u32string cps = GetTextDecoder(d.m_nEncoding)
+                                 .Decode(reinterpret_cast<const BYTE*>(bytes.data()), DWORD(bytes.size()));
+        std::erase(cps, REPLACEMENT_CHAR);
+        return cps.empty() ? std::string("a") : Utf8FromCodePoints(cps);
     }
 
     void AddStandardSteps() {

@@ -1,6 +1,7 @@
 // Random edits, caret moves, selections, scroll requests, size changes, wrap
-// and encoding changes against a view in the headless window: after every step the
-// painted image must equal a fresh full paint of the same state.
+// and encoding changes, Find and Replace against a view in the headless
+// window: after every step the painted image must equal a fresh full paint
+// of the same state.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -12,6 +13,7 @@ void RunSeed(unsigned seed, int nSteps) {
     CScreenOracle oracle(seed);
     oracle.AddStandardSteps();
     oracle.AddEncodingSteps();
+    oracle.AddFindSteps();
     CViewHarness h(oracle.RandomOptions());
     oracle.LoadRandomText(h);
     ASSERT_TRUE(oracle.Run(h, nSteps));

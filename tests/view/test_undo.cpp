@@ -1,5 +1,6 @@
-// Undo and Redo through the view: random editing sessions undone to the
-// start and redone to the end against the saved forms they went through,
+// Undo and Redo through the view: random editing sessions (Find and Replace
+// among their steps) undone to the start and redone to the end against the
+// saved forms they went through,
 // with the screen oracle after every step; typing runs; the saved state;
 // the memory bound; and a whole-text tool undone in one step.
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -161,6 +163,10 @@ TEST_P(UndoOracle, UndoToTheStartAndRedoToTheEndPassThroughTheSessionsTexts) {
         h.m_view.OnUuencodeDocument();
     });
     edit("uudecode", [&] { h.m_view.OnUudecodeDocument(); });
+    edit("find", [&] { CScreenOracle::FindStep(h, oracle.Rng(), CScreenOracle::FIND_NEW); });
+    edit("find next", [&] { CScreenOracle::FindStep(h, oracle.Rng(), CScreenOracle::FIND_NEXT); });
+    edit("replace", [&] { CScreenOracle::FindStep(h, oracle.Rng(), CScreenOracle::FIND_REPLACE); });
+    edit("replace all", [&] { CScreenOracle::FindStep(h, oracle.Rng(), CScreenOracle::FIND_REPLACE_ALL); });
     oracle.AddWindowSteps();
     oracle.AddScrollSteps();
     ::testing::AssertionResult session = oracle.Run(h, s.nSteps);
@@ -605,6 +611,96 @@ const RefusedFolder kRefusedFolders[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Folders, UndoRefusedFolder, ::testing::ValuesIn(kRefusedFolders),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Exactly at the limit nothing goes: a history whose size is its limit
+// keeps every step, and a step that costs exactly the limit is kept (the
+// steps before it make room). One byte less and the oldest goes.
+TEST_F(UndoTest, AHistoryExactlyAtItsLimitKeepsItsSteps) {
+    auto paste = [&](char c) {
+        clock.Pass(1500);
+        ed.m_platform.m_clipboard.PutFromOtherProgram(CF_TEXT, std::string(100, c) + '\0');
+        ed.m_view.OnEditPaste();
+    };
+    paste('p');
+    ASSERT_EQ(History().GetStepCount(), 1u);
+    const std::size_t nStep = History().GetSize();  // what a paste of 100 bytes costs
+    paste('q');
+    ASSERT_EQ(History().GetSize(), 2 * nStep) << "two pastes of the same size cost the same";
+
+    History().SetLimit(2 * nStep);
+    EXPECT_EQ(History().GetStepCount(), 2u);
+    History().SetLimit(nStep);
+    ASSERT_EQ(History().GetStepCount(), 1u) << "the older paste goes, the newer one is the limit";
+    paste('r');
+    ASSERT_EQ(History().GetStepCount(), 1u) << "a step of exactly the limit is kept";
+    ed.m_view.OnEditUndo();
+    EXPECT_EQ(ed.Text(), std::string(100, 'p') + std::string(100, 'q'));
+    EXPECT_FALSE(History().CanUndo());
+    ed.m_view.OnEditRedo();
+    EXPECT_EQ(ed.Text(), std::string(100, 'p') + std::string(100, 'q') + std::string(100, 'r'));
+    ed.ExpectConsistent();
+
+    History().SetLimit(nStep - 1);
+    EXPECT_FALSE(History().CanUndo());
+    EXPECT_EQ(History().GetSize(), 0u);
+}
+
+// A selection that leaves the caret where it was (Select All with the caret
+// at the end; Find Next wrapping round to the match that ends at the caret)
+// still ends a Backspace run: the Backspace that removes the selection is a
+// step of its own, and its undo gives the selection back.
+struct SelectionRow {
+    const char* name;
+    std::function<void(Editor&)> select;
+    std::string left;      // the text once the selection is removed
+    DWORD dwSelStart;      // where the selection began
+};
+
+class UndoRunAndSelection : public ::testing::TestWithParam<SelectionRow> {};
+
+TEST_P(UndoRunAndSelection, ABackspaceRunEndsAtASelectionThatLeavesTheCaret) {
+    const SelectionRow& row = GetParam();
+    Editor ed("", 300, 160);
+    FakeClock clock;
+    ed.m_doc.GetUndoHistory().SetClock([&clock] { return clock.now; });
+    for (char c : std::string("abcdef"))
+        ed.Wnd().Char(BYTE(c));
+    clock.Pass(1500);
+    ed.Wnd().Char('\b', 2);
+    ASSERT_EQ(ed.Text(), "abcd");
+    row.select(ed);
+    ASSERT_EQ(ed.m_doc.m_dwCaret, 4u) << "the caret stayed";
+    ASSERT_TRUE(ed.m_view.m_bSelection);
+    ASSERT_EQ(ed.m_view.m_dwAnchor, row.dwSelStart);
+    ed.Wnd().Char('\b');
+    ASSERT_EQ(ed.Text(), row.left);
+
+    ed.m_view.OnEditUndo();
+    EXPECT_EQ(ed.Text(), "abcd") << "the selection's removal undone alone";
+    EXPECT_TRUE(ed.m_view.m_bSelection);
+    EXPECT_EQ(ed.m_view.m_dwAnchor, row.dwSelStart);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 4u);
+    ed.ExpectConsistent();
+    ed.m_view.OnEditUndo();
+    EXPECT_EQ(ed.Text(), "abcdef") << "then the run of Backspace";
+    ed.m_view.OnEditUndo();
+    EXPECT_EQ(ed.Text(), "");
+    ed.ExpectConsistent();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UndoRunAndSelection,
+    ::testing::Values(
+        SelectionRow{"selectAllWithTheCaretAtTheEnd", [](Editor& ed) { ed.m_view.OnCmdMsg(ID_SELECTALL, nullptr); },
+                     "", 0},
+        SelectionRow{"findNextWrapsRoundToTheMatchEndingAtTheCaret",
+                     [](Editor& ed) {
+                         ed.m_view.m_strFindWhat = "cd";
+                         ed.m_view.m_bFindWrapAround = TRUE;
+                         ed.m_view.OnCmdMsg(ID_EDIT_REPEAT, nullptr);
+                     },
+                     "ab", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UndoTest, FileNewAndOpenBeginANewHistory) {
     Type("abc");
