@@ -121,8 +121,10 @@ std::string EncodeRecoveryFile(const CRecoveredText& rec) {
 
 namespace {
 
+// A name is a whole path, or a title without a folder (recovery_file.h).
 bool IsPathGood(std::string_view path) {
-    return path.find('\0') == std::string_view::npos && (path.empty() || path.front() == '/');
+    return path.find('\0') == std::string_view::npos &&
+           (path.empty() || path.front() == '/' || path.find('/') == std::string_view::npos);
 }
 
 // The text being rebuilt from the base and the records: a gap buffer, so
@@ -276,8 +278,7 @@ BOOL DecodeRecoveryFile(std::string_view bytes, CRecoveredText& rec, std::string
     DWORD crc = RecoveryCrc32(bytes.data(), 36);
     crc = RecoveryCrc32(bytes.data() + RECOVERY_HEADER_SIZE, std::size_t(nPath + nText), crc);
     std::string_view path = bytes.substr(RECOVERY_HEADER_SIZE, std::size_t(nPath));
-    if (crc != DWORD(GetLE(bytes, 36, 4)) || path.find('\0') != std::string_view::npos ||
-        (!path.empty() && path.front() != '/')) {
+    if (crc != DWORD(GetLE(bytes, 36, 4)) || !IsPathGood(path)) {
         why = N_("damaged");
         return FALSE;
     }
@@ -331,7 +332,7 @@ BOOL DecodeRecoveryHeader(std::string_view bytes, std::uint64_t nFileSize, CReco
     info.strPath.clear();
     if (bytes.size() >= RECOVERY_HEADER_SIZE + nPath) {
         std::string_view path = bytes.substr(RECOVERY_HEADER_SIZE, std::size_t(nPath));
-        if (path.find('\0') != std::string_view::npos || (!path.empty() && path.front() != '/')) {
+        if (!IsPathGood(path)) {
             why = N_("damaged");
             return FALSE;
         }

@@ -57,9 +57,17 @@ constexpr char RECOVERY_LOCK_SUFFIX[] = ".lock";
 // look at, and never read again.
 constexpr char RECOVERY_DAMAGED_SUFFIX[] = ".damaged";
 
+// The name a recovery file keeps (its "path" field and the 'P' records):
+// the document's path, or, for a text that has none but a title of its own
+// (a decoded file not saved yet), that title, which never holds a '/'.
+// Empty: untitled.
+inline bool IsRecoveryTitle(const std::string& strName) {
+    return !strName.empty() && strName.front() != '/';
+}
+
 // What a recovery file holds.
 struct CRecoveredText {
-    std::string strPath;  // empty: untitled
+    std::string strPath;  // the name, as above
     SHORT nEncoding = 0;
     std::int64_t tWritten = 0;
     std::string text;
@@ -67,7 +75,7 @@ struct CRecoveredText {
 
 // What a recovery file's header says of it: all the start-up offer reads.
 struct CRecoveryHeader {
-    std::string strPath;  // empty: untitled
+    std::string strPath;  // the name, as above
     SHORT nEncoding = 0;
     std::int64_t tWritten = 0;
     DWORD dwTextLength = 0;

@@ -93,10 +93,18 @@ void CRecoveryJournal::StopTimer() {
     AbandonCopy();
 }
 
+std::string CRecoveryJournal::RecoveryName() const {
+    // The caption's name: a text without a path may have a title of its own.
+    if (std::string strPath = m_pDoc->GetPathName(); !strPath.empty())
+        return strPath;
+    const std::string& strTitle = m_pDoc->GetTitle();
+    return strTitle == "untitled" || strTitle.find('/') != std::string::npos ? std::string() : strTitle;
+}
+
 void CRecoveryJournal::StartCopy() {
     AbandonCopy();
     m_bCopying = true;
-    Job job{Job::BEGIN_BASE, {}, m_pDoc->GetPathName(), m_pDoc->m_nEncoding, std::int64_t(std::time(nullptr))};
+    Job job{Job::BEGIN_BASE, {}, RecoveryName(), m_pDoc->m_nEncoding, std::int64_t(std::time(nullptr))};
     m_strSentPath = job.strPath;
     m_nSentEncoding = job.nEncoding;
     m_bSent = true;
@@ -232,7 +240,7 @@ void CRecoveryJournal::Tick() {
         AbandonCopy();
     }
 
-    const std::string strPath = m_pDoc->GetPathName();
+    const std::string strPath = RecoveryName();
     const SHORT nEncoding = m_pDoc->m_nEncoding;
     if (m_bSent && (strPath != m_strSentPath || nEncoding != m_nSentEncoding)) {
         try {

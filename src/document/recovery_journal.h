@@ -100,6 +100,8 @@ private:
     // The file in place no longer follows the text: no records go to it
     // until a new base replaces it.
     void LoseStep();
+    // The name the file keeps: the path, or an untitled text's own title.
+    std::string RecoveryName() const;
     void StartCopy();
     // Takes the next slice of the text for the new base; TRUE once it is whole.
     bool CopySlice();

@@ -69,16 +69,18 @@ BOOL CVelloraDoc::LoadRecoveredText(const CRecoveredText& rec, const std::string
     DiscardRecovery();
     m_undo.Clear();
     m_undo.MarkUnsaved();
-    if (rec.strPath.empty()) {
-        m_strPathName.clear();
-        SetTitle("untitled");
-    } else {
+    const bool bHasPath = !rec.strPath.empty() && !IsRecoveryTitle(rec.strPath);
+    if (bHasPath) {
         SetPathName(rec.strPath);
+    } else {
+        // Untitled, or the title the caption showed (a decoded file).
+        m_strPathName.clear();
+        SetTitle(rec.strPath.empty() ? "untitled" : rec.strPath);
     }
     // Save warns of changes to the file made from now on; what the file was
     // when the text was first opened is not known.
-    m_strStampPath = rec.strPath;
-    m_diskStamp = rec.strPath.empty() ? CFileStamp() : CFileStamp::Of(rec.strPath);
+    m_strStampPath = bHasPath ? rec.strPath : std::string();
+    m_diskStamp = bHasPath ? CFileStamp::Of(rec.strPath) : CFileStamp();
     SetModifiedFlag(TRUE);
     if (m_pRecovery)
         m_pRecovery->Adopt(strId);

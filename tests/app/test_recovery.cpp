@@ -923,3 +923,41 @@ INSTANTIATE_TEST_SUITE_P(
         RecoveredRow{"proprietary", ID_ENC_PROPRIETARY, ENC_PROPRIETARY, "\x81\x40\xFE\x7E x,\n\x95\x41", false},
         RecoveredRow{"emptyUntitled", ID_ENC_LATIN1, ENC_LATIN1, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A decoded file not saved yet has no path but a name of its own in the
+// caption: the recovery file keeps that name, the offer says it, and the
+// recovered text comes back under it, still without a path.
+TEST_F(RecoveryTest, ATextWithATitleButNoPathComesBackUnderItsTitle) {
+    Start();
+    Doc()->InsertText("begin 644 /etc/letter.txt\n39&5A<B!A;&P-\"G-E92!Y;W4-\"@``\n`\nend\n");
+    Command(ID_UUDECODE_DOC);
+    Idle();
+    ASSERT_EQ(Doc()->GetPathName(), "");
+    ASSERT_EQ(Doc()->GetTitle(), "letter.txt");
+    Type("P.S. ");  // the decoded text, edited
+    Tick();
+    CRecoveredText rec;
+    std::string why;
+    ASSERT_TRUE(ReadRecoveryFile(OwnFile(), rec, why)) << why;
+    EXPECT_EQ(rec.strPath, "letter.txt");
+
+    // The crash, as above: the file stays as the last tick left it.
+    const std::string kept = m_dir / "kept";
+    const std::string file = OwnFile();
+    fs::copy_file(file, kept);
+    Boxes().QueueAnswer(IDNO);
+    Finish();
+    m_app.reset();
+    fs::copy_file(kept, file);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+
+    Boxes().Clear();
+    Boxes().QueueAnswer(0);  // Recover
+    Start();
+    ASSERT_EQ(Prompts().size(), 1u);
+    EXPECT_EQ(Prompts()[0].text.rfind("Recover the unsaved text of letter.txt from ", 0), 0u) << Prompts()[0].text;
+    EXPECT_EQ(DocText(), "P.S. dear all\nsee you\n");
+    EXPECT_EQ(Doc()->GetPathName(), "");
+    EXPECT_EQ(Doc()->GetTitle(), "letter.txt");
+    EXPECT_TRUE(Doc()->IsModified());
+}
