@@ -401,8 +401,11 @@ void CUndoHistory::MarkSaved() {
     EndRun();
 }
 
-bool CUndoHistory::CanKeep(std::uint64_t qwBytes) const {
-    return qwBytes <= m_nLimit || CUndoSpillFile::FolderIsUsable(m_strSpillFolder);
+bool CUndoHistory::CanKeep(std::uint64_t qwBytes, std::uint64_t nChanges) const {
+    const std::uint64_t qwList = nChanges * sizeof(Change);
+    if (qwList + qwBytes <= m_nLimit)
+        return true;
+    return qwList <= m_nLimit && CUndoSpillFile::FolderIsUsable(m_strSpillFolder);
 }
 
 void CUndoHistory::SetLimit(std::size_t nBytes) {

@@ -109,9 +109,10 @@ public:
     void SetLimit(std::size_t nBytes);
     // The folder for steps larger than the limit ("" for none).
     void SetSpillFolder(std::string strFolder) { m_strSpillFolder = std::move(strFolder); }
-    // Whether a step of about qwBytes removed and inserted bytes would be
-    // kept: within the limit, or with a folder to keep it in.
-    bool CanKeep(std::uint64_t qwBytes) const;
+    // Whether a step of about qwBytes removed and inserted bytes in nChanges
+    // changes would be kept: within the limit, or with a folder to keep its
+    // bytes in (its list of changes stays in memory either way).
+    bool CanKeep(std::uint64_t qwBytes, std::uint64_t nChanges = 1) const;
     std::size_t GetLimit() const { return m_nLimit; }
     std::size_t GetSize() const { return m_nSize; }
     std::size_t GetStepCount() const { return m_steps.size(); }

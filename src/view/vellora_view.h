@@ -217,7 +217,7 @@ public:
     // back as the step found or left them.
     // Before an edit of about qwBytes removed and inserted bytes: TRUE when
     // Undo can keep it, else when the user, asked, wants it made anyway.
-    BOOL KeepsUndoOrAsks(std::uint64_t qwBytes);
+    BOOL KeepsUndoOrAsks(std::uint64_t qwBytes, std::uint64_t nChanges = 1);
     // The bytes of the selection (0 without one).
     DWORD SelectedBytes() const;
     void OnEditUndo();

@@ -287,6 +287,11 @@ void CVelloraView::ReplaceAllMatches() {
         ReportFindResult(FormatPrompt(IDP_TEXT_NOT_FOUND, m_strFindWhat), true);
         return;
     }
+    std::uint64_t qwBytes = 0;
+    for (const CVelloraDoc::TextSpan& span : spans)
+        qwBytes += (span.dwEnd - span.dwStart) + replacement.size();
+    if (!KeepsUndoOrAsks(qwBytes, spans.size()))
+        return;
     // The hints of the change re-wrap, repaint and bring the caret into view.
     {
         CChangeGroup group(pDoc);

@@ -36,8 +36,8 @@ void Place(CVelloraView* pView, const UndoPlacement& placement) {
 
 }  // namespace
 
-BOOL CVelloraView::KeepsUndoOrAsks(std::uint64_t qwBytes) {
-    if (GetDocument()->GetUndoHistory().CanKeep(qwBytes))
+BOOL CVelloraView::KeepsUndoOrAsks(std::uint64_t qwBytes, std::uint64_t nChanges) {
+    if (GetDocument()->GetUndoHistory().CanKeep(qwBytes, nChanges))
         return TRUE;
     return AfxMessageBox(AfxLoadString(IDP_UNDO_TOO_LARGE), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

@@ -509,6 +509,59 @@ TEST_F(UndoTest, UuencodeBeyondWhatUndoKeepsAsksFirst) {
     EXPECT_FALSE(ed.m_doc.IsModified());
 }
 
+// The passes whose step is a list of changes (Replace All, Insert and
+// Delete CR/LF) ask first too when that list would not fit in the bound,
+// since a folder keeps only a step's bytes; No changes nothing, Yes makes
+// the change without a history. Within the bound nothing is asked.
+TEST_F(UndoTest, APassWhoseChangesOutgrowTheBoundAsksFirst) {
+    const struct {
+        const char* name;
+        std::function<void(Editor&)> run;
+    } passes[] = {
+        {"replace all",
+         [](Editor& e) {
+             e.m_view.m_strFindWhat = "a";
+             e.m_view.m_strReplaceWith = "A";
+             e.m_view.ReplaceAllMatches();
+         }},
+        {"insert crlf", [](Editor& e) { e.m_view.OnInsertCrlf(); }},
+        {"delete crlf", [](Editor& e) { e.m_view.OnDeleteCrlf(); }},
+    };
+    for (const auto& pass : passes) {
+        SCOPED_TRACE(pass.name);
+        std::string text;
+        for (int i = 0; i < 200; ++i)
+            text += "a a a a a a a a\n";  // wider than the window: wrapped
+        {
+            // Within the bound: done and kept, nothing asked.
+            Editor roomy("", 60, 160, ENC_LATIN1, true);
+            roomy.Load(text);
+            roomy.m_doc.GetUndoHistory().SetSpillFolder("");
+            pass.run(roomy);
+            EXPECT_TRUE(roomy.m_platform.m_app.m_messageBoxes.empty());
+            EXPECT_TRUE(roomy.m_doc.GetUndoHistory().CanUndo());
+        }
+        for (UINT answer : {IDNO, IDYES}) {
+            Editor e("", 60, 160, ENC_LATIN1, true);
+            e.Load(text);
+            CUndoHistory& history = e.m_doc.GetUndoHistory();
+            history.SetSpillFolder("");
+            history.SetLimit(256);
+            const std::string before = e.Text();
+            e.m_platform.m_app.QueueAnswer(answer);
+            pass.run(e);
+            ASSERT_EQ(e.m_platform.m_app.m_messageBoxes.size(), 1u);
+            if (answer == IDNO) {
+                EXPECT_EQ(e.Text(), before);
+                EXPECT_FALSE(e.m_doc.IsModified());
+            } else {
+                EXPECT_NE(e.Text(), before) << "the pass ran";
+                EXPECT_FALSE(history.CanUndo());
+            }
+        }
+    }
+}
+
 // --- Steps larger than the bound, kept in a file of the state folder ---------------------
 
 std::vector<std::string> FilesIn(const std::string& folder) {
