@@ -3,8 +3,8 @@
 // vellora-tool and UudecodeBuffer decode.
 #include <gtest/gtest.h>
 
-#include "tools/peer_process.h"
-#include "tools/uu_test_util.h"
+#include "support/peer_process.h"
+#include "support/uu_test_util.h"
 
 namespace {
 // Python decoder, line by line: everything before the "begin" line is passed

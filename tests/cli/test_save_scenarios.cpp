@@ -25,8 +25,8 @@
 #include "framework/profile.h"
 #include "framework/save_file.h"
 #include "res/resource.h"
-#include "tools/peer_process.h"
-#include "tools/uu_test_util.h"
+#include "support/peer_process.h"
+#include "support/uu_test_util.h"
 #include "view/view_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/uu_test_util.h"
+#include "support/uu_test_util.h"
 
 #include <gtest/gtest.h>
 

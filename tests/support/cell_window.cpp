@@ -1,6 +1,6 @@
-#include "tools/cell_window.h"
+#include "support/cell_window.h"
 
-#include "tools/cell_device.h"
+#include "support/cell_device.h"
 
 std::unique_ptr<IDevice> CCellWindow::MakeClientDevice() {
     CRect rc;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "res/banner.h"
-#include "tools/uu_test_util.h"
+#include "support/uu_test_util.h"
 #include "tools/uuencode_input.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/peer_process.h"
-#include "tools/uu_test_util.h"
+#include "support/peer_process.h"
+#include "support/uu_test_util.h"
 
 namespace {
 class CliWrapTest : public testing::Test {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "tools/uu_test_util.h"
+#include "support/uu_test_util.h"
 #include "tools/uudecode_buffer.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include "framework/clipboard.h"
 #include "framework/dbcs.h"
-#include "tools/peer_process.h"
-#include "tools/uu_test_util.h"
+#include "support/peer_process.h"
+#include "support/uu_test_util.h"
 #include "view/view_fixture.h"
 
 namespace {

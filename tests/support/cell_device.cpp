@@ -1,4 +1,4 @@
-#include "tools/cell_device.h"
+#include "support/cell_device.h"
 
 #include "framework/font.h"
 

@@ -13,7 +13,7 @@
 #include "document/vellora_doc.h"
 #include "framework/dbcs.h"
 #include "framework/file.h"
-#include "tools/cell_window.h"
+#include "support/cell_window.h"
 #include "tools/wrap_stream.h"
 #include "view/vellora_view.h"
 

@@ -11,8 +11,8 @@
 #include "framework/common_dialogs.h"
 #include "framework/memory.h"
 #include "res/resource.h"
-#include "tools/peer_process.h"
-#include "tools/uu_test_util.h"
+#include "support/peer_process.h"
+#include "support/uu_test_util.h"
 #include "view/view_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "tools/peer_process.h"
+#include "support/peer_process.h"
 
 namespace {
 

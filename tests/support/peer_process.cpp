@@ -1,4 +1,4 @@
-#include "tools/peer_process.h"
+#include "support/peer_process.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "tools/peer_process.h"
-#include "tools/uu_test_util.h"
+#include "support/peer_process.h"
+#include "support/uu_test_util.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "framework/memory.h"
 #include "res/resource.h"
-#include "tools/uu_test_util.h"
+#include "support/uu_test_util.h"
 #include "view/view_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/uu_test_util.h"
+#include "support/uu_test_util.h"
 #include "tools/uuencode_buffer.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "framework/cmd_target.h"
 #include "framework/memory.h"
 #include "res/resource.h"
-#include "tools/peer_process.h"
+#include "support/peer_process.h"
 #include "view/view_fixture.h"
 
 namespace {

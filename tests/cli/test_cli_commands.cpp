@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "tools/file_title.h"
-#include "tools/peer_process.h"
-#include "tools/uu_test_util.h"
+#include "support/peer_process.h"
+#include "support/uu_test_util.h"
 
 namespace {
 class CliTest : public testing::Test {
