@@ -126,6 +126,11 @@ public:
                 double at = Now();
                 if (ev.type == m_nDamageBase + XDamageNotify) {
                     *pAt = at;
+                    if (m_bTrace) {
+                        const auto& d = reinterpret_cast<const XDamageNotifyEvent&>(ev);
+                        std::fprintf(stderr, "  damage %+9.3f ms  %dx%d+%d+%d\n", (at - m_tMark) * 1e3,
+                                     d.area.width, d.area.height, d.area.x, d.area.y);
+                    }
                     if (++m_nSinceSubtract > 256) {
                         XDamageSubtract(m_dpy, m_damage, None, None);
                         m_nSinceSubtract = 0;
@@ -184,11 +189,16 @@ public:
             XSync(m_dpy, False);
         }
         double t0 = Now();
+        m_tMark = t0;
         XTestFakeKeyEvent(m_dpy, code, True, CurrentTime);
         XFlush(m_dpy);
         double at = 0;
         Kind k;
         while ((k = Next(t0 + 10, &at)) == MAPPED) {
+        }
+        if (m_bTrace) {
+            std::fprintf(stderr, "key %s: %.3f ms, then\n", XKeysymToString(sym), (at - t0) * 1e3);
+            WaitQuiet(0.05, 10);
         }
         XTestFakeKeyEvent(m_dpy, code, False, CurrentTime);
         if (mod)
@@ -226,6 +236,11 @@ private:
     Damage m_damage;
     int m_nDamageBase = 0;
     int m_nSinceSubtract = 0;
+    double m_tMark = 0;
+
+public:
+    // Every drawing is printed, in ms after the last key press.
+    bool m_bTrace = std::getenv("VELLORA_E2E_TRACE") != nullptr;
 };
 
 // ------------------------------------------------------------ the programs

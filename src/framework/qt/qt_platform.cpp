@@ -64,9 +64,15 @@ BOOL CQtPlatform::PrintView(CView* pView) { return m_printing.PrintView(pView); 
 
 void CQtPlatform::PrintPreview(CView* pView) { m_printing.PreviewView(pView); }
 
+// The loop says it is about to wait at the start of every pass, before it
+// delivers the events posted meanwhile: the paint an input asked for would
+// come after the idle work (the update handlers, which ask the X server
+// about the clipboard and the lock keys). The paint goes first, so the
+// pixels of a key press reach the screen before anything else is done.
 void CQtPlatform::Idle() {
     if (!m_bIdlePending || m_bInIdle || !m_pApp || QApplication::activeModalWidget())
         return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     RunIdle();
 }
 
