@@ -13,10 +13,13 @@
 //   - keystroke: from an XTest key press ('a') to the first drawing after it,
 //     in the small file at its start, and in the big one at its start and its
 //     end (Ctrl+End); a BackSpace after each, untimed, puts the text back;
-//   - Page Down: from an XTest Page Down from the top of the big file on.
+//   - Page Down: from an XTest Page Down from the top of the big file on;
+//   - the floor of the keystroke at the start of the big file: a memmove of
+//     its whole tail in this process, after the same pause as a key press.
 // The programs alternate (the first of a round swaps every round), each
 // start in a fresh home folder, and every figure is the median and the worst
-// of all rounds. Once per round the stock program runs with a known sleep in
+// of all rounds (--keys 0: only the starts without a file and with the
+// small one). Once per round the stock program runs with a known sleep in
 // its key handler: its keystroke minus the plain one should be that sleep.
 //
 // The caret blinks in both programs, and a blink is a drawing too. A key is
@@ -61,16 +64,16 @@ double Now() {
 
 // ------------------------------------------------------------- the server
 
-struct Server {
+struct CServer {
     pid_t pid = -1;
     std::string display;
 };
 
-Server StartXvfb() {
+CServer StartXvfb() {
     int fds[2];
     if (pipe(fds) != 0)
         Fail("pipe");
-    Server s;
+    CServer s;
     s.pid = fork();
     if (s.pid == 0) {
         close(fds[0]);
@@ -252,9 +255,9 @@ struct Running {
     double startToDamage = 0;
 };
 
-class Launcher {
+class CLauncher {
 public:
-    Launcher(CScreen* pScreen, std::string display, std::filesystem::path root)
+    CLauncher(CScreen* pScreen, std::string display, std::filesystem::path root)
         : m_pScreen(pScreen), m_display(std::move(display)), m_root(std::move(root)) {
         std::filesystem::create_directories(m_root / "cache");
     }
@@ -353,16 +356,38 @@ std::vector<std::string> With(const Program& p, const std::string& file) {
     return a;
 }
 
+// A block of the big file's size whose whole tail moves up one byte and
+// back, as typing a character at its start and deleting it moves it.
+class CMoveFloor {
+public:
+    explicit CMoveFloor(const std::string& path) : m_block(std::filesystem::file_size(path) + 1, 'x') {}
+    double Time() {
+        double t0 = Now();
+        std::memmove(m_block.data() + 1, m_block.data(), m_block.size() - 1);
+        double t = Now() - t0;
+        std::memmove(m_block.data(), m_block.data() + 1, m_block.size() - 1);
+        return t;
+    }
+
+private:
+    std::vector<char> m_block;
+};
+
 // One round of one program: every row once (keystrokes and Page Down
-// nKeys times).
-void Round(CScreen& screen, Launcher& launcher, const Program& p, const std::string& small,
-           const std::string& big, int nKeys, Samples& s, std::string* pGeometry) {
+// nKeys times); with pFloor, the move floor after each keystroke at the
+// start of the big file.
+void Round(CScreen& screen, CLauncher& launcher, const Program& p, const std::string& small,
+           const std::string& big, int nKeys, Samples& s, std::string* pGeometry, CMoveFloor* pFloor) {
     Running r = launcher.Start(p.argv);
     s[p.name + "/start_no_file"].push_back(r.startToDamage);
     launcher.Stop(r);
 
     r = launcher.Start(With(p, small));
     s[p.name + "/start_small_file"].push_back(r.startToDamage);
+    if (nKeys == 0) {
+        launcher.Stop(r);
+        return;
+    }
     *pGeometry = screen.Geometry(r.window);
     screen.Focus(r.window);
     for (int i = 0; i < nKeys; ++i) {
@@ -377,6 +402,12 @@ void Round(CScreen& screen, Launcher& launcher, const Program& p, const std::str
     for (int i = 0; i < nKeys; ++i) {
         s[p.name + "/key_big_start"].push_back(screen.TimeKey(XK_a));
         screen.Press(XK_BackSpace);
+        // The floor of a keystroke at the start of the one block: the move
+        // of its tail alone, here, after the same pause.
+        if (pFloor) {
+            screen.WaitBlink();
+            s["memmove_floor/big_start"].push_back(pFloor->Time());
+        }
     }
     screen.Press(XK_End, XK_Control_L);
     for (int i = 0; i < nKeys; ++i) {
@@ -391,7 +422,7 @@ void Round(CScreen& screen, Launcher& launcher, const Program& p, const std::str
     launcher.Stop(r);
 }
 
-void Calibrate(CScreen& screen, Launcher& launcher, const Program& p, const std::string& small, int nKeys,
+void Calibrate(CScreen& screen, CLauncher& launcher, const Program& p, const std::string& small, int nKeys,
                Samples& s) {
     Running r = launcher.Start(With(p, small));
     screen.Focus(r.window);
@@ -424,30 +455,35 @@ int main(int argc, char** argv) {
     const int nSleep = std::atoi(opt["--calibrate-ms"].c_str());
     signal(SIGPIPE, SIG_IGN);
 
-    Server server = StartXvfb();
+    CServer server = StartXvfb();
     int status = 0;
     {
         CScreen screen(server.display);
         char tmpl[] = "/tmp/vellora-e2e-XXXXXX";
         if (!mkdtemp(tmpl))
             Fail("mkdtemp");
-        Launcher launcher(&screen, server.display, tmpl);
+        CLauncher launcher(&screen, server.display, tmpl);
         const Program programs[2] = {{"vellora", {opt["--vellora"]}}, {"qplaintextedit", {opt["--stock"]}}};
         const Program sleepy{"qplaintextedit_sleep", {opt["--stock"], "--key-sleep-ms", std::to_string(nSleep)}};
 
         // Untimed: the file's pages and the font caches are warm for both.
         for (const Program& p : programs) {
+            if (nKeys == 0)
+                break;
             Running r = launcher.Start(With(p, opt["--big"]));
             launcher.Stop(r);
         }
         Samples s;
         std::string geometry[2];
+        CMoveFloor floor(opt["--big"]);
         for (int round = 0; round < nRounds; ++round) {
             for (int j = 0; j < 2; ++j) {
                 int i = (round + j) % 2;
-                Round(screen, launcher, programs[i], opt["--small"], opt["--big"], nKeys, s, &geometry[i]);
+                Round(screen, launcher, programs[i], opt["--small"], opt["--big"], nKeys, s, &geometry[i],
+                      i == 0 ? &floor : nullptr);
             }
-            Calibrate(screen, launcher, sleepy, opt["--small"], nKeys, s);
+            if (nKeys > 0)
+                Calibrate(screen, launcher, sleepy, opt["--small"], nKeys, s);
             std::fprintf(stderr, "round %d of %d\n", round + 1, nRounds);
         }
         std::error_code ec;

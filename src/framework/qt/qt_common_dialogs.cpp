@@ -12,6 +12,7 @@
 #include "framework/print_info.h"
 #include "framework/qt/qt_dialog_host.h"
 #include "framework/qt/qt_font.h"
+#include "framework/qt/qt_print_host.h"
 #include "framework/qt/qt_modal.h"
 
 namespace {
@@ -71,9 +72,10 @@ BOOL CQtDialogHost::DoPromptFileName(std::string& fileName, const std::string& t
 }
 
 BOOL CQtDialogHost::DoPrintDialog(CPrintInfo* pInfo) {
-    if (!pInfo || !m_pPrinter)
+    if (!pInfo || !m_pPrinting)
         return FALSE;
-    QPrintDialog dialog(m_pPrinter, QtDialogOwner());
+    QPrinter& printer = m_pPrinting->GetPrinter();
+    QPrintDialog dialog(&printer, QtDialogOwner());
     dialog.setWindowTitle(QStringLiteral("Print"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -99,6 +101,6 @@ BOOL CQtDialogHost::DoPrintDialog(CPrintInfo* pInfo) {
     }
     // The dialog's own range setting must not cut the next job short: the
     // print loop asks the pages it wants.
-    m_pPrinter->setPrintRange(QPrinter::AllPages);
+    printer.setPrintRange(QPrinter::AllPages);
     return TRUE;
 }

@@ -22,7 +22,7 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
 }  // namespace
 
 CQtPlatform::CQtPlatform(int& argc, char** argv)
-    : m_pOwnApp(MakeApplication(argc, argv)), m_dialogs(&m_printing.GetPrinter()) {
+    : m_pOwnApp(MakeApplication(argc, argv)), m_dialogs(&m_printing) {
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("vellora"));
     AfxSetFontFactory(&m_fonts);
