@@ -5,10 +5,11 @@
 set -e
 RUN_PKGS="cmake g++ make pkg-config qt6-base-dev libuchardet-dev fonts-wqy-microhei"
 # The tests drive the real editor on an X server of their own (xvfb, xauth,
-# xdotool, xclip).
+# xdotool, xclip); the end-to-end benchmark drives it with XTest and watches
+# it with X DAMAGE (libxtst-dev, libxdamage-dev).
 PKGS="$RUN_PKGS libgtest-dev libgmock-dev libbenchmark-dev \
 sharutils python3 clang libclang-rt-14-dev unrtf xvfb xauth xdotool xclip librsvg2-bin \
-poppler-utils libx11-dev pandoc time"
+poppler-utils libx11-dev libxtst-dev libxdamage-dev pandoc time"
 [ "${1:-}" = run ] && PKGS="$RUN_PKGS"
 missing=""
 for p in $PKGS; do
