@@ -348,6 +348,25 @@ TYPED_TEST_P(WindowModel, ResizeRepaintsAllForTheViewClassAndOnlyNewStripsOtherw
     EXPECT_EQ(plain.m_lastSize, CSize(170, 110));
 }
 
+// A window not of the view's class keeps what stays of its pixels through
+// every size change, smaller and larger, and paints only the new strips:
+// what it shows then equals a fresh paint.
+TYPED_TEST_P(WindowModel, APlainWindowKeepsItsPixelsThroughSizeChanges) {
+    CRowsView view;
+    view.m_bViewClass = false;
+    auto wnd = this->m_backend.Make(&view, 160, 120);
+    while (wnd->PaintInvalid()) {
+    }
+    const int sizes[][2] = {{150, 110}, {130, 100}, {170, 125}, {120, 90}, {119, 90}, {160, 120}};
+    for (const auto& size : sizes) {
+        this->m_backend.SizeClient(*wnd, size[0], size[1]);
+        while (wnd->PaintInvalid()) {
+        }
+        ASSERT_EQ(TypeParam::Difference(TypeParam::Snapshot(*wnd), TypeParam::Fresh(*wnd)), "")
+            << size[0] << " x " << size[1];
+    }
+}
+
 TYPED_TEST_P(WindowModel, ARefusedCreationLeavesTheViewWithoutAWindow) {
     CModelView view;
     view.m_bRefuse = true;
@@ -500,6 +519,7 @@ REGISTER_TYPED_TEST_SUITE_P(WindowModel, ScrollWindowMovesPixelsAndRegionAndInva
                             InvertingTwiceRestoresEveryPixelAndOnceFlipsEveryColourBit,
                             TheViewsDefaultUpdateRepaintsEverything,
                             ResizeRepaintsAllForTheViewClassAndOnlyNewStripsOtherwise,
+                            APlainWindowKeepsItsPixelsThroughSizeChanges,
                             ARefusedCreationLeavesTheViewWithoutAWindow,
                             ScrollBarsClampThePositionIntoTheRangeWhicheverIsSet,
                             AnEmptyRangeHidesABarAndARangeBringsItBack,
