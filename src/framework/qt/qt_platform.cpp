@@ -11,6 +11,7 @@
 #include "framework/key_state.h"
 #include "framework/timer.h"
 #include "framework/qt/qt_frame_host.h"
+#include "framework/qt/qt_keys.h"
 
 namespace {
 // Qt's application object comes before everything of the backend.
@@ -82,6 +83,7 @@ void CQtPlatform::RunIdle() {
         return;
     m_bIdlePending = false;
     m_bInIdle = true;
+    ForgetLockKeys();
     for (long nCount = 0; pApp->OnIdle(nCount); ++nCount) {
     }
     m_bInIdle = false;
