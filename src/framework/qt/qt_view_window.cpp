@@ -155,7 +155,15 @@ void CQtViewWindow::ResizePixels(int cx, int cy) {
     // pixels stay where they are.
     if (m_pStore && m_image.isDetached() && m_image.constBits() == m_pStore->constBits() && device.width() > 0 &&
         device.height() > 0 && device.width() <= m_pStore->width() && device.height() <= m_pStore->height()) {
+        const QSize old = m_image.size();
         ViewStore(m_pStore, device);
+        // What the window gains holds the background, as in a new image.
+        const QRgb background = GetBackground().rgb();
+        for (int y = 0; y < device.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+            for (int x = y < old.height() ? old.width() : 0; x < device.width(); ++x)
+                line[x] = background;
+        }
         return;
     }
     QImage image = NewClientImage(QSize(cx, cy), dpr);
