@@ -117,8 +117,13 @@ public:
         XSync(m_dpy, False);
     }
     ~CScreen() { XCloseDisplay(m_dpy); }
+    CScreen(const CScreen&) = delete;
+    CScreen& operator=(const CScreen&) = delete;
 
-    // The next event that matters, or false at the deadline: a damage (the
+    // Every drawing is printed, in ms after the last key press.
+    bool m_bTrace = std::getenv("VELLORA_E2E_TRACE") != nullptr;
+
+    // The next event that matters, or NONE at the deadline: a damage (the
     // time it was read in *pAt) or the mapping of a top-level window.
     enum Kind { NONE, DAMAGE, MAPPED };
     Kind Next(double deadline, double* pAt, Window* pMapped = nullptr) {
@@ -240,10 +245,6 @@ private:
     int m_nDamageBase = 0;
     int m_nSinceSubtract = 0;
     double m_tMark = 0;
-
-public:
-    // Every drawing is printed, in ms after the last key press.
-    bool m_bTrace = std::getenv("VELLORA_E2E_TRACE") != nullptr;
 };
 
 // ------------------------------------------------------------ the programs
