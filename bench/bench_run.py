@@ -3,7 +3,8 @@
 and prints one table of medians and ratios.
 
     bench/bench_run.py --build BUILD --inputs INPUTS [--reps N] [--smoke]
-                       [--only commands|passes|qt ...] [--timeout SECONDS]
+                       [--only commands|passes|qt|e2e ...] [--timeout SECONDS]
+                       [--rounds N]
 
 Whole commands (vellora-tool against fold, GNU uuencode and uudecode, unrtf)
 are timed here: each pair runs alternately, REPS times each after one
@@ -11,7 +12,11 @@ untimed warm-up run, and the medians are compared. The in-process rows come
 from the Google Benchmark programs vellora_bench (headless whole-text passes)
 and vellora_bench_qt (the editor in the real Qt font against QPlainTextEdit),
 each family in a process of its own with a time limit, so that a pass that
-does not end in time is reported as such instead of stopping the run.
+does not end in time is reported as such instead of stopping the run. The
+end-to-end rows come from vellora_bench_e2e, which runs the editor and a
+stock QPlainTextEdit program on an X server of its own (ROUNDS rounds,
+alternating) and times XTest input to the first X DAMAGE event; it is not
+part of --smoke.
 
 Every whole-text measurement is taken at a quarter, a half and all of its
 input; "growth" is the time at the full size over the time at the quarter,
@@ -228,6 +233,9 @@ class Runner:
         self.tool = os.path.join(self.build, "src", "cli", "vellora-tool")
         self.bench = os.path.join(self.build, "bench", "vellora_bench")
         self.bench_qt = os.path.join(self.build, "bench", "vellora_bench_qt")
+        self.bench_e2e = os.path.join(self.build, "bench", "e2e", "vellora_bench_e2e")
+        self.stock = os.path.join(self.build, "bench", "e2e", "vellora_bench_e2e_stock")
+        self.editor = os.path.join(self.build, "src", "app", "vellora")
         self.failures = []   # programs that failed: the smoke test fails on these
         self.rows = []       # the main table
         self.passes = []     # the whole-text pass table
@@ -558,6 +566,91 @@ class Runner:
                 "note": "held while open %s, peak RSS %s" % (fmt_mib(c.get("held_while_open")),
                                                               fmt_mib(c.get("peak_rss")))})
 
+    def e2e_rows(self):
+        """From the X event to the first pixels, the editor beside the stock
+        QPlainTextEdit window, alternating, median and worst of all rounds."""
+        for prog in (self.bench_e2e, self.stock, self.editor):
+            if not self.have(prog):
+                self.note_failure("e2e", "not built at " + prog)
+                return
+        if not shutil.which("Xvfb"):
+            self.note_failure("e2e", "no Xvfb")
+            return
+        out = os.path.join(self.build, "bench-results", "e2e.json")
+        os.makedirs(os.path.dirname(out), exist_ok=True)
+        argv = [self.bench_e2e, "--vellora", self.editor, "--stock", self.stock,
+                "--small", self.inp("mail-small.txt"), "--big", self.inp("mail.txt"),
+                "--rounds", str(self.a.rounds), "--keys", "3", "--json", out]
+        print("e2e ...", file=sys.stderr, flush=True)
+        try:
+            proc = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                  timeout=self.a.timeout * 10, check=False)
+            if proc.returncode != 0:
+                raise RuntimeError("exit %d: %s" % (proc.returncode,
+                                                    proc.stderr.decode(errors="replace").strip()[-2000:]))
+            with open(out) as f:
+                got = json.load(f)
+        except subprocess.TimeoutExpired:
+            self.note_failure("e2e", TimeoutError("more than %d s" % (self.a.timeout * 10)))
+            return
+        except (RuntimeError, OSError, ValueError) as exc:
+            self.note_failure("e2e", exc)
+            return
+        self.results["e2e"] = got
+        rows = got["rows"]
+
+        def med(key):
+            return rows.get(key, {}).get("median")
+
+        def worst(key):
+            return rows.get(key, {}).get("worst")
+
+        size = os.path.getsize(self.inp("mail.txt"))
+        peer_small = med("qplaintextedit/key_small_file")
+        floor = med("memmove_floor/big_start")
+        # The in-process floor of the Qt benchmark, when it ran in this run.
+        in_process = self.results.get("^Keystroke/", {}).get("Keystroke/memmove_floor/start", {}).get("median")
+        start_goal = floor + peer_small if floor and peer_small else None
+        specs = [
+            ("start → first paint, no file", "start_no_file", "ratio <= 1.0", None),
+            ("start → first paint, small file (%.0f KiB)" % (os.path.getsize(self.inp("mail-small.txt")) / 1024),
+             "start_small_file", "ratio <= 1.0", None),
+            ("keystroke, small file", "key_small_file", "ratio <= 1.0", None),
+            ("keystroke at the end of the mail text (%s)" % fmt_mib(size), "key_big_end", "ratio <= 1.0", None),
+            ("keystroke at the start of the mail text (%s)" % fmt_mib(size), "key_big_start",
+             "<= tail move + QPlainTextEdit's small-file keystroke", start_goal),
+            ("Page Down in the mail text", "page_down_big", "", None),
+            ("open of the mail text → first paint", "start_big_file", "", None),
+        ]
+        for title, key, goal, limit in specs:
+            t, p = med("vellora/" + key), med("qplaintextedit/" + key)
+            ratio = t / p if t and p else None
+            if limit is not None:
+                met = t is not None and t <= limit
+            elif goal:
+                met = ratio is not None and ratio <= 1.0
+            else:
+                met = None
+            note = "worst %s, QPlainTextEdit worst %s; %d rounds of %s" % (
+                fmt_time(worst("vellora/" + key)), fmt_time(worst("qplaintextedit/" + key)), got["rounds"],
+                "one start" if key.startswith("start") else "%d presses" % got["keys"])
+            if limit is not None:
+                note += "; the tail's move alone after the same pause %s (in process, warm: %s), goal %s" % (
+                    fmt_time(floor), fmt_time(in_process), fmt_time(limit))
+            self.rows.append({"what": "end to end: " + title, "ours": fmt_time(t),
+                              "peer": "QPlainTextEdit window", "peer_time": fmt_time(p),
+                              "ratio": fmt_ratio(ratio), "goal": goal,
+                              "met": "" if met is None else verdict(met, False), "growth": "", "note": note})
+        sleepy = med("qplaintextedit_sleep/key_small_file")
+        added = sleepy - peer_small if sleepy and peer_small else None
+        self.rows.append({
+            "what": "end to end: calibration, QPlainTextEdit sleeping %d ms in its key handler" % got["calibrate_ms"],
+            "ours": "", "peer": "QPlainTextEdit window", "peer_time": fmt_time(sleepy), "ratio": "",
+            "goal": "", "met": "", "growth": "",
+            "note": "%s more than without the sleep (%+.2f ms off the sleep); windows %s and %s" % (
+                fmt_time(added), (added * 1e3 - got["calibrate_ms"]) if added else float("nan"),
+                got.get("window_vellora"), got.get("window_qplaintextedit"))})
+
     def keystroke_rows(self, got):
         for where in ("start", "middle", "end"):
             t = got.get("Keystroke/vellora/" + where, {}).get("median")
@@ -635,15 +728,20 @@ def main():
     ap.add_argument("--reps", type=int, default=5)
     ap.add_argument("--timeout", type=int, default=180, help="seconds a process may run")
     ap.add_argument("--smoke", action="store_true")
-    ap.add_argument("--only", choices=("commands", "passes", "qt"), action="append")
+    ap.add_argument("--only", choices=("commands", "passes", "qt", "e2e"), action="append")
+    ap.add_argument("--rounds", type=int, default=7, help="rounds of the end-to-end benchmark")
     args = ap.parse_args()
     load_before = os.getloadavg()
     r = Runner(args)
-    only = set(args.only or ("commands", "passes", "qt"))
+    only = set(args.only or ("commands", "passes", "qt", "e2e"))
+    if args.smoke:
+        only.discard("e2e")
     if "commands" in only:
         r.commands()
     if "qt" in only:
         r.qt_rows()
+    if "e2e" in only:
+        r.e2e_rows()
     if "passes" in only:
         r.passes_table()
         r.journal_row()

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The benchmarks, side by side with the tools a user would pick instead:
 #
-#     scripts/bench.sh [--reps N] [--only commands|passes|qt]
+#     scripts/bench.sh [--reps N] [--rounds N] [--only commands|passes|qt|e2e]
 #
 # Installs what is missing, builds the programs optimised (RelWithDebInfo, as `make` does) in
 # $BUILD (default build-bench), makes the inputs in $BUILD/bench-inputs once
@@ -15,7 +15,7 @@ JOBS="${JOBS:-$(nproc)}"
 sh scripts/setup.sh
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLORA_BENCH=ON >/dev/null
 targets=""
-for t in vellora-tool vellora_bench vellora_bench_qt; do
+for t in vellora-tool vellora_bench vellora_bench_qt vellora vellora_bench_e2e vellora_bench_e2e_stock; do
     if cmake --build "$BUILD" --target help 2>/dev/null | grep -q "\.\.\. $t\$"; then
         targets="$targets $t"
     fi
@@ -29,5 +29,7 @@ want=$(( $(stat -c %s "$BUILD/bench-inputs/mail.txt") * 23 ))
 if [ ! -f "$big" ] || [ "$(stat -c %s "$big")" -ne "$want" ]; then
     for i in $(seq 23); do cat "$BUILD/bench-inputs/mail.txt"; done > "$big"
 fi
+# The in-process Qt rows run offscreen; the end-to-end benchmark starts its
+# own X server and sets the platform of the programs it starts.
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 exec python3 bench/bench_run.py --build "$BUILD" --inputs "$BUILD/bench-inputs" "$@"

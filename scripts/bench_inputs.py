@@ -294,6 +294,8 @@ def main():
     emit("mail.txt", mail)
     emit("mail-h.txt", prefix_at_line(mail, text_size // 2))
     emit("mail-q.txt", prefix_at_line(mail, text_size // 4))
+    # An ordinary mail, for the end-to-end start and keystroke.
+    emit("mail-small.txt", prefix_at_line(mail, 8 * 1024 // div))
     del mail
 
     rnd = hashlib.shake_256(b"vellora bench random bytes").digest(text_size)

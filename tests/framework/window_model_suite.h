@@ -348,6 +348,45 @@ TYPED_TEST_P(WindowModel, ResizeRepaintsAllForTheViewClassAndOnlyNewStripsOtherw
     EXPECT_EQ(plain.m_lastSize, CSize(170, 110));
 }
 
+// A window not of the view's class keeps what stays of its pixels through
+// every size change, smaller and larger, and paints only the new strips:
+// what it shows then equals a fresh paint.
+TYPED_TEST_P(WindowModel, APlainWindowKeepsItsPixelsThroughSizeChanges) {
+    CRowsView view;
+    view.m_bViewClass = false;
+    auto wnd = this->m_backend.Make(&view, 160, 120);
+    while (wnd->PaintInvalid()) {
+    }
+    const int sizes[][2] = {{150, 110}, {130, 100}, {170, 125}, {120, 90}, {119, 90}, {160, 120}};
+    for (const auto& size : sizes) {
+        this->m_backend.SizeClient(*wnd, size[0], size[1]);
+        while (wnd->PaintInvalid()) {
+        }
+        ASSERT_EQ(TypeParam::Difference(TypeParam::Snapshot(*wnd), TypeParam::Fresh(*wnd)), "")
+            << size[0] << " x " << size[1];
+    }
+}
+
+// What a window gains when it grows holds the background until it is
+// painted, also where it held pixels before it shrank.
+TYPED_TEST_P(WindowModel, WhatAWindowGainsHoldsTheBackgroundUntilPainted) {
+    CModelView view;
+    view.m_bViewClass = false;
+    view.m_draw = [](CDC* pDC) { pDC->BitBlt(0, 0, 1000, 1000, nullptr, 0, 0, DSTINVERT); };
+    auto wnd = this->m_backend.Make(&view, 160, 120);
+    while (wnd->PaintInvalid()) {
+    }
+    const std::uint32_t background = TypeParam::Background(*wnd);
+    ASSERT_NE(TypeParam::At(TypeParam::Snapshot(*wnd), 159, 119), background);
+    this->m_backend.SizeClient(*wnd, 100, 80);
+    this->m_backend.SizeClient(*wnd, 150, 110);
+    const auto image = TypeParam::Snapshot(*wnd);
+    for (int y = 0; y < 110; ++y)
+        for (int x = y < 80 ? 100 : 0; x < 150; ++x)
+            ASSERT_EQ(TypeParam::At(image, x, y), background) << x << ", " << y;
+    EXPECT_NE(TypeParam::At(image, 99, 79), background);
+}
+
 TYPED_TEST_P(WindowModel, ARefusedCreationLeavesTheViewWithoutAWindow) {
     CModelView view;
     view.m_bRefuse = true;
@@ -500,6 +539,8 @@ REGISTER_TYPED_TEST_SUITE_P(WindowModel, ScrollWindowMovesPixelsAndRegionAndInva
                             InvertingTwiceRestoresEveryPixelAndOnceFlipsEveryColourBit,
                             TheViewsDefaultUpdateRepaintsEverything,
                             ResizeRepaintsAllForTheViewClassAndOnlyNewStripsOtherwise,
+                            APlainWindowKeepsItsPixelsThroughSizeChanges,
+                            WhatAWindowGainsHoldsTheBackgroundUntilPainted,
                             ARefusedCreationLeavesTheViewWithoutAWindow,
                             ScrollBarsClampThePositionIntoTheRangeWhicheverIsSet,
                             AnEmptyRangeHidesABarAndARangeBringsItBack,

@@ -2,6 +2,8 @@
 // and status bar built from the resources, the prompts of highlighted
 // items, the accelerators, the control-bar toggles and the About box.
 #include <QAction>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -11,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+
+#include <functional>
 
 #include "framework/frame_wnd.h"
 #include "framework/qt/qt_main_window.h"
@@ -220,6 +224,44 @@ TEST_F(QtMainWindow, TheMessageLoopRunsTheIdleWorkAndEndsWithTheFrame) {
     EXPECT_EQ(pane, QStringLiteral("00000002"));
     EXPECT_EQ(AfxGetMainWnd(), nullptr);
     EXPECT_TRUE(m_platform.IsQuitPosted());
+}
+
+// What a key changed reaches the screen before the idle work runs (the
+// update handlers, which on X ask the server about the clipboard and the
+// lock keys): at the view's first paint after a Return the line pane still
+// shows the line before, and the idle work brings it up to date after.
+TEST_F(QtMainWindow, TheViewIsPaintedBeforeTheIdleWork) {
+    Start();
+    struct PaintWatch : QObject {
+        std::function<void()> onPaint;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint && onPaint)
+                onPaint();
+            return false;
+        }
+    } watch;
+    bool bKeyed = false;
+    QString paneAtPaint, paneAfter;
+    watch.onPaint = [&] {
+        if (bKeyed && paneAtPaint.isEmpty())
+            paneAtPaint = Pane(4);
+    };
+    ViewWidget()->installEventFilter(&watch);
+    // Queued, as the window system's events come, and handled by the loop.
+    QTimer::singleShot(0, Window(), [&] {
+        bKeyed = true;
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(ViewWidget(),
+                                        new QKeyEvent(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+    });
+    QTimer::singleShot(100, Window(), [&] {
+        paneAfter = Pane(4);
+        AnswerMessageBox(IDNO);
+        Window()->close();
+    });
+    EXPECT_EQ(m_app->Run(), 0);
+    EXPECT_EQ(paneAtPaint, QStringLiteral("00000001"));
+    EXPECT_EQ(paneAfter, QStringLiteral("00000002"));
 }
 
 }  // namespace

@@ -139,6 +139,7 @@ private:
 }  // namespace
 
 CQtClipboard::~CQtClipboard() {
+    QObject::disconnect(m_watch);
     FreeBlocks(m_set);
     FreeBlocks(m_fetched);
 }
@@ -284,16 +285,30 @@ HGLOBAL CQtClipboard::GetData(UINT nFormat) {
     return hMem;
 }
 
+const QStringList& CQtClipboard::OfferedTypes() {
+    QClipboard* pClipboard = QGuiApplication::clipboard();
+    if (!m_watch)
+        m_watch = QObject::connect(pClipboard, &QClipboard::changed, [this](QClipboard::Mode mode) {
+            if (mode == m_mode)
+                m_bOfferedKnown = false;
+        });
+    if (!m_bOfferedKnown) {
+        const QMimeData* pData = pClipboard->mimeData(m_mode);
+        m_offered = pData ? pData->formats() : QStringList();
+        m_bOfferedKnown = bool(m_watch);
+    }
+    return m_offered;
+}
+
 BOOL CQtClipboard::IsFormatAvailable(UINT nFormat) {
     if (m_bOpen && m_set.count(nFormat))
         return TRUE;
-    const QMimeData* pData = QGuiApplication::clipboard()->mimeData(m_mode);
-    if (!pData)
-        return FALSE;
-    if (nFormat == CF_TEXT && (pData->hasText() || pData->hasFormat(QString::fromLatin1(UTF8_TEXT_TYPE))))
+    const QStringList& offered = OfferedTypes();
+    if (nFormat == CF_TEXT && (offered.contains(QStringLiteral("text/plain")) ||
+                               offered.contains(QString::fromLatin1(UTF8_TEXT_TYPE))))
         return TRUE;
     for (const QString& type : MimeTypesOf(nFormat))
-        if (pData->hasFormat(type))
+        if (offered.contains(type))
             return TRUE;
     return FALSE;
 }

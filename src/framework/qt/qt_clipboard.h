@@ -10,7 +10,9 @@
 #pragma once
 #include <QByteArray>
 #include <QClipboard>
+#include <QMetaObject>
 #include <QString>
+#include <QStringList>
 #include <map>
 
 #include "framework/clipboard.h"
@@ -43,6 +45,11 @@ public:
 
 private:
     int OwnerEncoding() const;
+    // The types the desktop's clipboard offers now. On X every question
+    // about the clipboard's content is a round trip to the server, and the
+    // update handlers ask at every idle turn, so the list is asked for once
+    // after each change the clipboard reports.
+    const QStringList& OfferedTypes();
     QByteArray ReadFormat(const QMimeData* pData, UINT nFormat) const;
     void FreeBlocks(std::map<UINT, HGLOBAL>& blocks);
 
@@ -52,4 +59,7 @@ private:
     CWnd* m_pOwner = nullptr;
     std::map<UINT, HGLOBAL> m_set;      // blocks set while open
     std::map<UINT, HGLOBAL> m_fetched;  // blocks made for GetData, freed at Close
+    QStringList m_offered;              // OfferedTypes, while m_bOfferedKnown
+    bool m_bOfferedKnown = false;
+    QMetaObject::Connection m_watch;  // forgets m_offered when the clipboard changes
 };

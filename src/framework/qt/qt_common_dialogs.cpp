@@ -16,6 +16,7 @@
 #include "framework/print_info.h"
 #include "framework/qt/qt_dialog_host.h"
 #include "framework/qt/qt_font.h"
+#include "framework/qt/qt_print_host.h"
 #include "framework/qt/qt_modal.h"
 #include "framework/qt/qt_translation.h"
 #include "framework/translation.h"
@@ -77,9 +78,10 @@ BOOL CQtDialogHost::DoPromptFileName(std::string& fileName, const std::string& t
 }
 
 BOOL CQtDialogHost::DoPrintDialog(CPrintInfo* pInfo) {
-    if (!pInfo || !m_pPrinter)
+    if (!pInfo || !m_pPrinting)
         return FALSE;
-    QPrintDialog dialog(m_pPrinter, QtDialogOwner());
+    QPrinter& printer = m_pPrinting->GetPrinter();
+    QPrintDialog dialog(&printer, QtDialogOwner());
     const bool bSetup = pInfo->m_bSetupOnly != FALSE;
     dialog.setWindowTitle(bSetup ? QString::fromStdString(AfxTr(AfxLoadString(afx::AFX_IDS_PRINT_SETUP_TITLE)))
                                  : QtTr(N_("Print")));
@@ -116,6 +118,6 @@ BOOL CQtDialogHost::DoPrintDialog(CPrintInfo* pInfo) {
     }
     // The dialog's own range setting must not cut the next job short: the
     // print loop asks the pages it wants.
-    m_pPrinter->setPrintRange(QPrinter::AllPages);
+    printer.setPrintRange(QPrinter::AllPages);
     return TRUE;
 }

@@ -13,7 +13,7 @@
 #include "framework/qt/qt_template_dialog.h"
 #include "framework/resources.h"
 
-CQtDialogHost::CQtDialogHost(QPrinter* pPrinter) : m_pPrinter(pPrinter) {}
+CQtDialogHost::CQtDialogHost(CQtPrintHost* pPrinting) : m_pPrinting(pPrinting) {}
 
 CQtTemplateDialog* CQtDialogHost::FindDialog(CDialog* pDlg) const {
     auto it = m_open.find(pDlg);

@@ -6,13 +6,13 @@
 
 #include "framework/dialog_host.h"
 
+class CQtPrintHost;
 class CQtTemplateDialog;
-class QPrinter;
 
 class CQtDialogHost : public IDialogHost {
 public:
-    // The print dialog sets up this printer.
-    explicit CQtDialogHost(QPrinter* pPrinter);
+    // The print dialog sets up the printer of pPrinting.
+    explicit CQtDialogHost(CQtPrintHost* pPrinting);
 
     // qt_dialog_host.cpp: dialogs laid out from the templates of the
     // resources (IDD_*), whose controls are QLineEdits, QLabels and buttons;
@@ -45,7 +45,7 @@ public:
     CQtTemplateDialog* FindDialog(CDialog* pDlg) const;
 
 private:
-    QPrinter* m_pPrinter;
+    CQtPrintHost* m_pPrinting;
     std::map<CDialog*, CQtTemplateDialog*> m_open;
     // Modeless dialogs, also in m_open; children of the main window, which
     // may go first.

@@ -12,5 +12,7 @@ void SetModifierKeyState(Qt::KeyboardModifiers modifiers);
 
 enum class LockKey { Caps, Num, Scroll };
 // Whether the lock key's lamp is on, where the platform tells it (the X
-// server); false where it does not.
+// server); false where it does not. The lamps are read once and kept until
+// ForgetLockKeys, which the platform calls at the start of every idle turn.
 bool IsLockKeyOn(LockKey key);
+void ForgetLockKeys();

@@ -132,10 +132,13 @@ void CQtMainWindow::Show(int nCmdShow) {
     case SW_SHOWMAXIMIZED: showMaximized(); break;
     default: show(); break;
     }
+    // A window shown for the first time is new, on top of every other: it
+    // is not raised. On X the raise is a change of the stacking the server
+    // then reports, and Qt answers the report with three round trips for
+    // the frame's margins before the first paint.
     if (!m_bShown) {
         m_bShown = true;
         activateWindow();
-        raise();
         if (m_pViewWindow)
             m_pViewWindow->GetClientWidget()->setFocus(Qt::ActiveWindowFocusReason);
     }

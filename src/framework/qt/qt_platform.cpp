@@ -11,6 +11,7 @@
 #include "framework/key_state.h"
 #include "framework/timer.h"
 #include "framework/qt/qt_frame_host.h"
+#include "framework/qt/qt_keys.h"
 #include "framework/qt/qt_translation.h"
 
 namespace {
@@ -23,7 +24,7 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
 }  // namespace
 
 CQtPlatform::CQtPlatform(int& argc, char** argv)
-    : m_pOwnApp(MakeApplication(argc, argv)), m_dialogs(&m_printing.GetPrinter()) {
+    : m_pOwnApp(MakeApplication(argc, argv)), m_dialogs(&m_printing) {
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("vellora"));
     AfxSetFontFactory(&m_fonts);
@@ -67,9 +68,15 @@ BOOL CQtPlatform::PrintView(CView* pView) { return m_printing.PrintView(pView); 
 
 void CQtPlatform::PrintPreview(CView* pView) { m_printing.PreviewView(pView); }
 
+// The loop says it is about to wait at the start of every pass, before it
+// delivers the events posted meanwhile: the paint an input asked for would
+// come after the idle work (the update handlers, which ask the X server
+// about the clipboard and the lock keys). The paint goes first, so the
+// pixels of a key press reach the screen before anything else is done.
 void CQtPlatform::Idle() {
     if (!m_bIdlePending || m_bInIdle || !m_pApp || QApplication::activeModalWidget())
         return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     RunIdle();
 }
 
@@ -79,6 +86,7 @@ void CQtPlatform::RunIdle() {
         return;
     m_bIdlePending = false;
     m_bInIdle = true;
+    ForgetLockKeys();
     for (long nCount = 0; pApp->OnIdle(nCount); ++nCount) {
     }
     m_bInIdle = false;

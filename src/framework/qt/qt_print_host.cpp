@@ -10,15 +10,21 @@
 #include "framework/qt/qt_printer_dc.h"
 #include "framework/view.h"
 
-CQtPrintHost::CQtPrintHost() : m_printer(QPrinter::HighResolution) {}
+CQtPrintHost::CQtPrintHost() = default;
 
-std::unique_ptr<CDC> CQtPrintHost::CreatePrinterDC() { return std::make_unique<CQtPrinterDC>(&m_printer); }
+QPrinter& CQtPrintHost::GetPrinter() {
+    if (!m_pPrinter)
+        m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_pPrinter;
+}
+
+std::unique_ptr<CDC> CQtPrintHost::CreatePrinterDC() { return std::make_unique<CQtPrinterDC>(&GetPrinter()); }
 
 BOOL CQtPrintHost::PrintView(CView* pView) {
     if (!pView)
         return FALSE;
     CPrintInfo info;
-    CQtPrinterDC dc(&m_printer);
+    CQtPrinterDC dc(&GetPrinter());
     CQtPrintProgress progress(QtDialogOwner());
     return AfxPrintDocument(pView, &dc, &info, &progress);
 }
@@ -31,7 +37,7 @@ void CQtPrintHost::PreviewView(CView* pView) {
 
     bool bPrint = false;
     {
-        CQtPrintPreview preview(&m_printer, pView, nPages == 2 ? 2 : 1, QtDialogOwner());
+        CQtPrintPreview preview(&GetPrinter(), pView, nPages == 2 ? 2 : 1, QtDialogOwner());
         if (!preview.Start())
             return;
         m_pPreview = &preview;

@@ -19,8 +19,11 @@ public:
     CQtPrintHost(const CQtPrintHost&) = delete;
     CQtPrintHost& operator=(const CQtPrintHost&) = delete;
 
-    // The printer the print dialog sets up and the next job prints on.
-    QPrinter& GetPrinter() { return m_printer; }
+    // The printer the print dialog sets up and the next job prints on,
+    // made when first asked for: making it loads the system's print support
+    // (CUPS and its libraries), which costs the start of the program several
+    // milliseconds before its window can show.
+    QPrinter& GetPrinter();
 
     // A printer context on that printer.
     std::unique_ptr<CDC> CreatePrinterDC();
@@ -37,6 +40,6 @@ public:
     CQtPrintPreview* GetPreviewDialog() const { return m_pPreview; }
 
 private:
-    QPrinter m_printer;
+    std::unique_ptr<QPrinter> m_pPrinter;
     CQtPrintPreview* m_pPreview = nullptr;
 };

@@ -67,7 +67,7 @@ CQtViewWindow::CQtViewWindow(CView* pView, QWidget* pParent) : QWidget(pParent) 
     m_pClient = new CClientArea(this);
     setFocusProxy(m_pClient);
     CreateScrollBars();
-    m_image = NewClientImage(m_pClient->size(), m_pClient->devicePixelRatioF());
+    SetStore(NewClientImage(m_pClient->size(), m_pClient->devicePixelRatioF()));
     m_image.fill(GetBackground());
     m_blink.setTimerType(Qt::CoarseTimer);
     connect(&m_blink, &QTimer::timeout, this, [this] { BlinkCaret(); });
@@ -137,7 +137,7 @@ void CQtViewWindow::ClientResized(const QSize& size, bool bForce) {
     // pixel: a new image, all of it to be painted.
     const qreal dpr = m_pClient->devicePixelRatioF();
     if (dpr != m_image.devicePixelRatio()) {
-        m_image = NewClientImage(LogicalRect(m_image).size(), dpr);
+        SetStore(NewClientImage(LogicalRect(m_image).size(), dpr));
         m_image.fill(GetBackground());
         InvalidateRect(nullptr, TRUE);
     }
@@ -150,14 +150,46 @@ void CQtViewWindow::ClientResized(const QSize& size, bool bForce) {
 void CQtViewWindow::ResizePixels(int cx, int cy) {
     if (QSize(cx, cy) == LogicalRect(m_image).size())
         return;
-    QImage image = NewClientImage(QSize(cx, cy), m_image.devicePixelRatio());
+    const qreal dpr = m_image.devicePixelRatio();
+    const QSize device(qRound(cx * dpr), qRound(cy * dpr));
+    // Within the memory the image lives in, and the image not shared with
+    // a copy (which must keep the pixels it was copied with): the kept
+    // pixels stay where they are.
+    if (m_pStore && m_image.isDetached() && m_image.constBits() == m_pStore->constBits() && device.width() > 0 &&
+        device.height() > 0 && device.width() <= m_pStore->width() && device.height() <= m_pStore->height()) {
+        const QSize old = m_image.size();
+        ViewStore(m_pStore, device);
+        // What the window gains holds the background, as in a new image.
+        const QRgb background = GetBackground().rgb();
+        for (int y = 0; y < device.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+            for (int x = y < old.height() ? old.width() : 0; x < device.width(); ++x)
+                line[x] = background;
+        }
+        return;
+    }
+    QImage image = NewClientImage(QSize(cx, cy), dpr);
     image.fill(GetBackground());
     if (!m_image.isNull()) {
         QPainter p(&image);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(0, 0, m_image);
     }
-    m_image = std::move(image);
+    SetStore(std::move(image));
+}
+
+void CQtViewWindow::SetStore(QImage image) {
+    auto pStore = std::make_shared<QImage>(std::move(image));
+    ViewStore(pStore, pStore->size());
+}
+
+// Every image over the store's memory holds the store until it goes.
+void CQtViewWindow::ViewStore(const std::shared_ptr<QImage>& pStore, QSize device) {
+    m_image = QImage(
+        pStore->bits(), device.width(), device.height(), pStore->bytesPerLine(), pStore->format(),
+        [](void* p) { delete static_cast<std::shared_ptr<QImage>*>(p); }, new std::shared_ptr<QImage>(pStore));
+    m_image.setDevicePixelRatio(pStore->devicePixelRatio());
+    m_pStore = pStore;
 }
 
 void CQtViewWindow::ClientPaintEvent(const QRegion& region) {

@@ -93,6 +93,11 @@ private:
     // qt_view_window.cpp
     // A client image of the logical size at the pixel ratio.
     static QImage NewClientImage(const QSize& size, qreal dpr);
+    // Makes image the memory of the client image, and the client image all
+    // of it; ViewStore makes the client image the top left of pStore's
+    // memory, device pixels in size.
+    void SetStore(QImage image);
+    void ViewStore(const std::shared_ptr<QImage>& pStore, QSize device);
     void ClientResized(const QSize& size, bool bForce = false);
     void ClientPaintEvent(const QRegion& region);
     void ShowChanged(const QRegion& region);
@@ -151,7 +156,13 @@ private:
     QScrollBar* m_pBars[2] = {nullptr, nullptr};
     bool m_bSyncing = false;  // the bars are being set from the model
 
+    // The client image: a view of the top left of the memory of m_pStore
+    // (with its lines' stride), which the view and every copy of it keep.
+    // A window that gets smaller, as the frame does while its bars are laid
+    // out at the start, keeps its pixels where they are instead of having
+    // them copied into new memory.
     QImage m_image;
+    std::shared_ptr<QImage> m_pStore;
     bool m_bInPaintEvent = false;
     QRegion m_shownInPaint;  // changed while a paint event runs
 
