@@ -83,7 +83,8 @@ void AddMenu(std::span<const MENUENTRY> items, const std::string& path, std::vec
 }
 
 // Every text of the resource tables. The string table's document-template
-// string and the line pane's width sample are no texts a person reads.
+// string and the line pane's width sample are no texts a person reads, nor
+// is the empty text of a control the code fills (the Find status line).
 std::vector<Shown> ResourceTexts() {
     std::vector<Shown> out;
     AddMenu(GetMainMenu(), "", out);
@@ -94,7 +95,7 @@ std::vector<Shown> ResourceTexts() {
         if (d.pszCaption)
             out.push_back({d.pszCaption, "caption of dialog " + std::to_string(d.nID)});
         for (const DLGCONTROL& c : d.controls)
-            if (c.pszText)
+            if (c.pszText && *c.pszText)
                 out.push_back({c.pszText, "control of dialog " + std::to_string(d.nID)});
     }
     for (const TOOLBARBUTTON& b : GetToolbarButtons())

@@ -83,7 +83,7 @@ BOOL CQtDialogHost::DoPrintDialog(CPrintInfo* pInfo) {
     QPrinter& printer = m_pPrinting->GetPrinter();
     QPrintDialog dialog(&printer, QtDialogOwner());
     const bool bSetup = pInfo->m_bSetupOnly != FALSE;
-    dialog.setWindowTitle(bSetup ? QString::fromStdString(AfxTr(AfxLoadString(afx::AFX_IDS_PRINT_SETUP_TITLE)))
+    dialog.setWindowTitle(bSetup ? QString::fromStdString(AfxLoadString(afx::AFX_IDS_PRINT_SETUP_TITLE))
                                  : QtTr(N_("Print")));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
