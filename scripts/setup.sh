@@ -3,7 +3,7 @@
 # with the argument "run", only what building and running the editor needs.
 # Does nothing when everything is already there.
 set -e
-RUN_PKGS="cmake g++ make pkg-config qt6-base-dev libuchardet-dev fonts-wqy-microhei"
+RUN_PKGS="cmake g++ make pkg-config qt6-base-dev libuchardet-dev libicu-dev fonts-wqy-microhei"
 # The tests drive the real editor on an X server of their own (xvfb, xauth,
 # xdotool, xclip). The Qt tests draw with the DejaVu and WenQuanYi faces
 # (tests/gui/fonts.conf), and once more with every font of the machine,

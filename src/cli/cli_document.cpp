@@ -17,6 +17,7 @@ const struct {
 } kEncodings[] = {
     {"latin1", ENC_LATIN1}, {"big5", ENC_BIG5}, {"gb", ENC_GB},
     {"sjis", ENC_SJIS},     {"ksc", ENC_KSC},   {"proprietary", ENC_PROPRIETARY},
+    {"utf8", ENC_UTF8},
 };
 
 // A file that keeps what is written to it, so that the document's own save

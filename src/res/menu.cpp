@@ -72,6 +72,7 @@ constexpr MENUENTRY kEncoding[] = {
     Item("&Japanese (Shift JIS)", ID_ENC_SJIS),
     Item("&Korean (KSC-5601)", ID_ENC_KSC),
     Item("&Dawnmark Proprietary", ID_ENC_PROPRIETARY),
+    Item("&Unicode (UTF-8)", ID_ENC_UTF8),
     Separator(),
     Item("D&etect", ID_ENC_DETECT),
     Item("Detect on &Open", ID_ENC_DETECT_ON_OPEN),

@@ -277,7 +277,7 @@ TEST_F(CliWrapTest, ErrorsGiveOneLineAndStatus2AndWriteNothing) {
         {{"wrap", "--columns"}, "--columns"},
         {{"wrap", "--columns", "8", "--tab", "0", "in.txt"}, "--tab"},
         {{"wrap", "--columns", "8", "--tab", "101", "in.txt"}, "101"},
-        {{"wrap", "--columns", "8", "--encoding", "utf8", "in.txt"}, "utf8"},
+        {{"wrap", "--columns", "8", "--encoding", "utf16", "in.txt"}, "utf16"},
         {{"wrap", "--columns", "8", "--width", "3", "in.txt"}, "--width"},
         {{"wrap", "--columns", "8", "missing.txt"}, "missing.txt"},
         {{"wrap", "--columns", "8", "folder"}, "folder"},
