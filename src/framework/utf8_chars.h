@@ -77,3 +77,25 @@ inline int Utf8PrevCharLength(const BYTE* text, DWORD lo, DWORD i) {
     }
     return 1;
 }
+
+// TRUE when the byte b, put at text[end], would continue a sequence begun
+// in front of it and not complete yet (a lead byte and the continuation
+// bytes so far): typed text arrives a byte at a time.
+inline bool ContinuesUtf8Sequence(const BYTE* text, DWORD end, BYTE b) {
+    if ((b & 0xC0) != 0x80)
+        return false;
+    for (DWORD back = 1; back <= 3 && back <= end; ++back) {
+        const BYTE lead = text[end - back];
+        if ((lead & 0xC0) == 0x80)
+            continue;
+        const DWORD need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+        if (need <= back)
+            return false;
+        BYTE seq[4] = {0x80, 0x80, 0x80, 0x80};  // later bytes: any continuation
+        for (DWORD k = 0; k < back; ++k)
+            seq[k] = text[end - back + k];
+        seq[back] = b;
+        return Utf8SequenceLength(seq, 0, need) == int(need);
+    }
+    return false;
+}

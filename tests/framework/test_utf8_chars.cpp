@@ -68,3 +68,25 @@ TEST(Utf8Sequences, CodePointsOfEachLength) {
 }
 
 }  // namespace
+
+namespace {
+// Typed text comes a byte at a time: which byte goes on with the sequence
+// begun in front of it.
+TEST(Utf8Sequences, AByteContinuesAnUnfinishedSequenceOnly) {
+    const struct {
+        std::string before;
+        BYTE b;
+        bool continues;
+    } rows[] = {
+        {"\xE4", 0xB8, true},         {"\xE4\xB8", 0xAD, true},   {"a\xF0\x9F\x98", 0x80, true},
+        {"\xE4\xB8\xAD", 0x80, false}, {"\xC3\xA9", 0x80, false}, {"a", 0x80, false},
+        {"\xE0", 0x80, false},         {"\xED", 0xA0, false},     {"\xE4", 'a', false},
+        {"", 0x80, false},             {"\xF4", 0x90, false},     {"\xF0", 0x90, true},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(ContinuesUtf8Sequence(reinterpret_cast<const BYTE*>(r.before.data()),
+                                        DWORD(r.before.size()), r.b),
+                  r.continues)
+            << testing::PrintToString(r.before) << " + " << int(r.b);
+}
+}  // namespace
