@@ -279,6 +279,7 @@ void CVelloraDoc::InsertChars(BYTE ch, WORD count) {
     CLineBreaksHint inserted(CLineBreaksHint::Saturate(n));
     UpdateAllViews(nullptr, HINT_INSERTED, &inserted);
     SetCaret(start + count, m_dwCaretLine + n);
+    KeepCaretOnClusterBoundary();
     UpdateAllViews(nullptr, HINT_CARET_ADVANCED, &inserted);
 
     COffsetHint at(start);
@@ -303,6 +304,7 @@ void CVelloraDoc::DeleteTo(DWORD dwPos) {
     SetModifiedFlag();
     CLineBreaksHint deleted(CLineBreaksHint::Saturate(lines - m_dwLineCount));
     UpdateAllViews(nullptr, HINT_DELETED, &deleted);
+    KeepCaretOnClusterBoundary();
     COffsetHint at(m_dwCaret);
     UpdateAllViews(nullptr, HINT_REWRAP_AT, &at);
 }
@@ -336,6 +338,7 @@ void CVelloraDoc::InsertText(LPCSTR lpszText) {
     CLineBreaksHint inserted(CLineBreaksHint::Saturate(n));
     UpdateAllViews(nullptr, HINT_INSERTED, &inserted);
     SetCaret(start + kept, m_dwCaretLine + n);
+    KeepCaretOnClusterBoundary();
     UpdateAllViews(nullptr, HINT_CARET_ADVANCED, &inserted);
 
     if (n == 0) {

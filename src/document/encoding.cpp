@@ -1,5 +1,7 @@
 // Where characters begin and end under the document encoding, and the
 // encoding commands.
+#include <algorithm>
+
 #include "document/hints.h"
 #include "document/vellora_doc.h"
 #include "framework/cmd_target.h"
@@ -72,6 +74,65 @@ DWORD CVelloraDoc::PrevCodePointLength(DWORD dwPos, const BYTE* lpText) const {
         return 1;
     TextBytes text(m_hText, lpText);
     return text.get() ? DWORD(Utf8PrevCharLength(text.get(), 0, dwPos)) : 1;
+}
+
+DWORD CVelloraDoc::CaretStopAtOrAfter(DWORD dwPos, DWORD* pdwBreaks) const {
+    if (pdwBreaks)
+        *pdwBreaks = 0;
+    if (m_nEncoding != ENC_UTF8 || dwPos == 0 || dwPos >= m_dwLength)
+        return dwPos;
+    TextBytes text(m_hText, nullptr);
+    const BYTE* p = text.get();
+    if (!p || p[dwPos - 1] == '\n')
+        return dwPos;
+    // The clusters around dwPos in the text without its soft breaks, which
+    // the next wrap takes out where a cluster goes on across them: up to
+    // WINDOW bytes each side, the paragraph's start a boundary.
+    constexpr DWORD WINDOW = 64;
+    BYTE buf[2 * WINDOW];
+    DWORD after[WINDOW];  // the offset behind each byte from dwPos on
+    DWORD k0 = 0;
+    for (DWORD i = dwPos; i > 0 && k0 < WINDOW && p[i - 1] != '\n'; --i)
+        if (p[i - 1] != '\r')
+            ++k0;
+    DWORD n = 0;
+    for (DWORD i = dwPos; i > 0 && n < k0; --i)
+        if (p[i - 1] != '\r')
+            buf[k0 - 1 - n++] = p[i - 1];
+    for (DWORD i = dwPos; i < m_dwLength && n < k0 + WINDOW && p[i] != '\n'; ++i) {
+        if (p[i] == '\r')
+            continue;
+        after[n - k0] = i + 1;
+        buf[n++] = p[i];
+    }
+    if (k0 == 0 || n == k0)
+        return dwPos;
+    // The code point that holds the bytes on both sides of dwPos, if one
+    // does (a typed byte completes a sequence), then its cluster.
+    DWORD cpEnd = k0;
+    for (DWORD back = 1; back <= 3 && back <= k0; ++back) {
+        if ((buf[k0 - back] & 0xC0) == 0x80)
+            continue;
+        const int len = Utf8SequenceLength(buf, k0 - back, n);
+        if (DWORD(len) > back)
+            cpEnd = k0 - back + DWORD(len);
+        break;
+    }
+    const DWORD start = Utf8PrevClusterStart(buf, 0, cpEnd);
+    const DWORD end = start + Utf8ClusterLength(buf, start, n);
+    if (end <= k0)
+        return dwPos;
+    const DWORD dwStop = after[end - k0 - 1];
+    if (pdwBreaks)
+        *pdwBreaks = DWORD(std::count(p + dwPos, p + dwStop, BYTE('\r')));
+    return dwStop;
+}
+
+void CVelloraDoc::KeepCaretOnClusterBoundary() {
+    DWORD dwBreaks;
+    const DWORD dwStop = CaretStopAtOrAfter(m_dwCaret, &dwBreaks);
+    if (dwStop != m_dwCaret)
+        SetCaret(dwStop, m_dwCaretLine + dwBreaks);
 }
 
 void CVelloraDoc::SetEncoding(SHORT nEncoding, BOOL bTellViews) {

@@ -137,6 +137,15 @@ public:
     // Under UTF-8 the length of the code point (or stray byte) ending at
     // dwPos, which Backspace removes; PrevCharLength otherwise.
     DWORD PrevCodePointLength(DWORD dwPos, const BYTE* lpText = nullptr) const;
+    // dwPos when a caret may stop there, else the end of the character that
+    // holds it: under UTF-8 an edit can join the text on either side of
+    // the caret into one cluster (a letter typed in front of a mark). The
+    // clusters are those of the text without soft breaks; *pdwBreaks gets
+    // the soft breaks passed.
+    DWORD CaretStopAtOrAfter(DWORD dwPos, DWORD* pdwBreaks = nullptr) const;
+    // Moves the caret to CaretStopAtOrAfter; the edit operations call it
+    // before the views are told where the caret is.
+    void KeepCaretOnClusterBoundary();
 
     // Sets the encoding; when it changes, a caret inside a pair of the new
     // encoding moves to the pair's start and, with bTellViews, the views are

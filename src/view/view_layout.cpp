@@ -13,6 +13,8 @@
 #include "document/soft_break_pass.h"
 #include "framework/byte_set.h"
 #include "framework/dbcs.h"
+#include "framework/grapheme_clusters.h"
+#include "framework/utf8_chars.h"
 #include "view/run_measure.h"
 #include "view/vellora_view.h"
 #include "view/view_geometry.h"
@@ -185,9 +187,25 @@ private:
     // byte after them.
     bool PairsAcrossOldBreak(DWORD pos) const;
     DWORD PrevCharLength(DWORD pos) const;
+    // A line may break after the character of len bytes at pos, and in
+    // front of it when it does not fit: a double-byte character, or under
+    // UTF-8 a cluster whose first code point is wide.
+    bool IsWide(DWORD pos, DWORD len) const;
+    // Under UTF-8: the bytes from pos as the walk sees them, up to n of
+    // them (fewer at the end of the text), with the soft breaks in front of
+    // the first LF left out when bSkipBreaks; returns how many.
+    DWORD Gather(DWORD pos, BYTE* buf, DWORD n, bool bSkipBreaks) const;
+    // Under UTF-8: the cluster at pos of the text without its old soft
+    // breaks may hold one (a mark or a joiner behind the break, or the rest
+    // of a sequence typed a byte at a time): the first such break, or NONE.
+    DWORD OldBreakInCluster(DWORD pos) const;
+    // Under UTF-8: the length of the grapheme cluster at pos in the text as
+    // the walk sees it.
+    DWORD ClusterAt(DWORD pos) const;
     // The width LineOut measures for [lineStart, q) with no flags, the head
     // standing at p.
     std::int64_t Width(DWORD q, DWORD p);
+    std::int64_t WidthUtf8(DWORD q, DWORD p);
     // Walks the characters from the head p that fit on the line, spaces and
     // tabs included; stops in front of the first byte that needs a step of
     // the plain walk (LF, CR, the end of the text, the 1024-byte mark, a
@@ -267,7 +285,8 @@ bool CWrapPass::Begin() {
     // Saturate16(w) > cx exactly when w > cx, except that no width exceeds
     // the widest 16-bit one.
     m_nLimit = m_pView->m_bWrap != 1 || m_cxWidth == 32767 ? INT64_MAX : m_cxWidth;
-    m_bFast = m_pDC->GetEncoding() == m_nEncoding;
+    // The fast walk knows pairs only; clusters go through the plain walk.
+    m_bFast = m_pDC->GetEncoding() == m_nEncoding && m_nEncoding != ENC_UTF8;
     for (int b = 0; b < 256; ++b) {
         BYTE c = BYTE(b);
         m_cell[b] = c == '\t'                                 ? CELL_TAB
@@ -285,6 +304,12 @@ void CWrapPass::PassFittingParagraphs(bool bMeasure) {
         m_pDC->GetByteAdvanceBounds(m_bound);
         for (int b = 0; b < 0x20; ++b)
             m_bound[b] = 1 << 21;  // past any width a bounded pass has (below 32767)
+        // A UTF-8 cluster may be wider than its bytes' single advances add
+        // up to (a wide ideograph, a ligature): paragraphs that hold one are
+        // walked.
+        if (m_nEncoding == ENC_UTF8)
+            for (int b = 0x80; b < 0x100; ++b)
+                m_bound[b] = 1 << 21;
         // In a fixed-pitch face nearly every byte has the same bound.
         int plain = 0;
         for (int b = 0x20; b < 0x7F; ++b)
@@ -375,10 +400,90 @@ bool CWrapPass::FitsAsItStands(DWORD p, DWORD& dwNext) const {
 DWORD CWrapPass::CharLength(DWORD pos) const {
     if (std::uint64_t(pos) + 1 >= Length())
         return 1;
+    if (m_nEncoding == ENC_UTF8) {
+        // A cluster that reaches past the 1024-byte mark is cut there at a
+        // code point, as a word is; the rest starts the next line.
+        const DWORD len = ClusterAt(pos);
+        const DWORD mark = m_dwLineStart + LINE_MAX_BYTES;
+        if (pos + len <= mark || pos >= mark)
+            return len;
+        DWORD cut = 0;
+        BYTE buf[4];
+        while (cut < len) {
+            const DWORD n = Gather(pos + cut, buf, 4, false);
+            const DWORD step = DWORD(Utf8CharLength(buf, 0, n));
+            if (cut > 0 && pos + cut + step > mark)
+                break;
+            cut += step;
+        }
+        return cut;
+    }
     return IsDoubleBytePair(m_nEncoding, At(pos), At(pos + 1)) ? 2 : 1;
 }
 
+bool CWrapPass::IsWide(DWORD pos, DWORD len) const {
+    if (m_nEncoding != ENC_UTF8)
+        return len == 2;
+    BYTE buf[4];
+    const DWORD n = Gather(pos, buf, std::min<DWORD>(len, 4), false);
+    const int k = n > 0 ? Utf8SequenceLength(buf, 0, n) : 0;
+    return k > 1 && IsWideCodePoint(Utf8CodePoint(buf, k));
+}
+
+DWORD CWrapPass::Gather(DWORD pos, BYTE* buf, DWORD n, bool bSkipBreaks) const {
+    DWORD k = 0;
+    for (DWORD i = pos; k < n && i < Length(); ++i) {
+        const BYTE c = At(i);
+        if (bSkipBreaks && c == CH_CR)
+            continue;
+        buf[k++] = c;
+        if (c == CH_LF)
+            break;
+    }
+    return k;
+}
+
+DWORD CWrapPass::ClusterAt(DWORD pos) const {
+    if (pos >= m_text.Placed()) {
+        DWORD avail;
+        const BYTE* s = m_text.RestAt(pos, avail);
+        return Utf8ClusterLength(s, 0, avail);
+    }
+    // Bytes the pass has moved: a copy, made longer until the cluster ends
+    // inside it.
+    BYTE buf[LINE_MAX_BYTES + 64];
+    for (DWORD want = 64;; want = std::min<DWORD>(want * 4, sizeof buf)) {
+        const DWORD n = Gather(pos, buf, want, false);
+        const DWORD len = Utf8ClusterLength(buf, 0, n);
+        if (len < n || n < want || want == sizeof buf)
+            return len;
+    }
+}
+
+DWORD CWrapPass::OldBreakInCluster(DWORD pos) const {
+    if (m_nEncoding != ENC_UTF8 || pos >= Length())
+        return NONE;
+    // Only a break within the cluster's reach can be inside it: one in the
+    // bytes of a sequence that it cuts, or just behind the cluster.
+    const DWORD len = ClusterAt(pos);
+    DWORD cr = NONE;
+    for (DWORD i = pos; i < Length() && i <= pos + len + 3 && cr == NONE; ++i)
+        if (At(i) == CH_CR)
+            cr = i;
+    if (cr == NONE)
+        return NONE;
+    constexpr DWORD LOOK = 64;  // a cluster longer than this stays as it is
+    BYTE joined[LOOK];
+    const DWORD nJoined = Gather(pos, joined, LOOK, true);
+    const DWORD reach = Utf8ClusterLength(joined, 0, nJoined);
+    // The cluster of the text without the breaks holds the break when it
+    // has more bytes than stand in front of it.
+    return reach > cr - pos ? cr : NONE;
+}
+
 bool CWrapPass::PairsAcrossOldBreak(DWORD pos) const {
+    if (m_nEncoding == ENC_UTF8)
+        return false;  // ClusterAcrossOldBreak
     DWORD q = pos + 1;
     if (q >= Length() || At(q) != CH_CR)
         return false;
@@ -396,6 +501,16 @@ DWORD CWrapPass::PrevCharLength(DWORD pos) const {
     DWORD start = pos;
     while (start > 0 && !IsLineBreak(At(start - 1)))
         --start;
+    if (enc == ENC_UTF8) {
+        // The characters of the line as the walk takes them, the cut at the
+        // mark included.
+        DWORD s = start;
+        for (DWORD i = start; i < pos;) {
+            s = i;
+            i += CharLength(i);
+        }
+        return pos - s;
+    }
     DWORD s = start;
     for (DWORD i = start; i < pos;) {
         s = i;
@@ -445,7 +560,43 @@ int CWrapPass::Advance2(BYTE b1, BYTE b2) {
 // context splits each run between tabs into characters by the pairing rule
 // from the run's start, bounded by q; characters whose split cannot change
 // any more (both bytes behind the head) are kept for the next call.
+// Under UTF-8 the device measures whole runs (it splits them into clusters
+// itself): the width up to the head is kept, the characters in front of it
+// being settled, and the character at the head is measured on its own.
+std::int64_t CWrapPass::WidthUtf8(DWORD q, DWORD p) {
+    q = std::min<DWORD>(q, m_dwLineStart + LINE_MAX_BYTES);
+    p = std::min(p, q);
+    BYTE buf[LINE_MAX_BYTES];
+    auto measure = [&](DWORD from, DWORD to, std::int64_t w) {
+        const DWORD n = Gather(from, buf, to - from, false);
+        for (DWORD i = 0; i < n;) {
+            if (buf[i] == '\t') {
+                w += TabAdvance(int(w), m_nTabWidth);
+                ++i;
+                continue;
+            }
+            DWORD j = i;
+            while (j < n && buf[j] != '\t')
+                ++j;
+            w += m_pDC->GetTextExtent(buf + i, int(j - i)).cx;
+            i = j;
+        }
+        return w;
+    };
+    // A context that splits otherwise than the document (only a test makes
+    // one) measures the line from its start each time.
+    if (m_nEncoding != ENC_UTF8 || m_pDC->GetEncoding() != ENC_UTF8)
+        return measure(m_dwLineStart, q, 0);
+    if (m_dwMeasured < p) {
+        m_nMeasured = measure(m_dwMeasured, p, m_nMeasured);
+        m_dwMeasured = p;
+    }
+    return p < q ? measure(p, q, m_nMeasured) : m_nMeasured;
+}
+
 std::int64_t CWrapPass::Width(DWORD q, DWORD p) {
+    if (m_nEncoding == ENC_UTF8 || m_pDC->GetEncoding() == ENC_UTF8)
+        return WidthUtf8(q, p);
     q = std::min<DWORD>(q, m_dwLineStart + LINE_MAX_BYTES);
     int enc = m_pDC->GetEncoding();
     int tab = m_nTabWidth;
@@ -621,8 +772,12 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
             RemoveOld(p);
             continue;
         }
+        for (DWORD at; (at = OldBreakInCluster(p)) != NONE;)
+            RemoveOld(at);
         if (c == ' ' || c == '\t') {
-            ++p;
+            // A space that carries marks is one cluster with them: the
+            // break opportunity is behind the whole of it.
+            p += c == ' ' && m_nEncoding == ENC_UTF8 ? CharLength(p) : 1;
             breakSeen = true;
             breakPos = p;
             continue;
@@ -636,6 +791,7 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
             while (At(p + 1) == CH_CR);
         }
         DWORD len = CharLength(p);
+        const bool wide = IsWide(p, len);
         bool fits = true;
         if (p >= lineStart + LINE_MAX_BYTES)
             fits = false;
@@ -643,7 +799,7 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
             fits = false;
         if (fits) {
             p += len;
-            if (len == 2) {
+            if (wide) {
                 breakSeen = true;
                 breakPos = p;
             }
@@ -655,7 +811,7 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
             return touched ? TRUE : FALSE;
         }
         DWORD b;
-        if (len == 2 || !breakSeen) {
+        if (wide || !breakSeen) {
             b = p;
         } else if (breakPos + 1 < lineStart + LINE_MAX_BYTES) {
             // The cap is lineStart + 1023 or + 1024: only a break past the
