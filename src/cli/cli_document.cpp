@@ -31,7 +31,7 @@ public:
 };
 }  // namespace
 
-const char kCliEncodingNames[] = "latin1|big5|gb|sjis|ksc|proprietary";
+const char kCliEncodingNames[] = "latin1|big5|gb|sjis|ksc|proprietary|utf8";
 
 int CliEncodingByName(const char* name) {
     for (const auto& e : kEncodings) {

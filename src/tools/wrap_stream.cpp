@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "framework/dbcs.h"
+#include "framework/grapheme_clusters.h"
+#include "framework/utf8_chars.h"
 
 namespace {
 // Longest run of a display line the view measures (LINE_MAX_BYTES): a line
@@ -51,7 +53,8 @@ bool NoHighByte(const BYTE* p) {
 }  // namespace
 
 CWrapStream::CWrapStream(int nEncoding, int nColumns, int nTabStop)
-    : m_nLimit(nColumns >= 32767 ? (long long)1 << 62 : nColumns),
+    : m_bUtf8(nEncoding == ENC_UTF8),
+      m_nLimit(nColumns >= 32767 ? (long long)1 << 62 : nColumns),
       m_nFitAtOnce(std::min<size_t>(size_t(nColumns), LINE_MAX)),
       m_nTabStop(nTabStop),
       m_pair(size_t(256) * 256) {
@@ -102,7 +105,12 @@ void CWrapStream::Paragraph(const BYTE* s, size_t n, std::string& out) {
     m_bAfterLf = false;
     const bool tabs = std::memchr(s, '\t', n) != nullptr;
     for (;;) {
-        const size_t b = tabs ? LineBreak(s, n) : n <= m_nFitAtOnce ? n : LineBreakNoTab(s, n);
+        // A UTF-8 cluster is never wider than its bytes: a line of no more
+        // bytes than fit at once fits too, without TAB.
+        const size_t b = m_bUtf8 ? (!tabs && n <= m_nFitAtOnce ? n : LineBreakUtf8(s, n))
+                         : tabs ? LineBreak(s, n)
+                         : n <= m_nFitAtOnce ? n
+                                             : LineBreakNoTab(s, n);
         out.append(reinterpret_cast<const char*>(s), b);
         if (b == n)
             return;
@@ -210,5 +218,66 @@ size_t CWrapStream::BreakAt(const BYTE* t, size_t n, size_t p, size_t len,
         cap = i;
         i += i + 1 < n && Pairs(t[i], t[i + 1]) ? 2 : 1;
     }
+    return std::min(breakPos, cap);
+}
+
+size_t CWrapStream::ClusterAt(const BYTE* t, size_t n, size_t p) {
+    const size_t len = Utf8ClusterLength(t, DWORD(p), DWORD(n));
+    if (p >= LINE_MAX || p + len <= LINE_MAX)
+        return len;
+    size_t cut = 0;
+    while (cut < len) {
+        const size_t step = size_t(Utf8CharLength(t, DWORD(p + cut), DWORD(n)));
+        if (cut > 0 && p + cut + step > LINE_MAX)
+            break;
+        cut += step;
+    }
+    return cut;
+}
+
+// The rule of LineBreak over clusters: a space with marks on it is one
+// blank; a wide cluster (its first code point East Asian Wide or
+// Fullwidth) is two cells and a break opportunity as a pair is; a cluster
+// that reaches past the mark is cut there at a code point, and the bytes of
+// it in front of the mark count a cell each, as the stray bytes the view
+// measures there.
+size_t CWrapStream::LineBreakUtf8(const BYTE* t, size_t n) const {
+    const long long limit = m_nLimit;
+    const int tab = m_nTabStop;
+    long long w = 0;
+    size_t p = 0;
+    size_t breakPos = NONE;
+    size_t len = 1;
+    bool wide = false;
+    while (p < n) {
+        const BYTE c = t[p];
+        if (c == ' ' || c == '\t') {
+            if (p < LINE_MAX)
+                w += c == ' ' ? 1 : tab - w % tab;
+            p += c == ' ' ? ClusterAt(t, n, p) : 1;
+            breakPos = p;
+            continue;
+        }
+        len = ClusterAt(t, n, p);
+        const int first = Utf8SequenceLength(t, DWORD(p), DWORD(n));
+        wide = first > 1 && IsWideCodePoint(Utf8CodePoint(t + p, first));
+        const long long cells = p + len <= LINE_MAX ? (wide ? 2 : 1) : (long long)(LINE_MAX - p);
+        if (p > 0 && (p >= LINE_MAX || w + cells > limit))
+            break;
+        w += cells;
+        p += len;
+        if (wide)
+            breakPos = p;
+    }
+    if (p >= n)
+        return n;
+    if (wide || breakPos == NONE)
+        return p;
+    if (breakPos + 1 < LINE_MAX)
+        return breakPos;
+    // The start of the character that holds the byte at the mark.
+    size_t cap = 0;
+    while (cap + ClusterAt(t, n, cap) <= LINE_MAX)
+        cap += ClusterAt(t, n, cap);
     return std::min(breakPos, cap);
 }

@@ -1,6 +1,7 @@
 // The wrap of `vellora-tool wrap` as one pass over a stream: the bytes the
 // editor's load keeps, laid out in lines of a cell font (every byte one cell,
-// a TAB to the next tab stop) at a width by the wrap rule of the view, every
+// a pair two; under UTF-8 a wide cluster two and any other cluster or stray
+// byte one; a TAB to the next tab stop) at a width by the wrap rule of the view, every
 // soft break made hard as Insert CR/LF makes it (the soft break one line
 // break, the first LF of every run of line breaks doubled) and every line
 // break written as CR LF, as Save writes it.
@@ -38,10 +39,15 @@ private:
     size_t LineBreak(const BYTE* t, size_t n) const;
     size_t LineBreakNoTab(const BYTE* t, size_t n) const;
     size_t BreakAt(const BYTE* t, size_t n, size_t p, size_t len, size_t breakPos) const;
+    // LineBreak under UTF-8: grapheme clusters as the view's wrap takes them.
+    size_t LineBreakUtf8(const BYTE* t, size_t n) const;
+    // The cluster at t[p], cut at the 1024-byte mark at a code point.
+    static size_t ClusterAt(const BYTE* t, size_t n, size_t p);
     void LineEnd(std::string& out);
     // b1 b2 are one character under the encoding (IsDoubleBytePair).
     bool Pairs(BYTE b1, BYTE b2) const { return m_pair[size_t(b1) * 256 + b2]; }
 
+    bool m_bUtf8;
     long long m_nLimit;  // widest line that fits, in cells
     size_t m_nFitAtOnce;  // a line of no more bytes, without TAB, fits whole
     int m_nTabStop;
