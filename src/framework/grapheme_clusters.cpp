@@ -146,6 +146,8 @@ DWORD AskIcu(const BYTE* text, DWORD i, DWORD n) {
 bool IsWideCodePoint(char32_t c) { return (Props(c) & WIDE) != 0; }
 
 DWORD Utf8ClusterLength(const BYTE* text, DWORD i, DWORD n) {
+    if (i >= n)
+        return 1;  // past the run: as the document's rule answers there
     int len0;
     const long c0 = CodePointAt(text, i, n, &len0);
     const DWORD p = i + DWORD(len0);

@@ -15,8 +15,8 @@
 bool IsWideCodePoint(char32_t c);
 
 // Length in bytes of the cluster that starts at text[i] of a run of n bytes
-// (i < n, i itself a cluster start). A cluster longer than a few thousand
-// code points is cut at a code point.
+// (i itself a cluster start; 1 when i >= n, as for the text's last byte). A
+// cluster longer than a few thousand code points is cut at a code point.
 DWORD Utf8ClusterLength(const BYTE* text, DWORD i, DWORD n);
 
 // Start of the cluster that ends at text[i], for lo < i both cluster

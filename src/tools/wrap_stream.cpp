@@ -277,7 +277,7 @@ size_t CWrapStream::LineBreakUtf8(const BYTE* t, size_t n) const {
         return breakPos;
     // The start of the character that holds the byte at the mark.
     size_t cap = 0;
-    while (cap + ClusterAt(t, n, cap) <= LINE_MAX)
+    while (cap < n && cap + ClusterAt(t, n, cap) <= LINE_MAX)
         cap += ClusterAt(t, n, cap);
     return std::min(breakPos, cap);
 }

@@ -152,7 +152,7 @@ BOOL PlainWrapParagraph(CVelloraView& v, CDC* pDC, SHORT cxWidth, DWORD& dwPos) 
         } else if (utf8) {
             // In front of the character that holds the byte at the mark.
             DWORD s = lineStart;
-            while (s + clusterLen(s) <= lineStart + 1024)
+            while (s < d.m_dwLength && s + clusterLen(s) <= lineStart + 1024)
                 s += clusterLen(s);
             b = std::min(breakPos, s);
         } else {
