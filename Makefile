@@ -8,7 +8,7 @@ WERROR ?= ON
 # writes docs/RELIABILITY.md instead, to be committed.
 REPORT ?= $(BUILD)/RELIABILITY.md
 
-.PHONY: setup setup-run build run test test-fast reliability-report clean
+.PHONY: setup setup-run build run test test-fast reliability-report package clean
 
 setup:
 	@sh scripts/setup.sh
@@ -47,6 +47,11 @@ reliability-report:
 # The main build's tests without the large files, the sanitizers and the fuzzers.
 test-fast: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE large
+
+# The Debian package, $(BUILD)/vellora_<version>-1_<arch>.deb (CPack; the
+# dependencies computed by dpkg-shlibdeps).
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

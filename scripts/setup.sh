@@ -3,7 +3,10 @@
 # with the argument "run", only what building and running the editor needs.
 # Does nothing when everything is already there.
 set -e
-RUN_PKGS="cmake g++ make pkg-config qt6-base-dev libuchardet-dev libicu-dev fonts-wqy-microhei"
+RUN_PKGS="cmake g++ make pkg-config qt6-base-dev libuchardet-dev libicu-dev fonts-wqy-microhei gettext \
+qt6-translations-l10n"
+# The package test checks the .deb with lintian, desktop-file-validate and
+# appstreamcli, and reads its man pages and completion (man-db, bash-completion).
 # The tests drive the real editor on an X server of their own (xvfb, xauth,
 # xdotool, xclip). The Qt tests draw with the DejaVu and WenQuanYi faces
 # (tests/gui/fonts.conf), and once more with every font of the machine,
@@ -11,7 +14,8 @@ RUN_PKGS="cmake g++ make pkg-config qt6-base-dev libuchardet-dev libicu-dev font
 PKGS="$RUN_PKGS libgtest-dev libgmock-dev libbenchmark-dev \
 sharutils python3 clang libclang-rt-14-dev unrtf xvfb xauth xdotool xclip librsvg2-bin \
 poppler-utils libx11-dev pandoc time \
-fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk fonts-noto-color-emoji"
+fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk fonts-noto-color-emoji \
+lintian desktop-file-utils appstream man-db bash-completion"
 [ "${1:-}" = run ] && PKGS="$RUN_PKGS"
 missing=""
 for p in $PKGS; do

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "res/version.h"
+#include "framework/format_text.h"
+#include "framework/translation.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ bool TakeValue(const char* name, int argc, const char* const* argv, int& i, std:
     if (arg[n] != '\0')
         return false;
     if (i + 1 >= argc) {
-        error = std::string("option '") + name + "' needs a value";
+        error = FormatText(AfxTr("option '%1' needs a value"), {name});
         return true;
     }
     value = argv[++i];
@@ -51,7 +53,7 @@ CCommandLine ParseCommandLine(int argc, const char* const* argv) {
             } else if (TakeValue("--display", argc, argv, i, value, cl.m_strError)) {
                 cl.m_qtArgs.insert(cl.m_qtArgs.end(), {"-display", value});
             } else {
-                cl.m_strError = std::string("unknown option '") + arg + "'";
+                cl.m_strError = FormatText(AfxTr("unknown option '%1'"), {arg});
             }
             if (!cl.m_strError.empty()) {
                 cl.m_action = CCommandLine::FAILED;
@@ -69,14 +71,22 @@ CCommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string CommandLineHelp() {
-    return "usage: vellora [OPTION]... [FILE]\n"
-           "Edit FILE (a new, empty document when it does not exist yet).\n"
-           "\n"
-           "  -h, --help           show this help and exit\n"
-           "  -V, --version        show the version and exit\n"
-           "      --platform NAME  the Qt platform to run on (xcb, wayland, offscreen, ...)\n"
-           "      --display NAME   the X display to use\n"
-           "      --               end of options: a FILE may start with '-'\n";
+    // A line at a time, so that a translation keeps the options' column.
+    std::string help = std::string(AfxTr("usage: vellora [OPTION]... [FILE]")) + "\n" +
+                       AfxTr("Edit FILE (a new, empty document when it does not exist yet).") + "\n\n";
+    const struct {
+        const char* pszOption;
+        const char* pszText;
+    } options[] = {
+        {"  -h, --help           ", N_("show this help and exit")},
+        {"  -V, --version        ", N_("show the version and exit")},
+        {"      --platform NAME  ", N_("the Qt platform to run on (xcb, wayland, offscreen, ...)")},
+        {"      --display NAME   ", N_("the X display to use")},
+        {"      --               ", N_("end of options: a FILE may start with '-'")},
+    };
+    for (const auto& o : options)
+        help += std::string(o.pszOption) + AfxTr(o.pszText) + "\n";
+    return help;
 }
 
 std::string CommandLineVersion() { return "vellora " VELLORA_VERSION_STRING "\n"; }

@@ -11,21 +11,16 @@
 #include "framework/app.h"
 #include "framework/app_host.h"
 #include "framework/doc_template.h"
+#include "framework/format_text.h"
 #include "framework/frame_wnd.h"
 #include "framework/shown_name.h"
+#include "framework/translation.h"
 
 namespace {
 
-const char kPrompt[] = "Recover the unsaved text of %1 from %2?";
-const char kUntitled[] = "untitled";
+const char kPrompt[] = N_("Recover the unsaved text of %1 from %2?");
+const char kUntitled[] = N_("untitled");
 enum { ANSWER_RECOVER, ANSWER_DISCARD, ANSWER_LATER };
-
-std::string Replace(std::string text, const std::string& key, const std::string& value) {
-    std::string::size_type at = text.find(key);
-    if (at != std::string::npos)
-        text.replace(at, key.size(), value);
-    return text;
-}
 
 // One line on standard error and in the status bar's message pane.
 void Notice(CFrameWnd* pFrame, const std::string& strLine) {
@@ -40,17 +35,17 @@ void Offer(CDocTemplate* pTemplate, CFrameWnd* pFrame, CVelloraDoc* pDoc, const 
     CRecoveredText rec;
     std::string why;
     if (!ReadRecoveryFile(strFile, rec, why)) {
-        Notice(pFrame, "ignored the recovery file " + ShownFileName(strFile) + ": " + why);
+        Notice(pFrame, FormatText(AfxTr("ignored the recovery file %1: %2"), {ShownFileName(strFile), AfxTr(why)}));
         return;
     }
-    std::vector<std::string> buttons = {"&Recover", "&Discard", "&Later"};
+    std::vector<std::string> buttons = {AfxTr("&Recover"), AfxTr("&Discard"), AfxTr("&Later")};
     switch (AfxMessageBoxButtons(RecoveryPrompt(rec.strPath, rec.tWritten), MB_ICONQUESTION, buttons)) {
     case ANSWER_RECOVER:
         // The text there is now is asked about as Open asks.
         if (!pTemplate->SaveModified(pDoc))
             return;
         if (!pDoc->LoadRecoveredText(rec, strId)) {
-            Notice(pFrame, "not enough memory to recover " + ShownFileName(strFile));
+            Notice(pFrame, FormatText(AfxTr("not enough memory to recover %1"), {ShownFileName(strFile)}));
             return;
         }
         pTemplate->InitialUpdateFrame(pFrame, pDoc);
@@ -77,8 +72,7 @@ std::string RecoveryPrompt(const std::string& strPath, long long tWritten) {
     std::tm local{};
     if (::localtime_r(&t, &local))
         std::strftime(szTime, sizeof szTime, "%Y-%m-%d %H:%M:%S", &local);
-    std::string text = Replace(kPrompt, "%1", strPath.empty() ? kUntitled : ShownFileName(strPath));
-    return Replace(text, "%2", szTime);
+    return FormatText(AfxTr(kPrompt), {strPath.empty() ? AfxTr(kUntitled) : ShownFileName(strPath), szTime});
 }
 
 void RecoverUnsavedTexts(CWinApp* pApp) {
@@ -90,7 +84,8 @@ void RecoverUnsavedTexts(CWinApp* pApp) {
     const std::string strFolder = RecoveryFolder();
     std::string why;
     if (!PrepareRecoveryFolder(strFolder, why)) {
-        Notice(pFrame, "unsaved text is not kept: refused the folder " + ShownFileName(strFolder) + " (" + why + ")");
+        Notice(pFrame, FormatText(AfxTr("unsaved text is not kept: refused the folder %1 (%2)"),
+                                  {ShownFileName(strFolder), AfxTr(why)}));
         return;
     }
     RemoveStaleLocks(strFolder);

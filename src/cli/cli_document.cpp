@@ -7,6 +7,7 @@
 #include "cli/cli_report.h"
 #include "cli/read_input.h"
 #include "cli/write_output.h"
+#include "document/kept_bytes.h"
 #include "framework/dbcs.h"
 #include "framework/file.h"
 
@@ -66,8 +67,7 @@ bool CliLoadBlock(CVelloraDoc& doc, HGLOBAL hBlock, DWORD dwLength) {
     {
         CGlobalLock lock(block.get());
         const BYTE* p = lock.get();
-        for (DWORD i = 0; p && i < dwLength && !bHasText; ++i)
-            bHasText = CVelloraDoc::IsKeptByte(p[i]);
+        bHasText = p && CountKeptBytes(p, dwLength) != 0;
     }
     doc.LoadText(block.get(), dwLength);
     if (bHasText && !doc.m_hText) {

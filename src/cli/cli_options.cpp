@@ -5,6 +5,7 @@
 
 #include "cli/cli_report.h"
 #include "cli/commands.h"
+#include "framework/translation.h"
 
 OptionMatch TakeOptionValue(int argc, char** argv, int* pi, const char* spelling,
                             const char** pValue) {
@@ -38,7 +39,7 @@ int ParseCliArguments(int argc, char** argv, const char* usage,
         }
         if (bOptions && IsOptionLike(arg)) {
             if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-                std::printf("usage: vellora-tool %s\n", usage);
+                std::printf("%s vellora-tool %s\n", AfxTr("usage:"), usage);
                 return CLI_OK;
             }
             bool bTaken = false;

@@ -5,13 +5,17 @@
 #include <string>
 
 #include "framework/shown_name.h"
+#include "framework/format_text.h"
+#include "framework/translation.h"
 
 namespace {
 const char* g_command = nullptr;
 
 void Report(const char* format, va_list args, bool usage) {
     char message[1024];
-    std::vsnprintf(message, sizeof message, format, args);
+    // The format in the user's language: a translation keeps its
+    // placeholders, in order (a test holds every catalogue to that).
+    std::vsnprintf(message, sizeof message, AfxTr(format), args);
     std::string line = "vellora-tool";
     if (g_command) {
         line += ' ';
@@ -20,8 +24,8 @@ void Report(const char* format, va_list args, bool usage) {
     line += ": ";
     line += message;
     if (usage)
-        line += g_command ? std::string(" (see vellora-tool ") + g_command + " --help)"
-                          : std::string(" (see vellora-tool --help)");
+        line += g_command ? FormatText(AfxTr(" (see vellora-tool %1 --help)"), {g_command})
+                          : std::string(AfxTr(" (see vellora-tool --help)"));
     // One line, whatever the message holds: a file name's control
     // characters are shown as escapes.
     line = ShownFileName(line);

@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/read_input.h"
 #include "cli/write_output.h"
+#include "document/kept_bytes.h"
 #include "document/rtf_to_text.h"
 
 namespace {
@@ -24,10 +25,7 @@ bool WritePastedText(LPCSTR lpszText, int nEncoding, CCliOutput& output) {
     doc.SetEncoding(SHORT(nEncoding));
     doc.GetUndoHistory().Suspend(true);  // nothing here is undone
     doc.InsertText(lpszText);
-    bool bKept = false;
-    for (const BYTE* p = reinterpret_cast<const BYTE*>(lpszText); *p && !bKept; ++p)
-        bKept = *p >= 0x20 || *p == '\t' || *p == '\n';
-    if (bKept && !doc.m_hText) {
+    if (CountKeptBytes(lpszText) != 0 && !doc.m_hText) {
         CliError("not enough memory for the text");
         return false;
     }

@@ -6,6 +6,8 @@
 #include "cli/cli_app_host.h"
 #include "cli/cli_report.h"
 #include "cli/commands.h"
+#include "framework/message_language.h"
+#include "framework/translation.h"
 
 namespace {
 const CliCommand* const kCommands[] = {
@@ -18,13 +20,12 @@ const CliCommand* const kCommands[] = {
 };
 
 void PrintUsage(std::FILE* to) {
-    std::fputs("usage:\n", to);
+    std::fprintf(to, "%s\n", AfxTr("usage:"));
     for (const CliCommand* command : kCommands)
         std::fprintf(to, "  vellora-tool %s\n", command->usage);
 }
-}  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc < 2) {
         CliUsageError("no command given");
         return CLI_ERROR;
@@ -50,4 +51,16 @@ int main(int argc, char** argv) {
     }
     CliUsageError("unknown command '%s'", name);
     return CLI_ERROR;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The user's language, before the first text is shown; let go before
+    // the catalogue is.
+    CMessageCatalogue catalogue;
+    AfxInstallUserCatalogue(catalogue, "vellora");
+    int nResult = Run(argc, argv);
+    AfxSetCatalogue(nullptr, nullptr);
+    return nResult;
 }

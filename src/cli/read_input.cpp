@@ -10,6 +10,7 @@
 
 #include "cli/cli_app_host.h"
 #include "cli/cli_report.h"
+#include "document/kept_bytes.h"
 #include "document/vellora_doc.h"
 
 namespace {
@@ -210,12 +211,6 @@ long long CCliInput::Fill(BYTE* p, DWORD n) {
     return got;
 }
 
-namespace {
-// The bytes the document keeps on load: every one but the control bytes
-// other than TAB and LF.
-bool IsKeptOnLoad(BYTE b) { return b >= 0x20 || b == '\t' || b == '\n'; }
-}  // namespace
-
 int CCliLinePieces::Next(HGLOBAL* phPiece, DWORD* pdwLength) {
     size_t cut = std::string::npos;
     for (;;) {
@@ -224,14 +219,14 @@ int CCliLinePieces::Next(HGLOBAL* phPiece, DWORD* pdwLength) {
             // last kept byte before it.
             m_scanned = CLI_BLOCK_SIZE;
             size_t i = m_scanned;
-            while (i > 0 && !IsKeptOnLoad(BYTE(m_buf[i - 1])))
+            while (i > 0 && !IsKeptByte(BYTE(m_buf[i - 1])))
                 --i;
             m_bAfterLf = i > 0 && m_buf[i - 1] == '\n';
         }
         if (m_scanned >= CLI_BLOCK_SIZE) {
             for (; m_scanned < m_buf.size(); ++m_scanned) {
                 const BYTE b = BYTE(m_buf[m_scanned]);
-                if (!IsKeptOnLoad(b))
+                if (!IsKeptByte(b))
                     continue;
                 if (b != '\n' && m_bAfterLf) {
                     cut = m_scanned;

@@ -1,15 +1,12 @@
-// The edit operations on the text block: the kept-byte filter, the growth
-// rules and the size limit, the one content edit (Splice) that every edit
+// The edit operations on the text block: the growth rules and the size
+// limit, the one content edit (Splice) that every edit
 // at the caret is made of, and the reports to the text's observers.
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "document/hints.h"
+#include "document/kept_bytes.h"
 #include "document/vellora_doc.h"
 
 namespace {
@@ -23,54 +20,6 @@ DWORD CountBreaks(const BYTE* p, DWORD n) {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// The kept-byte filter
-
-DWORD CVelloraDoc::CountKeptBytes(LPCSTR lpszText, DWORD* pdwBreaks) {
-    const DWORD n = lpszText ? DWORD(std::strlen(lpszText)) : 0;
-    return CountKeptBytes(reinterpret_cast<const BYTE*>(lpszText), n, pdwBreaks);
-}
-
-DWORD CVelloraDoc::CountKeptBytes(const BYTE* p, DWORD n, DWORD* pdwBreaks) {
-    DWORD dropped = 0, breaks = 0;
-    DWORD i = 0;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time: b <= 0x1F exactly when min(b, 0x1F) == b.
-    // A match compares as -1; the counts are kept in byte lanes and added
-    // up before a lane could reach 256.
-    const __m128i kLf = _mm_set1_epi8('\n'), kTab = _mm_set1_epi8('\t');
-    const __m128i kControl = _mm_set1_epi8(0x1F), kZero = _mm_setzero_si128();
-    __m128i lfLanes = kZero, dropLanes = kZero;
-    auto total = [&](__m128i& lanes) {
-        const __m128i sums = _mm_sad_epu8(lanes, kZero);
-        lanes = kZero;
-        return DWORD(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
-    };
-    for (int inLanes = 0; i + 16 <= n; i += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i lf = _mm_cmpeq_epi8(x, kLf);
-        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(x, kControl), x);
-        const __m128i drop = _mm_andnot_si128(_mm_or_si128(lf, _mm_cmpeq_epi8(x, kTab)), control);
-        lfLanes = _mm_sub_epi8(lfLanes, lf);
-        dropLanes = _mm_sub_epi8(dropLanes, drop);
-        if (++inLanes == 255) {
-            breaks += total(lfLanes);
-            dropped += total(dropLanes);
-            inLanes = 0;
-        }
-    }
-    breaks += total(lfLanes);
-    dropped += total(dropLanes);
-#endif
-    for (; i < n; ++i) {
-        dropped += !IsKeptByte(p[i]);
-        breaks += p[i] == '\n';
-    }
-    if (pdwBreaks)
-        *pdwBreaks = breaks;
-    return n - dropped;
-}
 
 // ---------------------------------------------------------------------------
 // Growth
@@ -210,9 +159,7 @@ BOOL CVelloraDoc::ReplaceRangeWithText(DWORD dwStart, DWORD dwEnd, LPCSTR lpszTe
                 std::memcpy(dst, text, n);
             return;
         }
-        for (DWORD i = 0; i < n; ++i)
-            if (IsKeptByte(text[i]))
-                *dst++ = text[i];
+        CopyKeptBytes(text, n, dst);
     });
 }
 

@@ -3,11 +3,9 @@
 // the text tools use too.
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "document/hints.h"
+#include "document/kept_bytes.h"
 #include "document/vellora_doc.h"
 #include "framework/app.h"
 #include "framework/app_host.h"
@@ -15,15 +13,16 @@
 #include "framework/file.h"
 #include "framework/save_file.h"
 #include "res/resource.h"
+#include "framework/translation.h"
 
 namespace {
 constexpr UINT READ_PIECE = 512;
 constexpr DWORD WRITE_PIECE = 2048;
 constexpr UINT WRITE_BUFFER = 2 * WRITE_PIECE;  // a piece of LF bytes only
 
-const char kFailedToOpen[] = "Failed to open document.";
-const char kInvalidFilename[] = "Invalid filename.";
-const char kFailedToSave[] = "Failed to save document.";
+const char kFailedToOpen[] = N_("Failed to open document.");
+const char kInvalidFilename[] = N_("Invalid filename.");
+const char kFailedToSave[] = N_("Failed to save document.");
 
 // Ends a load or save that failed: the file is abandoned (a save's new file
 // removed, the target whole), the wait cursor goes and the failure is
@@ -147,17 +146,10 @@ static HGLOBAL FilterText(HGLOBAL hBlock, DWORD dwLength, DWORD& dwKept, DWORD& 
     BYTE* src = hBlock ? GlobalLock(hBlock) : nullptr;
     if (!src)
         return nullptr;
-    dwKept = CVelloraDoc::CountKeptBytes(src, dwLength);
+    dwKept = CountKeptBytes(src, dwLength);
     HGLOBAL hText = dwLength != 0 ? GlobalAlloc(GMEM_MOVEABLE, dwKept) : nullptr;
     if (hText) {
-        BYTE* dst = GlobalLock(hText);
-        for (DWORD i = 0; i < dwLength; ++i) {
-            if (CVelloraDoc::IsKeptByte(src[i])) {
-                if (src[i] == '\n')
-                    ++dwLines;
-                *dst++ = src[i];
-            }
-        }
+        CopyKeptBytes(src, dwLength, GlobalLock(hText), &dwLines);
         GlobalUnlock(hText);
     }
     GlobalUnlock(hBlock);
@@ -166,71 +158,12 @@ static HGLOBAL FilterText(HGLOBAL hBlock, DWORD dwLength, DWORD& dwKept, DWORD& 
     return hText;
 }
 
-// Moves the kept bytes of p[0, n) down over the dropped ones and counts the
-// LF bytes; returns the number kept. Up to the first dropped byte, the usual
-// case being none, eight bytes are tested at a time: per byte, the high bit
-// of ((b & 0x7F) + c) | b is clear exactly when b < 0x80 - c, which no carry
-// into the next byte can disturb.
-static DWORD FilterInPlace(BYTE* p, DWORD n, DWORD& dwLines) {
-    constexpr std::uint64_t LOW = 0x7F7F7F7F7F7F7F7Full, HIGH = 0x8080808080808080ull;
-    auto below = [&](std::uint64_t x, std::uint64_t c) { return ~(((x & LOW) + c) | x) & HIGH; };
-    constexpr std::uint64_t ONES = 0x0101010101010101ull;
-    DWORD lines = 0;
-    DWORD i = 0;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time where every x86-64 can: b <= 0x1F exactly
-    // when min(b, 0x1F) == b, unsigned.
-    // The LF bytes are counted in sixteen byte lanes (an LF compares as -1),
-    // added up before a lane could reach 256.
-    const __m128i kLf = _mm_set1_epi8('\n'), kTab = _mm_set1_epi8('\t');
-    const __m128i kControl = _mm_set1_epi8(0x1F), kZero = _mm_setzero_si128();
-    __m128i counts = kZero;
-    int inLanes = 0;
-    auto addLanes = [&] {
-        const __m128i sums = _mm_sad_epu8(counts, kZero);
-        lines += DWORD(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
-        counts = kZero;
-        inLanes = 0;
-    };
-    for (; i + 16 <= n; i += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i lf = _mm_cmpeq_epi8(x, kLf);
-        const __m128i kept = _mm_or_si128(lf, _mm_cmpeq_epi8(x, kTab));
-        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(x, kControl), x);
-        if (_mm_movemask_epi8(_mm_andnot_si128(kept, control)) != 0)
-            break;
-        counts = _mm_sub_epi8(counts, lf);
-        if (++inLanes == 255)
-            addLanes();
-    }
-    addLanes();
-#endif
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x;
-        std::memcpy(&x, p + i, 8);
-        const std::uint64_t lf = below(x ^ (ONES * '\n'), LOW);
-        const std::uint64_t tab = below(x ^ (ONES * '\t'), LOW);
-        const std::uint64_t control = below(x, ONES * (0x80 - 0x20));
-        if (control & ~lf & ~tab)
-            break;
-        lines += DWORD(((lf >> 7) * ONES) >> 56);  // the number of LF bytes
-    }
-    DWORD w = i;
-    for (; i < n; ++i) {
-        const BYTE b = p[i];
-        if (CVelloraDoc::IsKeptByte(b)) {
-            lines += b == '\n';
-            p[w++] = b;
-        }
-    }
-    dwLines = lines;
-    return w;
-}
-
 void CVelloraDoc::AdoptFileBlock(HGLOBAL hBlock, DWORD dwLength) {
     DWORD kept = 0, lines = 0;
     if (hBlock && dwLength != 0) {
-        kept = FilterInPlace(GlobalLock(hBlock), dwLength, lines);
+        size_t keptLines = 0;
+        kept = DWORD(KeepBytesInPlace(GlobalLock(hBlock), dwLength, &keptLines));
+        lines = DWORD(keptLines);
         GlobalUnlock(hBlock);
         // The block keeps exactly the text, as a new block of the kept bytes
         // would. Giving memory back does not fail; if it did, the block

@@ -16,6 +16,7 @@
 
 #include "framework/dbcs.h"
 #include "document/vellora_doc.h"
+#include "framework/translation.h"
 
 namespace {
 
@@ -57,9 +58,9 @@ BOOL MakeFolders(const std::string& strFolder) {
 // (S_IFDIR) of ours; nullptr when it is.
 const char* Untrusted(const struct stat& st, mode_t type) {
     if ((st.st_mode & S_IFMT) != type)
-        return type == S_IFDIR ? "not a folder" : "not a regular file";
+        return type == S_IFDIR ? N_("not a folder") : N_("not a regular file");
     if (st.st_uid != ::geteuid())
-        return "owned by another user";
+        return N_("owned by another user");
     return nullptr;
 }
 
@@ -109,16 +110,16 @@ std::string EncodeRecoveryFile(const CRecoveredText& rec) {
 BOOL DecodeRecoveryFile(std::string_view bytes, CRecoveredText& rec, std::string& why) {
     if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
         why = bytes.size() < sizeof kMagic && bytes == std::string_view(reinterpret_cast<const char*>(kMagic), bytes.size())
-                  ? "truncated"
-                  : "not a recovery file";
+                  ? N_("truncated")
+                  : N_("not a recovery file");
         return FALSE;
     }
     if (bytes.size() < RECOVERY_HEADER_SIZE) {
-        why = "truncated";
+        why = N_("truncated");
         return FALSE;
     }
     if (GetLE(bytes, 8, 4) != RECOVERY_VERSION || GetLE(bytes, 12, 4) != RECOVERY_HEADER_SIZE) {
-        why = "written by another version";
+        why = N_("written by another version");
         return FALSE;
     }
     const std::uint64_t nPath = GetLE(bytes, 20, 4);
@@ -126,12 +127,12 @@ BOOL DecodeRecoveryFile(std::string_view bytes, CRecoveredText& rec, std::string
     const auto nEncoding = std::int32_t(GetLE(bytes, 16, 4));
     if (nPath > MAX_PATH_BYTES || nText > TEXT_CAPACITY_LIMIT || nEncoding < ENC_LATIN1 ||
         nEncoding > ENC_PROPRIETARY) {
-        why = "damaged";
+        why = N_("damaged");
         return FALSE;
     }
     const std::uint64_t nWhole = RECOVERY_HEADER_SIZE + nPath + nText;
     if (bytes.size() != nWhole) {
-        why = bytes.size() < nWhole ? "truncated" : "damaged";
+        why = bytes.size() < nWhole ? N_("truncated") : N_("damaged");
         return FALSE;
     }
     DWORD crc = RecoveryCrc32(bytes.data(), 36);
@@ -139,7 +140,7 @@ BOOL DecodeRecoveryFile(std::string_view bytes, CRecoveredText& rec, std::string
     std::string_view path = bytes.substr(RECOVERY_HEADER_SIZE, std::size_t(nPath));
     if (crc != DWORD(GetLE(bytes, 36, 4)) || path.find('\0') != std::string_view::npos ||
         (!path.empty() && path.front() != '/')) {
-        why = "damaged";
+        why = N_("damaged");
         return FALSE;
     }
     rec.strPath = std::string(path);
@@ -162,7 +163,7 @@ BOOL ReadRecoveryFile(const std::string& path, CRecoveredText& rec, std::string&
     }
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        why = errno == ELOOP ? "not a regular file" : std::strerror(errno);
+        why = errno == ELOOP ? N_("not a regular file") : std::strerror(errno);
         return FALSE;
     }
     struct stat opened {};
@@ -170,12 +171,12 @@ BOOL ReadRecoveryFile(const std::string& path, CRecoveredText& rec, std::string&
     if (::fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino ||
         !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
         ::close(fd);
-        why = "changed while it was read";
+        why = N_("changed while it was read");
         return FALSE;
     }
     if (std::uint64_t(opened.st_size) > RECOVERY_HEADER_SIZE + MAX_PATH_BYTES + std::uint64_t(TEXT_CAPACITY_LIMIT)) {
         ::close(fd);
-        why = "damaged";
+        why = N_("damaged");
         return FALSE;
     }
     std::string bytes;
@@ -183,7 +184,7 @@ BOOL ReadRecoveryFile(const std::string& path, CRecoveredText& rec, std::string&
         bytes.resize(std::size_t(opened.st_size));
     } catch (const std::bad_alloc&) {
         ::close(fd);
-        why = "too large for the memory there is";
+        why = N_("too large for the memory there is");
         return FALSE;
     }
     std::size_t got = 0;
@@ -212,7 +213,7 @@ BOOL PrepareRecoveryFolder(const std::string& strFolder, std::string& why) {
     struct stat st {};
     if (::lstat(strFolder.c_str(), &st) != 0) {
         if (errno != ENOENT || !MakeFolders(strFolder) || ::lstat(strFolder.c_str(), &st) != 0) {
-            why = std::string("cannot be made: ") + std::strerror(errno);
+            why = std::string(AfxTr("cannot be made: ")) + std::strerror(errno);
             return FALSE;
         }
     }

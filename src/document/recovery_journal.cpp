@@ -10,11 +10,20 @@
 #include "document/recovery_file.h"
 #include "document/vellora_doc.h"
 #include "framework/exception.h"
+#include "framework/format_text.h"
 #include "framework/memory.h"
 #include "framework/save_file.h"
 #include "framework/timer.h"
+#include "framework/translation.h"
 
 namespace {
+
+// One line on standard error, in the user's language (the catalogue is read
+// only, so the writer thread may use it too).
+void TellFailure(const std::string& strPath, int nError) {
+    std::string line = FormatText(AfxTr("cannot keep the unsaved text in %1: %2"), {strPath, std::strerror(nError)});
+    std::fprintf(stderr, "vellora: %s\n", line.c_str());
+}
 // More changes than these between two ticks (a long paste, a large Rich
 // Text, many autorepeated keys) cost more to keep than one copy of a text
 // of ordinary size: the next tick copies the text instead.
@@ -338,8 +347,7 @@ bool CRecoveryJournal::WriteMirror(const Job& job) {
     if (!file.Open(GetFilePath(),
                    CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CSaveFile::modePrivate, &fe)) {
         if (!m_bToldFailure)
-            std::fprintf(stderr, "vellora: cannot keep the unsaved text in %s: %s\n", GetFilePath().c_str(),
-                         std::strerror(fe.m_lOsError));
+            TellFailure(GetFilePath(), fe.m_lOsError);
         m_bToldFailure = true;
         return false;
     }
@@ -376,8 +384,7 @@ bool CRecoveryJournal::WriteMirror(const Job& job) {
     } catch (const CFileException& e) {
         file.Abort();
         if (!m_bToldFailure)
-            std::fprintf(stderr, "vellora: cannot keep the unsaved text in %s: %s\n", GetFilePath().c_str(),
-                         std::strerror(e.m_lOsError));
+            TellFailure(GetFilePath(), e.m_lOsError);
         m_bToldFailure = true;
         return false;
     } catch (const std::bad_alloc&) {

@@ -68,14 +68,6 @@ public:
     // ---- The edit operations. Nothing outside the document writes its
     // fields; every change of the text goes through these.
 
-    // The bytes a text keeps when it comes from outside (load, paste): every
-    // byte from 0x20 up, TAB and LF.
-    static bool IsKeptByte(BYTE b) { return b >= 0x20 || b == '\t' || b == '\n'; }
-    // The kept bytes of a NUL-terminated text, and the LFs among them.
-    static DWORD CountKeptBytes(LPCSTR lpszText, DWORD* pdwBreaks = nullptr);
-    // The kept bytes of n bytes, and the LFs among them.
-    static DWORD CountKeptBytes(const BYTE* p, DWORD n, DWORD* pdwBreaks = nullptr);
-
     // Room, with the text not held. Each makes sure the text can take
     // dwExtra more bytes once dwFreed of its bytes are gone, and refuses
     // (FALSE, nothing changed) when the text would pass TEXT_CAPACITY_LIMIT

@@ -11,6 +11,7 @@
 #include "framework/frame_host.h"
 #include "framework/frame_wnd.h"
 #include "framework/print_info.h"
+#include "framework/translation.h"
 
 namespace {
 
@@ -22,13 +23,13 @@ constinit AFX_STRING_SOURCE g_pfnStrings = nullptr;
 // application's table has none.
 LPCSTR FrameworkString(UINT nID) {
     switch (nID) {
-    case afx::AFX_IDS_APP_TITLE: return "Vellora Windows Application";
-    case afx::AFX_IDS_IDLEMESSAGE: return "Ready";
-    case afx::AFX_IDS_OPENFILE: return "File Open";
-    case afx::AFX_IDS_SAVEFILE: return "File Save As";
-    case afx::AFX_IDS_ALLFILTER: return "All Files (*.*)";
-    case afx::AFX_IDP_FAILED_TO_CREATE_DOC: return "Failed to create empty document.";
-    case afx::AFX_IDP_ASK_TO_SAVE: return "Save Changes to %1?";
+    case afx::AFX_IDS_APP_TITLE: return N_("Vellora Windows Application");
+    case afx::AFX_IDS_IDLEMESSAGE: return N_("Ready");
+    case afx::AFX_IDS_OPENFILE: return N_("File Open");
+    case afx::AFX_IDS_SAVEFILE: return N_("File Save As");
+    case afx::AFX_IDS_ALLFILTER: return N_("All Files (*.*)");
+    case afx::AFX_IDP_FAILED_TO_CREATE_DOC: return N_("Failed to create empty document.");
+    case afx::AFX_IDP_ASK_TO_SAVE: return N_("Save Changes to %1?");
     default: return nullptr;
     }
 }
@@ -47,7 +48,7 @@ std::string AfxLoadString(UINT nID) {
     LPCSTR psz = g_pfnStrings ? g_pfnStrings(nID) : nullptr;
     if (!psz)
         psz = FrameworkString(nID);
-    return psz ? psz : "";
+    return psz ? AfxTr(psz) : "";
 }
 
 CWinApp* AfxGetApp() { return g_pApp; }

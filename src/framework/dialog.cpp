@@ -5,12 +5,13 @@
 
 #include "framework/app_host.h"
 #include "framework/dialog_host.h"
+#include "framework/translation.h"
 
 namespace {
 // The prompt with %1 and %2 replaced.
 std::string FormatPrompt(const char* pattern, const std::string& a1, const std::string& a2 = "") {
     std::string out;
-    for (const char* p = pattern; *p; ++p) {
+    for (const char* p = AfxTr(pattern); *p; ++p) {
         if (p[0] == '%' && (p[1] == '1' || p[1] == '2')) {
             out += p[1] == '1' ? a1 : a2;
             ++p;
@@ -63,7 +64,7 @@ void ExchangeInteger(CDataExchange* pDX, int nIDC, long long lo, long long hi, l
     if (pDX->m_bSaveAndValidate) {
         long long v = 0;
         if (!ParseInteger(pDX->m_pDlgWnd->GetDlgItemText(nIDC), lo, hi, v))
-            Prompt(pDX, "Please enter an integer.");
+            Prompt(pDX, AfxTr("Please enter an integer."));
         value = v;
     } else {
         pDX->m_pDlgWnd->SetDlgItemText(nIDC, std::to_string(value));
@@ -171,7 +172,7 @@ void DDX_Check(CDataExchange* pDX, int nIDC, BOOL& value) {
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {
     if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal))
         return;
-    Prompt(pDX, FormatPrompt("Please enter an integer between %1 and %2.", std::to_string(minVal),
+    Prompt(pDX, FormatPrompt(N_("Please enter an integer between %1 and %2."), std::to_string(minVal),
                              std::to_string(maxVal)));
 }
 
@@ -182,5 +183,5 @@ void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int nChars) {
 void DDV_MaxChars(CDataExchange* pDX, DWORD dwChars, int nChars) {
     if (!pDX->m_bSaveAndValidate || static_cast<long long>(dwChars) <= nChars)
         return;
-    Prompt(pDX, FormatPrompt("Please enter no more than %1 characters.", std::to_string(nChars)));
+    Prompt(pDX, FormatPrompt(N_("Please enter no more than %1 characters."), std::to_string(nChars)));
 }

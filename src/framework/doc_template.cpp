@@ -107,7 +107,7 @@ BOOL CDocTemplate::SaveModified(CDocument* pDoc) {
         return TRUE;
     std::string strName = pDoc->GetPathName();
     if (strName.empty())
-        strName = pDoc->GetTitle();
+        strName = pDoc->GetShownTitle();
     std::string strPrompt = FormatString1(AfxLoadString(afx::AFX_IDP_ASK_TO_SAVE), strName);
     switch (AfxMessageBox(strPrompt, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:

@@ -6,6 +6,7 @@
 #include "framework/exception.h"
 #include "framework/shown_name.h"
 #include "framework/view.h"
+#include "framework/translation.h"
 
 CDocument::~CDocument() {
     // Detach the views that still point here; each one calls RemoveView.
@@ -58,7 +59,7 @@ BOOL CDocument::OnNewDocument() {
     m_strPathName.clear();
     m_strFolder.clear();
     SetModifiedFlag(FALSE);
-    SetTitle("untitled");
+    SetTitle(N_("untitled"));
     return TRUE;
 }
 
@@ -90,28 +91,32 @@ std::string FileExceptionMessage(int cause, BOOL bSaving) {
     switch (cause) {
     case CFileException::fileNotFound:
     case CFileException::badPath:
-        return "%1\nCannot find this file.\n"
-               "Please verify that the correct path and file name are given.";
+        return N_("%1\nCannot find this file.\n"
+                  "Please verify that the correct path and file name are given.");
     case CFileException::accessDenied:
-        return bSaving ? "Unable to write to %1, it is read-only or opened by someone else."
-                       : "Unable to read from %1, it is opened by someone else.";
+        return bSaving ? N_("Unable to write to %1, it is read-only or opened by someone else.")
+                       : N_("Unable to read from %1, it is opened by someone else.");
     case CFileException::diskFull:
-        return "Destination disk drive is full.";
+        return N_("Destination disk drive is full.");
     case CFileException::generic:
     case CFileException::tooManyOpenFiles:
     case CFileException::invalidFile:
     case CFileException::directoryFull:
     case CFileException::badSeek:
     case CFileException::hardIO:
-        return bSaving ? "An unexpected error occurred while writing %1."
-                       : "An unexpected error occurred while reading %1.";
+        return bSaving ? N_("An unexpected error occurred while writing %1.")
+                       : N_("An unexpected error occurred while reading %1.");
     case CFileException::fileTooLarge:
-        return "%1\nThis file is too large to open.";
+        return N_("%1\nThis file is too large to open.");
     default:
         return std::string();
     }
 }
 }  // namespace
+
+std::string CDocument::GetShownTitle() const {
+    return m_strPathName.empty() && m_strTitle == "untitled" ? AfxTr(m_strTitle) : m_strTitle;
+}
 
 void CDocument::ReportSaveLoadException(const std::string& path, CException* pException,
                                         BOOL bSaving, const std::string& defaultPrompt) {
@@ -122,7 +127,7 @@ void CDocument::ReportSaveLoadException(const std::string& path, CException* pEx
         message = FileExceptionMessage(pFileException->m_cause, bSaving);
     if (message.empty())
         message = defaultPrompt;
-    AfxMessageBox(ReplacePath(message, ShownFileName(path)), MB_ICONEXCLAMATION);
+    AfxMessageBox(ReplacePath(AfxTr(message), ShownFileName(path)), MB_ICONEXCLAMATION);
     if (pException)
         pException->SetReported();
 }

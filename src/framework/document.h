@@ -33,6 +33,10 @@ public:
     // Sets the path and makes the title its file name.
     virtual void SetPathName(const std::string& path);
     const std::string& GetTitle() const { return m_strTitle; }
+    // The title as a person reads it: a new document's "untitled" in the
+    // user's language. The title itself stays as it is, since it is data too
+    // (UUENCODE writes it into the "begin" line).
+    std::string GetShownTitle() const;
     virtual void SetTitle(const std::string& title);
     // Lets the file go: the document has no path, so that Save asks for a
     // name, and Save As proposes the title in the folder the file was in.

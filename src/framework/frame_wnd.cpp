@@ -110,7 +110,7 @@ void CFrameWnd::OnUpdateFrameTitle() {
         return;
     std::string strCaption = m_strTitle;
     if (CDocument* pDoc = GetActiveDocument())
-        strCaption += " - " + pDoc->GetTitle();
+        strCaption += " - " + pDoc->GetShownTitle();
     if (strCaption == m_strCaption)
         return;
     m_strCaption = strCaption;

@@ -7,6 +7,7 @@
 #include "framework/document.h"
 #include "framework/print_info.h"
 #include "framework/view.h"
+#include "framework/translation.h"
 
 BOOL AfxPrintDocument(CView* pView, CDC* pPrinterDC, CPrintInfo* pInfo, IPrintProgress* pProgress) {
     if (!pView || !pPrinterDC || !pInfo)
@@ -19,10 +20,10 @@ BOOL AfxPrintDocument(CView* pView, CDC* pPrinterDC, CPrintInfo* pInfo, IPrintPr
 
     std::string docName;
     if (pView->GetDocument())
-        docName = pView->GetDocument()->GetTitle();
+        docName = pView->GetDocument()->GetShownTitle();
     if (pPrinterDC->StartDoc(docName) <= 0) {
         pView->OnEndPrinting(pPrinterDC, pInfo);
-        AfxMessageBox("Could not start print job.", MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(AfxTr("Could not start print job."), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
 

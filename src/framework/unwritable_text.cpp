@@ -2,7 +2,10 @@
 
 #include "framework/afx_ids.h"
 #include "framework/app.h"
+#include "framework/format_text.h"
 #include "framework/text_decoder.h"
+#include "framework/translation.h"
+
 
 char32_t FirstUnwritable(int nEncoding, std::u32string_view text) {
     CTextDecoder& decoder = GetTextDecoder(nEncoding);
@@ -17,6 +20,7 @@ char32_t FirstUnwritable(int nEncoding, std::u32string_view text) {
 }
 
 std::string UnwritableNotice(int nEncoding, char32_t ch) {
-    return Utf8FromCodePoints(std::u32string_view(&ch, 1)) + " cannot be written in " +
-           AfxLoadString(afx::AFX_IDS_ENCODING_NAME + UINT(nEncoding)) + ": typed as ?";
+    return FormatText(AfxTr("%1 cannot be written in %2: typed as ?"),
+                      {Utf8FromCodePoints(std::u32string_view(&ch, 1)),
+                       AfxLoadString(afx::AFX_IDS_ENCODING_NAME + UINT(nEncoding))});
 }

@@ -7,7 +7,10 @@
 
 #include "app/command_line.h"
 #include "app/vellora_app.h"
+#include "framework/message_language.h"
 #include "framework/qt/qt_platform.h"
+#include "framework/format_text.h"
+#include "framework/translation.h"
 
 namespace {
 
@@ -22,9 +25,7 @@ bool HasDisplay(const CCommandLine& cl) {
     return false;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     CCommandLine cl = ParseCommandLine(argc, argv);
     switch (cl.m_action) {
     case CCommandLine::HELP:
@@ -34,18 +35,17 @@ int main(int argc, char** argv) {
         std::fputs(CommandLineVersion().c_str(), stdout);
         return 0;
     case CCommandLine::FAILED:
-        std::fprintf(stderr, "vellora: %s\nTry 'vellora --help'.\n", cl.m_strError.c_str());
+        std::fprintf(stderr, "vellora: %s\n%s\n", cl.m_strError.c_str(), AfxTr("Try 'vellora --help'."));
         return 2;
     case CCommandLine::RUN:
         break;
     }
     if (!HasDisplay(cl)) {
-        std::fputs("vellora: no display; run it on a desktop, or under Xvfb: xvfb-run -a vellora\n",
-                   stderr);
+        std::fprintf(stderr, "vellora: %s\n", AfxTr("no display; run it on a desktop, or under Xvfb: xvfb-run -a vellora"));
         return 1;
     }
     for (const std::string& name : cl.m_ignored)
-        std::fprintf(stderr, "vellora: one document at a time; not opening '%s'\n", name.c_str());
+        std::fprintf(stderr, "vellora: %s\n", FormatText(AfxTr("one document at a time; not opening '%1'"), {name}).c_str());
 
     // Qt reads its own options out of the arguments it is given: it gets the
     // program name and the platform options, never the user's file names.
@@ -60,4 +60,16 @@ int main(int argc, char** argv) {
     theApp.SetStartupFile(cl.m_strFile);
     CQtPlatform platform(qtArgc, qtArgv.data());
     return AfxWinMain(theApp, platform);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The user's language, before the first text is shown; let go before
+    // the catalogue is.
+    CMessageCatalogue catalogue;
+    AfxInstallUserCatalogue(catalogue, "vellora");
+    int nResult = Run(argc, argv);
+    AfxSetCatalogue(nullptr, nullptr);
+    return nResult;
 }

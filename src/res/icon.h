@@ -6,4 +6,4 @@
 #pragma once
 
 inline constexpr const char* ICON_NAME = "vellora";  // the desktop icon name
-inline constexpr int ICON_PNG_SIZES[] = {16, 24, 32, 48, 64, 128};
+inline constexpr int ICON_PNG_SIZES[] = {16, 24, 32, 48, 64, 128, 256};

@@ -1,20 +1,21 @@
 #include "res/toolbar.h"
 
+#include "framework/translation.h"
 #include "res/resource.h"
 
 namespace {
 
 constexpr TOOLBARBUTTON kButtons[] = {
-    {ID_FILE_NEW, 0, "New"},
-    {ID_FILE_OPEN, 1, "Open"},
-    {ID_FILE_SAVE, 2, "Save"},
+    {ID_FILE_NEW, 0, N_("New")},
+    {ID_FILE_OPEN, 1, N_("Open")},
+    {ID_FILE_SAVE, 2, N_("Save")},
     {ID_SEPARATOR, -1, nullptr},
-    {ID_EDIT_CUT, 3, "Cut"},
-    {ID_EDIT_COPY, 4, "Copy"},
-    {ID_EDIT_PASTE, 5, "Paste"},
+    {ID_EDIT_CUT, 3, N_("Cut")},
+    {ID_EDIT_COPY, 4, N_("Copy")},
+    {ID_EDIT_PASTE, 5, N_("Paste")},
     {ID_SEPARATOR, -1, nullptr},
-    {ID_FILE_PRINT, 6, "Print"},
-    {ID_APP_ABOUT, 7, "About"},
+    {ID_FILE_PRINT, 6, N_("Print")},
+    {ID_APP_ABOUT, 7, N_("About")},
 };
 
 // new sheet, open folder, floppy disk, scissors, two sheets, clipboard with

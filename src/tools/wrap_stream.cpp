@@ -4,46 +4,16 @@
 #include <cstdint>
 #include <cstring>
 
+#include "document/kept_bytes.h"
+#include "document/line_breaker.h"
 #include "framework/dbcs.h"
 #include "framework/grapheme_clusters.h"
 #include "framework/utf8_chars.h"
 
 namespace {
-// Longest run of a display line the view measures (LINE_MAX_BYTES): a line
-// never holds a character that starts past it.
-constexpr size_t LINE_MAX = 1024;
-constexpr size_t NONE = size_t(-1);
+constexpr size_t LINE_MAX = LINE_MAX_BYTES;
+constexpr size_t NONE = LINE_NO_BREAK;
 const char kBreak[] = "\r\n";
-
-bool IsKept(BYTE b) { return b >= 0x20 || b == '\t' || b == '\n'; }
-
-// The bytes the load keeps moved to the front; their count. Eight bytes at a
-// time pass at once when none of them is below 0x20.
-size_t FilterInPlace(BYTE* p, size_t n) {
-    constexpr std::uint64_t k20 = 0x2020202020202020ull, kHigh = 0x8080808080808080ull;
-    size_t w = 0, i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t v;
-        std::memcpy(&v, p + i, 8);
-        if (((v - k20) & ~v & kHigh) == 0) {  // no byte below 0x20
-            if (w != i)
-                std::memcpy(p + w, &v, 8);
-            w += 8;
-            continue;
-        }
-        for (size_t k = i; k < i + 8; ++k) {
-            const BYTE b = p[k];
-            p[w] = b;
-            w += IsKept(b);
-        }
-    }
-    for (; i < n; ++i) {
-        const BYTE b = p[i];
-        p[w] = b;
-        w += IsKept(b);
-    }
-    return w;
-}
 
 bool NoHighByte(const BYTE* p) {
     std::uint64_t v;
@@ -73,7 +43,7 @@ void CWrapStream::LineEnd(std::string& out) {
 }
 
 void CWrapStream::Put(BYTE* p, size_t n, std::string& out) {
-    n = FilterInPlace(p, n);
+    n = KeepBytesInPlace(p, n);
     size_t at = 0;
     while (at < n) {
         const BYTE* lf = static_cast<const BYTE*>(std::memchr(p + at, '\n', n - at));
@@ -105,12 +75,8 @@ void CWrapStream::Paragraph(const BYTE* s, size_t n, std::string& out) {
     m_bAfterLf = false;
     const bool tabs = std::memchr(s, '\t', n) != nullptr;
     for (;;) {
-        // A UTF-8 cluster is never wider than its bytes: a line of no more
-        // bytes than fit at once fits too, without TAB.
-        const size_t b = m_bUtf8 ? (!tabs && n <= m_nFitAtOnce ? n : LineBreakUtf8(s, n))
-                         : tabs ? LineBreak(s, n)
-                         : n <= m_nFitAtOnce ? n
-                                             : LineBreakNoTab(s, n);
+        // No character is wider than its bytes, a UTF-8 cluster neither.
+        const size_t b = !tabs && n <= m_nFitAtOnce ? n : LineBreak(s, n, tabs);
         out.append(reinterpret_cast<const char*>(s), b);
         if (b == n)
             return;
@@ -120,48 +86,56 @@ void CWrapStream::Paragraph(const BYTE* s, size_t n, std::string& out) {
     }
 }
 
-// The view's wrap rule over one line, in cells: a character fits when it is
-// the line's first or when the line up to its end stays within the limit;
-// spaces and TABs always fit; no character that starts at or past the
-// 1024-byte mark fits, and the width counts only the bytes in front of the
-// mark. After a space, a TAB or a double-byte character a line may break;
-// a character that does not fit breaks the line at the last such place
-// (a double-byte one, or one with no such place on the line, in front of
-// itself), but never past the character that holds the byte at the mark.
-size_t CWrapStream::LineBreak(const BYTE* t, size_t n) const {
-    const long long limit = m_nLimit;
-    const int tab = m_nTabStop;
-    long long w = 0;
-    size_t p = 0;
-    size_t breakPos = NONE;
-    size_t len = 1;
-    while (p < n) {
-        const BYTE c = t[p];
-        if (c == ' ' || c == '\t') {
-            if (p < LINE_MAX)
-                w += c == ' ' ? 1 : tab - w % tab;
-            breakPos = ++p;
-            continue;
+// The wrap rule (document/line_breaker.h) over one line, in cells; a line
+// without TAB is walked in long steps first.
+size_t CWrapStream::LineBreak(const BYTE* t, size_t n, bool bTabs) const {
+    struct CCells {
+        const CWrapStream& wrap;
+        const BYTE* t;
+        size_t n;
+        bool tabs;
+        long long w = 0;  // the line's width up to the head
+
+        size_t Run(size_t p, size_t, size_t& breakAfter) {
+            if (tabs || wrap.m_bUtf8)  // the long step knows a cell a byte
+                return p;
+            p = wrap.RunNoTab(t, n, p, breakAfter);
+            w = static_cast<long long>(std::min(p, LINE_MAX));  // a cell a byte
+            return p;
         }
-        len = c >= 0x80 && p + 1 < n && Pairs(c, t[p + 1]) ? 2 : 1;
-        const long long cells = p + len <= LINE_MAX ? static_cast<long long>(len) : 1;
-        if (p > 0 && (p >= LINE_MAX || w + cells > limit))
-            break;
-        w += cells;
-        p += len;
-        if (len == 2)
-            breakPos = p;
-    }
-    if (p >= n)
-        return n;
-    return BreakAt(t, n, p, len, breakPos);
+        bool Ends(size_t p) const { return p >= n; }
+        bool Skip(size_t) const { return false; }
+        BYTE At(size_t p) const { return t[p]; }
+        size_t Blank(size_t p, size_t, BYTE c) {
+            if (p < LINE_MAX)
+                w += c == ' ' ? 1 : wrap.m_nTabStop - w % wrap.m_nTabStop;
+            return c == ' ' && wrap.m_bUtf8 ? ClusterAt(t, n, p) : 1;
+        }
+        size_t CharLength(size_t p) const {
+            if (wrap.m_bUtf8)
+                return ClusterAt(t, n, p);
+            return t[p] >= 0x80 && p + 1 < n && wrap.Pairs(t[p], t[p + 1]) ? 2 : 1;
+        }
+        bool Wide(size_t p, size_t len) const { return wrap.m_bUtf8 ? IsWideAt(t, n, p) : len == 2; }
+        // A character that reaches past the mark counts a cell for each of
+        // its bytes in front of it, as the view measures them there: alone.
+        bool Fits(size_t p, size_t len, size_t) {
+            const long long cells = wrap.m_bUtf8 ? (IsWideAt(t, n, p) ? 2 : 1) : static_cast<long long>(len);
+            w += p + len <= LINE_MAX ? cells : static_cast<long long>(LINE_MAX - p);
+            return w <= wrap.m_nLimit;
+        }
+        size_t CharAtMark(size_t) const { return wrap.CharAtMark(t, n); }
+    } line{*this, t, n, bTabs};
+    size_t p = 0;
+    const size_t b = NextLineBreak(line, 0, p);
+    return b == LINE_NO_BREAK ? n : b;
 }
 
-// LineBreak for a line without TAB, where every byte up to the mark is one
-// cell: the walk only needs the character boundaries, eight one-byte
-// characters at a time while they all fit, and the last space is found
-// once at the end.
-size_t CWrapStream::LineBreakNoTab(const BYTE* t, size_t n) const {
+// The walk of a line without TAB over the characters that fit, where every
+// byte up to the mark is one cell: it only needs the character boundaries,
+// eight one-byte characters at a time while they all fit, and the last
+// space is found once at the end.
+size_t CWrapStream::RunNoTab(const BYTE* t, size_t n, size_t from, size_t& breakAfter) const {
     const size_t fit = m_nFitAtOnce;
     // Below the mark a character at p fits when it ends within the width;
     // a width at or past the mark lets every character in front of the mark
@@ -170,8 +144,8 @@ size_t CWrapStream::LineBreakNoTab(const BYTE* t, size_t n) const {
     // Every character that ends before the width's last cell fits, so the
     // walk may begin after the last space in front of that cell: a space is
     // always a character of its own, and no pair ends after it that far.
-    size_t p = 0, pairEnd = NONE, len = 1;
-    if (byWidth && fit >= 2 && n > fit) {
+    size_t p = from, pairEnd = NONE, len = 1;
+    if (from == 0 && byWidth && fit >= 2 && n > fit) {
         if (const void* space = memrchr(t, ' ', fit - 1))
             p = size_t(static_cast<const BYTE*>(space) - t) + 1;
     }
@@ -194,31 +168,31 @@ size_t CWrapStream::LineBreakNoTab(const BYTE* t, size_t n) const {
     }
     if (p >= n)
         return n;
-    size_t breakPos = pairEnd;
+    size_t breakPos = pairEnd != NONE ? pairEnd : breakAfter;
     for (size_t k = p; k > 0 && (breakPos == NONE || k > breakPos); --k) {
         if (t[k - 1] == ' ') {
             breakPos = k;
             break;
         }
     }
-    return BreakAt(t, n, p, len, breakPos);
+    breakAfter = breakPos;
+    return p;
 }
 
-// Where the line breaks when the character of len bytes at p does not fit,
-// the last break opportunity being breakPos (NONE: none on the line).
-size_t CWrapStream::BreakAt(const BYTE* t, size_t n, size_t p, size_t len,
-                            size_t breakPos) const {
-    if (len == 2 || breakPos == NONE)
-        return p;
-    if (breakPos + 1 < LINE_MAX)
-        return breakPos;
-    // The start of the character that holds the byte at the mark.
+// The start of the character that holds the byte at the mark.
+size_t CWrapStream::CharAtMark(const BYTE* t, size_t n) const {
+    if (m_bUtf8) {
+        size_t cap = 0;
+        while (cap < n && cap + ClusterAt(t, n, cap) <= LINE_MAX)
+            cap += ClusterAt(t, n, cap);
+        return cap;
+    }
     size_t cap = 0;
     for (size_t i = 0; i <= LINE_MAX;) {
         cap = i;
         i += i + 1 < n && Pairs(t[i], t[i + 1]) ? 2 : 1;
     }
-    return std::min(breakPos, cap);
+    return cap;
 }
 
 size_t CWrapStream::ClusterAt(const BYTE* t, size_t n, size_t p) {
@@ -235,49 +209,7 @@ size_t CWrapStream::ClusterAt(const BYTE* t, size_t n, size_t p) {
     return cut;
 }
 
-// The rule of LineBreak over clusters: a space with marks on it is one
-// blank; a wide cluster (its first code point East Asian Wide or
-// Fullwidth) is two cells and a break opportunity as a pair is; a cluster
-// that reaches past the mark is cut there at a code point, and the bytes of
-// it in front of the mark count a cell each, as the stray bytes the view
-// measures there.
-size_t CWrapStream::LineBreakUtf8(const BYTE* t, size_t n) const {
-    const long long limit = m_nLimit;
-    const int tab = m_nTabStop;
-    long long w = 0;
-    size_t p = 0;
-    size_t breakPos = NONE;
-    size_t len = 1;
-    bool wide = false;
-    while (p < n) {
-        const BYTE c = t[p];
-        if (c == ' ' || c == '\t') {
-            if (p < LINE_MAX)
-                w += c == ' ' ? 1 : tab - w % tab;
-            p += c == ' ' ? ClusterAt(t, n, p) : 1;
-            breakPos = p;
-            continue;
-        }
-        len = ClusterAt(t, n, p);
-        const int first = Utf8SequenceLength(t, DWORD(p), DWORD(n));
-        wide = first > 1 && IsWideCodePoint(Utf8CodePoint(t + p, first));
-        const long long cells = p + len <= LINE_MAX ? (wide ? 2 : 1) : (long long)(LINE_MAX - p);
-        if (p > 0 && (p >= LINE_MAX || w + cells > limit))
-            break;
-        w += cells;
-        p += len;
-        if (wide)
-            breakPos = p;
-    }
-    if (p >= n)
-        return n;
-    if (wide || breakPos == NONE)
-        return p;
-    if (breakPos + 1 < LINE_MAX)
-        return breakPos;
-    // The start of the character that holds the byte at the mark.
-    size_t cap = 0;
-    while (cap < n && cap + ClusterAt(t, n, cap) <= LINE_MAX)
-        cap += ClusterAt(t, n, cap);
-    return std::min(breakPos, cap);
+bool CWrapStream::IsWideAt(const BYTE* t, size_t n, size_t p) {
+    const int first = Utf8SequenceLength(t, DWORD(p), DWORD(n));
+    return first > 1 && IsWideCodePoint(Utf8CodePoint(t + p, first));
 }

@@ -1,10 +1,10 @@
 // The wrap of `vellora-tool wrap` as one pass over a stream: the bytes the
 // editor's load keeps, laid out in lines of a cell font (every byte one cell,
 // a pair two; under UTF-8 a wide cluster two and any other cluster or stray
-// byte one; a TAB to the next tab stop) at a width by the wrap rule of the view, every
-// soft break made hard as Insert CR/LF makes it (the soft break one line
-// break, the first LF of every run of line breaks doubled) and every line
-// break written as CR LF, as Save writes it.
+// byte one; a TAB to the next tab stop) at a width by the view's wrap rule
+// (document/line_breaker.h), every soft break made hard as Insert CR/LF makes
+// it (the soft break one line break, the first LF of every run of line
+// breaks doubled) and every line break written as CR LF, as Save writes it.
 //
 // The result is byte for byte what the editor gives for the same text after
 // File Open, Insert CR/LF and Save in a window of that many cells with Wrap
@@ -35,14 +35,18 @@ private:
     void Paragraph(const BYTE* s, size_t n, std::string& out);
     // The offset, from the line start, of the soft break the rule puts into
     // the line that starts at t[0] of the n bytes left in the paragraph, or
-    // n when the rest fits.
-    size_t LineBreak(const BYTE* t, size_t n) const;
-    size_t LineBreakNoTab(const BYTE* t, size_t n) const;
-    size_t BreakAt(const BYTE* t, size_t n, size_t p, size_t len, size_t breakPos) const;
-    // LineBreak under UTF-8: grapheme clusters as the view's wrap takes them.
-    size_t LineBreakUtf8(const BYTE* t, size_t n) const;
-    // The cluster at t[p], cut at the 1024-byte mark at a code point.
+    // n when the rest fits; bTabs: the paragraph holds a TAB.
+    size_t LineBreak(const BYTE* t, size_t n, bool bTabs) const;
+    // The head after the characters from `from` that fit on a line without
+    // TAB, breakAfter moved past the break opportunities among them.
+    size_t RunNoTab(const BYTE* t, size_t n, size_t from, size_t& breakAfter) const;
+    // The start of the character that holds the byte at the 1024-byte mark
+    // of the line at t[0].
+    size_t CharAtMark(const BYTE* t, size_t n) const;
+    // Under UTF-8: the cluster at t[p] of the line at t[0], cut at the mark
+    // at a code point, and whether it is a wide one.
     static size_t ClusterAt(const BYTE* t, size_t n, size_t p);
+    static bool IsWideAt(const BYTE* t, size_t n, size_t p);
     void LineEnd(std::string& out);
     // b1 b2 are one character under the encoding (IsDoubleBytePair).
     bool Pairs(BYTE b1, BYTE b2) const { return m_pair[size_t(b1) * 256 + b2]; }

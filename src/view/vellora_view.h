@@ -14,8 +14,8 @@
 //   view_scroll.cpp        scroll ranges, ScrollCaretIntoView, WidestLineKey,
 //                          KnowsWidestLine, OnHScroll, OnVScroll, MoveScrollPos,
 //                          GetTopLine, ScrollLines, MoveTopLine, OnMouseWheel
-//   view_update.cpp        OnUpdate, RefreshAfterEdit, OnSize, OnInitialUpdate,
-//                          PreCreateWindow
+//   view_update.cpp        OnUpdate, RefreshAfterEdit, RefreshWholeText, OnSize,
+//                          OnInitialUpdate, PreCreateWindow
 //   view_keyboard.cpp      OnChar, OnKeyDown, MoveCaret
 //   view_mouse.cpp         button press, move and release
 //   view_clipboard.cpp     Cut, Copy, Paste, Select All, the primary selection
@@ -27,14 +27,15 @@
 //   view_find_commands.cpp      Find, Find Next/Previous, Replace, Replace All
 // view_text.h (holding the text, line starts) and view_geometry.h (line
 // height, top line, x origin, lines in the window) are shared by them;
-// client_wrap.h is the re-wrap the tool commands run after a whole-text
-// change; run_measure.h the wrap's long step over a run of characters that
+// client_wrap.h is the re-wrap at the client width that the commands run
+// after a whole-text change; run_measure.h the wrap's long step over a run of characters that
 // fit, measured from byte masks. The text changes themselves are the document's edit operations;
 // the codecs and file names are in ../tools.
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "document/line_breaker.h"
 #include "document/vellora_doc.h"
 #include "framework/dc.h"
 #include "framework/font.h"
@@ -44,9 +45,6 @@
 constexpr WORD LINE_DRAW = 1;      // draw the text
 constexpr WORD LINE_INVERT = 2;    // invert the selected part
 constexpr WORD LINE_EOL_CELL = 4;  // one space cell after the line's last byte
-
-// Longest run of a display line that is measured and drawn.
-constexpr DWORD LINE_MAX_BYTES = 1024;
 
 class CVelloraView : public CView {
 public:
@@ -154,6 +152,12 @@ public:
     // (they move up).
     enum class EditRefresh : WORD { Inserted = 1, Deleted = 2 };
     void RefreshAfterEdit(EditRefresh nKind, DWORD dwLines);
+    // The refresh after a change of the whole text or of its layout, which
+    // sends no hint that says what moved (a whole-text pass, Replace All, a
+    // new font, tab stop or wrap mode): the scroll range again (when the
+    // lines may have changed), the caret scrolled into view, the whole
+    // window painted again and the caret placed.
+    void RefreshWholeText(BOOL bLinesChanged = TRUE);
     void OnSize(UINT nType, int cx, int cy) override;
     void OnInitialUpdate() override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

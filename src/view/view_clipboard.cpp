@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "document/kept_bytes.h"
 #include "document/rtf_to_text.h"
 #include "framework/clipboard.h"
 #include "framework/messages.h"
@@ -74,7 +75,7 @@ bool HasSelectedBytes(const CVelloraView* pView) {
 // made before the removal, so that InsertText finds its room and cannot
 // fail once the selected bytes are gone. FALSE when the room cannot be had.
 bool MakeRoomToPaste(CVelloraDoc* pDoc, DWORD dwSelected, const char* lpszText) {
-    return pDoc->AddCapacity(CVelloraDoc::CountKeptBytes(lpszText), dwSelected);
+    return pDoc->AddCapacity(CountKeptBytes(lpszText), dwSelected);
 }
 
 // Replaces the selected bytes by the clipboard's text, or by its Rich Text

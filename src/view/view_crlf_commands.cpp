@@ -11,11 +11,7 @@ void CVelloraView::OnInsertCrlf() {
     // The lines are now fixed as they were shown; with wrap mode off the
     // layout leaves them so.
     m_bWrap = 0;
-
-    UpdateVScrollRange();
-    ScrollCaretIntoView();
-    InvalidateRect(nullptr, TRUE);
-    PlaceCaret();
+    RefreshWholeText();
 }
 
 void CVelloraView::OnDeleteCrlf() {
@@ -26,8 +22,5 @@ void CVelloraView::OnDeleteCrlf() {
 
     // The refresh runs whatever the re-wrap reports: the text changed anyway.
     WrapAllToClient(this);
-    UpdateVScrollRange();
-    ScrollCaretIntoView();
-    InvalidateRect(nullptr, TRUE);
-    PlaceCaret();
+    RefreshWholeText();
 }

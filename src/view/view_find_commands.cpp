@@ -230,8 +230,5 @@ void CVelloraView::ReplaceAllMatches() {
 
     if (m_bWrap)
         WrapAllToClient(this);
-    UpdateVScrollRange();
-    ScrollCaretIntoView();
-    InvalidateRect(nullptr, TRUE);
-    PlaceCaret();
+    RefreshWholeText();
 }

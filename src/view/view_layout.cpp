@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 
+#include "document/line_breaker.h"
 #include "document/soft_break_pass.h"
 #include "framework/byte_set.h"
 #include "framework/dbcs.h"
@@ -129,6 +130,10 @@ void CVelloraView::SeekLineStart(const BYTE* lpText, DWORD& dwPos, DWORD& dwLine
 // ---------------------------------------------------------------------------
 // The wrap layout.
 //
+// Where a line breaks is the rule of document/line_breaker.h, which the
+// companion's wrap walks too; this pass supplies the device's advances and
+// a fast walk over the characters that fit (Scan).
+//
 // The soft breaks are taken out and put in through the document's
 // CSoftBreakPass, which keeps the text, its counters, the caret and the
 // anchor in step and moves each byte a bounded number of times over a whole
@@ -210,7 +215,7 @@ private:
     // tabs included; stops in front of the first byte that needs a step of
     // the plain walk (LF, CR, the end of the text, the 1024-byte mark, a
     // character that does not fit). Returns the new head.
-    DWORD Scan(DWORD p, DWORD lineStart, bool& breakSeen, DWORD& breakPos);
+    DWORD Scan(DWORD p, DWORD lineStart, size_t& breakAfter);
     // The paragraph from p (its first byte) stands as it is, by the bound
     // of PassFittingParagraphs; dwNext is then the next paragraph's start.
     bool FitsAsItStands(DWORD p, DWORD& dwNext) const;
@@ -483,7 +488,7 @@ DWORD CWrapPass::OldBreakInCluster(DWORD pos) const {
 
 bool CWrapPass::PairsAcrossOldBreak(DWORD pos) const {
     if (m_nEncoding == ENC_UTF8)
-        return false;  // ClusterAcrossOldBreak
+        return false;  // OldBreakInCluster
     DWORD q = pos + 1;
     if (q >= Length() || At(q) != CH_CR)
         return false;
@@ -642,7 +647,7 @@ std::int64_t CWrapPass::Width(DWORD q, DWORD p) {
 // its end stays within the limit; spaces and tabs always do. A byte in front
 // of a CR is left to the plain walk, which knows whether it pairs across the
 // break.
-DWORD CWrapPass::Scan(DWORD p, DWORD lineStart, bool& breakSeen, DWORD& breakPos) {
+DWORD CWrapPass::Scan(DWORD p, DWORD lineStart, size_t& breakAfter) {
     if (!m_bFast || p >= lineStart + LINE_MAX_BYTES || p < m_text.Placed())
         return p;
     std::int64_t w = m_dwMeasured == p ? m_nMeasured : Width(p, p);
@@ -726,10 +731,8 @@ DWORD CWrapPass::Scan(DWORD p, DWORD lineStart, bool& breakSeen, DWORD& breakPos
         w += a;
         ++k;
     }
-    if (lastBreak != NONE) {
-        breakSeen = true;
-        breakPos = p + lastBreak;
-    }
+    if (lastBreak != NONE)
+        breakAfter = size_t(p) + lastBreak;
     p += k;
     m_dwMeasured = p;
     m_nMeasured = w;
@@ -744,8 +747,6 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
         return FALSE;
 
     DWORD lineStart = p;
-    bool breakSeen = false;
-    DWORD breakPos = 0;
     DWORD lastRemoved = NONE;
     bool changed = false;
     bool touched = false;  // a break was removed or made
@@ -760,77 +761,75 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
             changed = true;
         lastRemoved = at;
     };
+    // The text as the line-breaking rule walks it: the old soft breaks are
+    // taken out as the walk meets them, the widths are the device's.
+    struct CLine {
+        CWrapPass& pass;
+        decltype(RemoveOld)& removeOld;
+        bool wrap;
+
+        size_t Run(size_t p, size_t lineStart, size_t& breakAfter) {
+            return pass.Scan(DWORD(p), DWORD(lineStart), breakAfter);
+        }
+        bool Ends(size_t p) const { return p >= pass.Length() || pass.At(DWORD(p)) == CH_LF; }
+        bool Skip(size_t p) {
+            if (pass.At(DWORD(p)) == CH_CR) {
+                removeOld(DWORD(p));
+                return true;
+            }
+            // Under UTF-8 an old soft break inside the cluster at p goes
+            // first, so that none stays inside a character.
+            const DWORD at = pass.OldBreakInCluster(DWORD(p));
+            if (at == NONE)
+                return false;
+            removeOld(at);
+            return true;
+        }
+        BYTE At(size_t p) const { return pass.At(DWORD(p)); }
+        size_t Blank(size_t p, size_t, BYTE c) const {
+            return c == ' ' && pass.m_nEncoding == ENC_UTF8 ? pass.CharLength(DWORD(p)) : 1;
+        }
+        bool Wide(size_t p, size_t len) const { return pass.IsWide(DWORD(p), DWORD(len)); }
+        size_t CharLength(size_t p) {
+            // Pairings shift when an edit puts a byte in front of others, so
+            // a byte may now pair across an old soft break: the break goes
+            // first, so that none stays inside a character.
+            if (pass.PairsAcrossOldBreak(DWORD(p))) {
+                do
+                    removeOld(DWORD(p) + 1);
+                while (pass.At(DWORD(p) + 1) == CH_CR);
+            }
+            return pass.CharLength(DWORD(p));
+        }
+        bool Fits(size_t p, size_t len, size_t lineStart) {
+            return !wrap || lineStart >= p ||
+                   Saturate16(pass.Width(DWORD(p + len), DWORD(p))) <= pass.m_cxWidth;
+        }
+        size_t CharAtMark(size_t lineStart) const {
+            DWORD cap = DWORD(lineStart) + LINE_MAX_BYTES + 1;
+            return cap - pass.PrevCharLength(cap);
+        }
+    } line{*this, RemoveOld, wrap};
 
     for (;;) {
-        p = Scan(p, lineStart, breakSeen, breakPos);
-        if (p >= Length())
+        size_t head = p;
+        const size_t b = NextLineBreak(line, lineStart, head);
+        p = DWORD(head);
+        if (b == LINE_NO_BREAK)
             break;
-        BYTE c = At(p);
-        if (c == CH_LF)
-            break;
-        if (c == CH_CR) {
-            RemoveOld(p);
-            continue;
-        }
-        for (DWORD at; (at = OldBreakInCluster(p)) != NONE;)
-            RemoveOld(at);
-        if (c == ' ' || c == '\t') {
-            // A space that carries marks is one cluster with them: the
-            // break opportunity is behind the whole of it.
-            p += c == ' ' && m_nEncoding == ENC_UTF8 ? CharLength(p) : 1;
-            breakSeen = true;
-            breakPos = p;
-            continue;
-        }
-        // Pairings shift when an edit puts a byte in front of others, so a
-        // byte may now pair across an old soft break: the break goes first,
-        // so that none stays inside a character.
-        if (PairsAcrossOldBreak(p)) {
-            do
-                RemoveOld(p + 1);
-            while (At(p + 1) == CH_CR);
-        }
-        DWORD len = CharLength(p);
-        const bool wide = IsWide(p, len);
-        bool fits = true;
-        if (p >= lineStart + LINE_MAX_BYTES)
-            fits = false;
-        else if (wrap && lineStart < p && Saturate16(Width(p + len, p)) > m_cxWidth)
-            fits = false;
-        if (fits) {
-            p += len;
-            if (wide) {
-                breakSeen = true;
-                breakPos = p;
-            }
-            continue;
-        }
         if (!m_text.Room()) {
             m_bFailed = true;
             dwPos = Length();
             return touched ? TRUE : FALSE;
         }
-        DWORD b;
-        if (wide || !breakSeen) {
-            b = p;
-        } else if (breakPos + 1 < lineStart + LINE_MAX_BYTES) {
-            // The cap is lineStart + 1023 or + 1024: only a break past the
-            // 1024-byte mark can reach it.
-            b = breakPos;
-        } else {
-            DWORD cap = lineStart + LINE_MAX_BYTES + 1;
-            cap -= PrevCharLength(cap);
-            b = std::min(breakPos, cap);
-        }
         if (b == lastRemoved)
             lastRemoved = NONE;
         else
             changed = true;
-        m_text.InsertBreak(b);
+        m_text.InsertBreak(DWORD(b));
         touched = true;
-        breakSeen = false;
-        lineStart = b + 1;
-        p = b + 1;
+        lineStart = DWORD(b) + 1;
+        p = lineStart;
         ResetWidth(lineStart);
     }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "framework/print_info.h"
+#include "view/client_wrap.h"
 #include "view/vellora_view.h"
 #include "view/view_geometry.h"
 #include "view/view_text.h"
@@ -94,18 +95,6 @@ void CVelloraView::OnEndPrinting(CDC*, CPrintInfo*) {
             m_bHasFont = 0;
     }
     UpdateTabWidth();
-    BOOL bChanged;
-    {
-        CClientDC dc(this);
-        OnPrepareDC(&dc, nullptr);
-        CRect rc;
-        GetClientRect(&rc);
-        bChanged = WrapAll(&dc, Saturate16(rc.Width()));
-    }
-    if (bChanged) {
-        UpdateVScrollRange();
-        ScrollCaretIntoView();
-        InvalidateRect(nullptr, TRUE);
-        PlaceCaret();
-    }
+    if (WrapAllToClient(this))
+        RefreshWholeText();
 }

@@ -7,6 +7,7 @@
 #include "framework/app_host.h"
 #include "framework/common_dialogs.h"
 #include "framework/dbcs.h"
+#include "view/client_wrap.h"
 #include "view/tab_stop_dlg.h"
 #include "view/vellora_view.h"
 #include "view/view_text.h"
@@ -45,16 +46,6 @@ const FontEncoding g_fontEncodingTable[FONT_ENCODING_COUNT] = {
 };
 
 namespace {
-// Lays the whole text out again for the client width; TRUE when any soft
-// break changed.
-BOOL WrapToWindow(CVelloraView* pView) {
-    CClientDC dc(pView);
-    pView->OnPrepareDC(&dc);
-    CRect rc;
-    pView->GetClientRect(&rc);
-    return pView->WrapAll(&dc, Saturate16(rc.Width()));
-}
-
 // The face name as stored, without reading past the field.
 std::string_view FaceName(const LOGFONT& lf) {
     return std::string_view(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
@@ -100,11 +91,8 @@ void CVelloraView::OnOptionsFont() {
         }
     }
 
-    WrapToWindow(this);
-    UpdateVScrollRange();
-    ScrollCaretIntoView();
-    InvalidateRect(nullptr, TRUE);
-    PlaceCaret();
+    WrapAllToClient(this);
+    RefreshWholeText();
 }
 
 void CVelloraView::OnOptionsTabStop() {
@@ -115,21 +103,13 @@ void CVelloraView::OnOptionsTabStop() {
     m_nTabStop = dlg.m_nTabStop;
     UpdateTabWidth();
 
-    if (WrapToWindow(this))
-        UpdateVScrollRange();
-    ScrollCaretIntoView();
-    InvalidateRect(nullptr, TRUE);
-    PlaceCaret();
+    RefreshWholeText(WrapAllToClient(this));
 }
 
 void CVelloraView::OnOptionsWrap() {
     m_bWrap = m_bWrap == 1 ? 0 : 1;
-    if (!WrapToWindow(this))
-        return;
-    UpdateVScrollRange();
-    ScrollCaretIntoView();
-    InvalidateRect(nullptr, TRUE);
-    PlaceCaret();
+    if (WrapAllToClient(this))
+        RefreshWholeText();
 }
 
 void CVelloraView::OnUpdateOptionsWrap(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bWrap == 1 ? 1 : 0); }

@@ -1,6 +1,7 @@
 // The document's change hints, the repaint after an edit, size changes and
 // the view's first update.
 #include "document/hints.h"
+#include "view/client_wrap.h"
 #include "view/vellora_view.h"
 #include "view/view_geometry.h"
 #include "view/view_text.h"
@@ -106,17 +107,19 @@ void CVelloraView::RefreshAfterEdit(EditRefresh nKind, DWORD dwLines) {
     }
 }
 
+void CVelloraView::RefreshWholeText(BOOL bLinesChanged) {
+    if (bLinesChanged)
+        UpdateVScrollRange();
+    ScrollCaretIntoView();
+    InvalidateRect(nullptr, TRUE);
+    PlaceCaret();
+}
+
 void CVelloraView::OnSize(UINT nType, int cx, int cy) {
     CView::OnSize(nType, cx, cy);
     if (m_nTabWidth <= 0)
         UpdateTabWidth();
-    {
-        CClientDC dc(this);
-        OnPrepareDC(&dc, nullptr);
-        CRect rc;
-        GetClientRect(&rc);
-        WrapAll(&dc, Saturate16(rc.Width()));
-    }
+    WrapAllToClient(this);
     UpdateVScrollRange();
     ScrollCaretIntoView();
     PlaceCaret();

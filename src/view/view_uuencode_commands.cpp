@@ -127,8 +127,5 @@ void CVelloraView::InsertBlockAtCaret(HGLOBAL hBlock, DWORD dwLength) {
     pDoc->SetModifiedFlag();
 
     WrapAllToClient(this);
-    UpdateVScrollRange();
-    ScrollCaretIntoView();
-    InvalidateRect(nullptr, TRUE);
-    PlaceCaret();
+    RefreshWholeText();
 }

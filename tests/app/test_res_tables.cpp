@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/app_host.h"
+#include "framework/translation.h"
 #include "res/dialogs.h"
 #include "res/doc_template.h"
 #include "res/resource.h"
@@ -47,7 +48,7 @@ TEST(ResStatusBar, FivePanesWithTheirTextsThenTheEncoding) {
     } expected[] = {{59137, "CAP"}, {59138, "NUM"}, {59139, "SCRL"}, {3, "00000000"}, {4, "Proprietary"}};
     for (size_t i = 0; i < std::size(expected); i++) {
         EXPECT_EQ(panes[i + 1], expected[i].nNumber);
-        EXPECT_STREQ(LoadResString(panes[i + 1]), expected[i].text);
+        EXPECT_EQ(AfxTr(LoadResString(panes[i + 1])), std::string(expected[i].text));
     }
 }
 

@@ -263,7 +263,7 @@ TEST_F(BufferTest, InsertTextKeepsTheSameBytesAsTheFilterRuleForLongTexts) {
             const char c = char(control ? std::uniform_int_distribution<int>(1, 0x1F)(rng)
                                         : std::uniform_int_distribution<int>(0x20, 0xFF)(rng));
             text += c;
-            if (CVelloraDoc::IsKeptByte(BYTE(c)))
+            if (BYTE(c) >= 0x20 || c == '\t' || c == '\n')
                 want += c;
             lines += c == '\n';
         }

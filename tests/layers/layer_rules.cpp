@@ -19,7 +19,7 @@ const std::map<std::string, std::set<std::string>>& AllowedBelow() {
         {"tools", {"document", "res", "framework"}},
         {"view", {"tools", "document", "res", "framework"}},
         {"app", {"view", "tools", "document", "res", "framework"}},
-        {"cli", {"view", "tools", "document", "res", "framework"}},
+        {"cli", {"tools", "document", "res", "framework"}},
         {"main", {"app", "view", "tools", "document", "res", "framework", "framework/qt"}},
     };
     return allowed;

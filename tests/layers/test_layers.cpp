@@ -129,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArrowCase{"toolsReadTheView", "tools/crlf_walk.cpp", "#include \"view/vellora_view.h\"",
                   "tools may not include view"},
         ArrowCase{"viewReadsTheApp", "view/v.cpp", "#include \"app/main_frame.h\"", "view may not include app"},
+        ArrowCase{"cliReadsTheView", "cli/cmd_wrap.cpp", "#include \"view/vellora_view.h\"",
+                  "cli may not include view"},
         ArrowCase{"cliReadsQtBackend", "cli/main.cpp", "#include \"framework/qt/qt_platform.h\"",
                   "cli may not include framework/qt"},
         ArrowCase{"qtHeaderOutsideTheBackend", "view/v.h", "#include <QString>", "only framework/qt may include Qt"},

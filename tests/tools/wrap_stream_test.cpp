@@ -161,11 +161,14 @@ TEST(WrapStream, GivesTheEditorsBytesForRandomTexts) {
     }
 }
 
-// Hand-worked lines of the rule, at 10 columns, tab 4, Big5.
+// Hand-worked lines of the rule, at 10 columns (unless a row says), tab 4,
+// Big5. The stream and the view share the line breaker, so these rows, not
+// the comparison above, are what hold that breaker to the rule.
 TEST(WrapStream, HandWorkedCases) {
     struct Case {
         const char* name;
         std::string in, out;
+        int columns = 10;
     } cases[] = {
         {"fitsWhole", "abc def", "abc def"},
         {"breaksAfterTheLastSpace", "aaaa bbbb cccc", "aaaa bbbb \r\ncccc"},
@@ -173,19 +176,29 @@ TEST(WrapStream, HandWorkedCases) {
         {"aWordWithoutSpaceIsCut", "abcdefghijkl", "abcdefghij\r\nkl"},
         {"firstLfOfARunDoubled", "a\n\n\nb\n", "a\r\n\r\n\r\n\r\nb\r\n\r\n"},
         {"leadingLfDoubled", "\nx", "\r\n\r\nx"},
-        {"crAndControlsDropped", "a\r\x01\n\r\nb", "a\r\n\r\n\r\nb"},
+        {"crAndControlsDropped", "a\r\x01\x1F\n\r\nb\x7F", "a\r\n\r\n\r\nb\x7F"},
         {"breaksAfterATab", "ab\tcdefghi", "ab\t\r\ncdefghi"},
         {"pairNotSplit", "abcdefghi\xA4\xA4z", "abcdefghi\r\n\xA4\xA4z"},
         {"breakAfterAPair", "abcd\xA4\xA4" "efghij", "abcd\xA4\xA4\r\nefghij"},
+        // A pair that does not fit goes to the next line whole, even with a
+        // space earlier on the line; so it does after a TAB.
+        {"pairBreaksInFrontOfItself", "ab cdefgh\xA4\xA4x", "ab cdefgh\r\n\xA4\xA4x"},
+        {"pairAfterATabBreaksInFrontOfItself", "a\tb cdef\xA4\xA4", "a\tb cdef\r\n\xA4\xA4"},
+        // Without a width, only the 1024-byte mark breaks: spaces run past
+        // it, and the break stands at the mark, not after the last space.
+        {"spacesPastTheMarkBreakAtIt", std::string(1020, 'a') + std::string(10, ' ') + "b",
+         std::string(1020, 'a') + "    \r\n      b", 32767},
+        {"aWordAtTheMarkBreaksAfterTheSpace", std::string(1022, 'a') + " " + std::string(10, 'b'),
+         std::string(1022, 'a') + " \r\n" + std::string(10, 'b'), 32767},
     };
     for (const Case& c : cases) {
-        CWrapStream wrap(ENC_BIG5, 10, 4);
+        CWrapStream wrap(ENC_BIG5, c.columns, 4);
         std::string out;
         std::string in = c.in;
         wrap.Put(reinterpret_cast<BYTE*>(in.data()), in.size(), out);
         wrap.Finish(out);
         EXPECT_EQ(out, c.out) << c.name;
-        EXPECT_EQ(EditorWrap(c.in, ENC_BIG5, 10, 4), c.out) << c.name << " (editor)";
+        EXPECT_EQ(EditorWrap(c.in, ENC_BIG5, c.columns, 4), c.out) << c.name << " (editor)";
     }
 }
 }  // namespace

@@ -13,12 +13,14 @@
 #include "framework/qt/qt_dialog_host.h"
 #include "framework/qt/qt_font.h"
 #include "framework/qt/qt_modal.h"
+#include "framework/qt/qt_translation.h"
+#include "framework/translation.h"
 
 namespace {
 
 // Shown as "All Files (*.*)"; the pattern in the last brackets, "*", is the
 // one that lists every file (on Linux "*.*" would skip names without a dot).
-const char* const ALL_FILES_FILTER = "All Files (*.*) (*)";
+const char* const ALL_FILES_FILTER = N_("All Files (*.*)");
 
 }  // namespace
 
@@ -31,7 +33,7 @@ BOOL CQtDialogHost::ChooseFont(CHOOSEFONT* pcf) {
     initial.setPointSizeF(LogFontPointSize(start));
 
     QFontDialog dialog(initial, QtDialogOwner());
-    dialog.setWindowTitle(QStringLiteral("Font"));
+    dialog.setWindowTitle(QtTr(N_("Font")));
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     dialog.setCurrentFont(initial);
     if (RunModal(dialog) != QDialog::Accepted)
@@ -49,7 +51,7 @@ BOOL CQtDialogHost::DoPromptFileName(std::string& fileName, const std::string& t
     QFileDialog dialog(QtDialogOwner(), QString::fromStdString(title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilter(QString::fromLatin1(ALL_FILES_FILTER));
+    dialog.setNameFilter(QtTr(ALL_FILES_FILTER) + QStringLiteral(" (*)"));
     dialog.setAcceptMode(bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(bOpen && (dwFlags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                               : QFileDialog::AnyFile);
@@ -74,7 +76,7 @@ BOOL CQtDialogHost::DoPrintDialog(CPrintInfo* pInfo) {
     if (!pInfo || !m_pPrinter)
         return FALSE;
     QPrintDialog dialog(m_pPrinter, QtDialogOwner());
-    dialog.setWindowTitle(QStringLiteral("Print"));
+    dialog.setWindowTitle(QtTr(N_("Print")));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);

@@ -12,6 +12,7 @@
 #include "framework/qt/qt_resources.h"
 #include "framework/afx_ids.h"
 #include "framework/resources.h"
+#include "framework/qt/qt_translation.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr int PANE_MARGIN = 6;
 QString ToolTipOf(UINT nID) {
     for (const TOOLBARBUTTON& b : AfxGetResources().toolbar)
         if (b.nID == nID && b.pszTip)
-            return QString::fromUtf8(b.pszTip);
+            return QtTr(b.pszTip);
     std::string prompt = AfxLoadString(nID);
     return QString::fromStdString(prompt.substr(0, prompt.find('\n')));
 }

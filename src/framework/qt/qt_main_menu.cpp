@@ -12,6 +12,7 @@
 #include "framework/qt/qt_resources.h"
 #include "framework/afx_ids.h"
 #include "framework/resources.h"
+#include "framework/qt/qt_translation.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ BOOL CQtMainWindow::Load(UINT nIDResource) {
     for (const MENUENTRY& popup : res.menu) {
         if (popup.kind != MENU_POPUP)
             continue;
-        QMenu* pMenu = menuBar()->addMenu(QString::fromUtf8(popup.pszText));
+        QMenu* pMenu = menuBar()->addMenu(QtTr(popup.pszText));
         AddMenuItems(pMenu, popup.items);
     }
 
@@ -85,10 +86,10 @@ void CQtMainWindow::AddMenuItems(QMenu* pMenu, std::span<const MENUENTRY> items)
     for (const MENUENTRY& item : items) {
         switch (item.kind) {
         case MENU_SEPARATOR: pMenu->addSeparator(); break;
-        case MENU_POPUP: AddMenuItems(pMenu->addMenu(QString::fromUtf8(item.pszText)), item.items); break;
+        case MENU_POPUP: AddMenuItems(pMenu->addMenu(QtTr(item.pszText)), item.items); break;
         case MENU_ITEM: {
             // The text after "\t" shows at the right as the key name.
-            QAction* pAction = pMenu->addAction(QString::fromUtf8(item.pszText));
+            QAction* pAction = pMenu->addAction(QtTr(item.pszText));
             pAction->setData(item.nID);
             pAction->setEnabled(!item.bGrayed);
             UINT nID = item.nID;

@@ -11,6 +11,7 @@
 #include "framework/key_state.h"
 #include "framework/timer.h"
 #include "framework/qt/qt_frame_host.h"
+#include "framework/qt/qt_translation.h"
 
 namespace {
 // Qt's application object comes before everything of the backend.
@@ -33,6 +34,7 @@ CQtPlatform::CQtPlatform(int& argc, char** argv)
     AfxSetHost(&m_appHost);
     AfxSetTimerHost(&m_timers);
     AfxResetKeyState();
+    InstallQtTranslations();
     qApp->installEventFilter(this);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { m_bIdlePending = true; });
 }
@@ -48,6 +50,7 @@ CQtPlatform::~CQtPlatform() {
     AfxSetPrimarySelection(nullptr);
     AfxSetFontFactory(nullptr);
     AfxResetKeyState();
+    InstallQtTranslations();
 }
 
 std::unique_ptr<IFrameHost> CQtPlatform::CreateFrameHost(CFrameWnd* pFrame) {

@@ -12,6 +12,8 @@
 #include "framework/print_info.h"
 #include "framework/view.h"
 #include "framework/wheel.h"
+#include "framework/qt/qt_translation.h"
+#include "framework/translation.h"
 
 namespace {
 constexpr int PAGE_GAP = 12;  // logical pixels around and between the pages
@@ -63,7 +65,7 @@ private:
 CQtPrintPreview::CQtPrintPreview(QPrinter* pPrinter, CView* pView, int nPages, QWidget* pParent)
     : QDialog(pParent), m_pPrinter(pPrinter), m_dc(pPrinter), m_job(pView, &m_dc),
       m_nShown(nPages == 2 ? 2 : 1) {
-    setWindowTitle(QStringLiteral("Print Preview"));
+    setWindowTitle(QtTr(N_("Print Preview")));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -74,18 +76,18 @@ CQtPrintPreview::CQtPrintPreview(QPrinter* pPrinter, CView* pView, int nPages, Q
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    m_pPrint = add("printAction", QStringLiteral("&Print..."), [this] {
+    m_pPrint = add("printAction", QtTr(N_("&Print...")), [this] {
         m_bPrintChosen = true;
         accept();
     });
-    m_pNext = add("nextPageAction", QStringLiteral("&Next Page"), [this] { ShowPage(m_nFirst + UINT(m_nShown)); });
-    m_pPrev = add("prevPageAction", QStringLiteral("Pre&v Page"),
+    m_pNext = add("nextPageAction", QtTr(N_("&Next Page")), [this] { ShowPage(m_nFirst + UINT(m_nShown)); });
+    m_pPrev = add("prevPageAction", QtTr(N_("Pre&v Page")),
                   [this] { ShowPage(m_nFirst > UINT(m_nShown) ? m_nFirst - UINT(m_nShown) : 1); });
     m_pTwoPage = add("twoPageAction", QString(), [this] {
         m_bPageCountChosen = true;
         SetShownPages(m_nShown == 1 ? 2 : 1);
     });
-    m_pClose = add("closeAction", QStringLiteral("&Close"), [this] { reject(); });
+    m_pClose = add("closeAction", QtTr(N_("&Close")), [this] { reject(); });
     bar->addSeparator();
     m_pPageLabel = new QLabel(bar);
     m_pPageLabel->setObjectName(QStringLiteral("pageLabel"));
@@ -216,7 +218,7 @@ void CQtPrintPreview::UpdateActions() {
     const UINT nLast = std::min<UINT>(m_nFirst + UINT(m_nShown) - 1, std::max<UINT>(nCount, 1));
     m_pNext->setEnabled(m_bStarted && nLast < nCount);
     m_pPrev->setEnabled(m_bStarted && m_nFirst > 1);
-    m_pTwoPage->setText(m_nShown == 1 ? QStringLiteral("&Two Page") : QStringLiteral("&One Page"));
-    m_pPageLabel->setText(nLast > m_nFirst ? QStringLiteral("Pages %1-%2 of %3").arg(m_nFirst).arg(nLast).arg(nCount)
-                                           : QStringLiteral("Page %1 of %2").arg(m_nFirst).arg(nCount));
+    m_pTwoPage->setText(m_nShown == 1 ? QtTr(N_("&Two Page")) : QtTr(N_("&One Page")));
+    m_pPageLabel->setText(nLast > m_nFirst ? QtTr(N_("Pages %1-%2 of %3")).arg(m_nFirst).arg(nLast).arg(nCount)
+                                           : QtTr(N_("Page %1 of %2")).arg(m_nFirst).arg(nCount));
 }

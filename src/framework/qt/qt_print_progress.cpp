@@ -4,6 +4,8 @@
 
 #include "framework/qt/qt_modal.h"
 #include "framework/print_info.h"
+#include "framework/qt/qt_translation.h"
+#include "framework/translation.h"
 
 namespace {
 QProgressDialog* g_pActive = nullptr;
@@ -20,9 +22,9 @@ void CQtPrintProgress::Start(const std::string& docName, UINT nFirst, UINT nLast
     m_nFirst = nFirst;
     m_nLast = nLast;
     m_pDialog = std::make_unique<QProgressDialog>(m_pOwner);
-    m_pDialog->setWindowTitle(QStringLiteral("Printing"));
+    m_pDialog->setWindowTitle(QtTr(N_("Printing")));
     m_pDialog->setWindowModality(Qt::ApplicationModal);
-    m_pDialog->setCancelButtonText(QStringLiteral("Cancel"));
+    m_pDialog->setCancelButtonText(QtTr(N_("Cancel")));
     m_pDialog->setAutoClose(false);
     m_pDialog->setAutoReset(false);
     m_pDialog->setMinimumDuration(0);
@@ -38,7 +40,7 @@ void CQtPrintProgress::Start(const std::string& docName, UINT nFirst, UINT nLast
 void CQtPrintProgress::SetPage(UINT nPage) {
     if (!m_pDialog)
         return;
-    m_pDialog->setLabelText(QStringLiteral("Printing %1\nPage %2").arg(m_strDoc).arg(nPage));
+    m_pDialog->setLabelText(QtTr(N_("Printing %1\nPage %2")).arg(m_strDoc).arg(nPage));
     if (m_pDialog->maximum() > 0)
         m_pDialog->setValue(int(nPage - m_nFirst));
     QCoreApplication::processEvents();

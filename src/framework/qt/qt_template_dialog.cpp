@@ -9,6 +9,8 @@
 #include "framework/app_host.h"
 #include "framework/dialog.h"
 #include "framework/qt/qt_resources.h"
+#include "framework/qt/qt_translation.h"
+#include "framework/translation.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ CQtTemplateDialog::CQtTemplateDialog(const DIALOGTEMPLATE& t, CDialog* pDlg, QWi
                   ((t.dwStyle & DLGS_SYSMENU) ? Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                                               : Qt::WindowFlags())),
       m_pDlg(pDlg) {
-    setWindowTitle(QString::fromUtf8(t.pszCaption ? t.pszCaption : ""));
+    setWindowTitle(QtTr(t.pszCaption));
     // The template's face where the system has it, else a sans-serif face
     // of the same size; dialog units follow the font actually used.
     QFont font(QString::fromUtf8(t.pszFontFace ? t.pszFontFace : ""), t.nPointSize > 0 ? t.nPointSize : 8);
@@ -50,7 +52,9 @@ CQtTemplateDialog::CQtTemplateDialog(const DIALOGTEMPLATE& t, CDialog* pDlg, QWi
     m_nBaseX = std::max(1, (fm.horizontalAdvance(alphabet) / 26 + 1) / 2);
     m_nBaseY = std::max(1, fm.height());
 
-    for (const DLGCONTROL& c : t.controls) {
+    for (const DLGCONTROL& tc : t.controls) {
+        DLGCONTROL c = tc;
+        c.pszText = AfxTr(c.pszText);
         QWidget* w = nullptr;
         switch (c.kind) {
         case DLGCTL_STATIC: {

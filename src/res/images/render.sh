@@ -15,6 +15,6 @@ for svg in toolbar/*.svg; do
     done
 done
 rsvg-convert -w 16 -h 16 icon/vellora-16.svg -o png/icon/vellora-16.png
-for px in 24 32 48 64 128; do
+for px in 24 32 48 64 128 256; do
     rsvg-convert -w $px -h $px icon/vellora.svg -o "png/icon/vellora-$px.png"
 done
