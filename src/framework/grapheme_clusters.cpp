@@ -162,6 +162,17 @@ DWORD Utf8ClusterLength(const BYTE* text, DWORD i, DWORD n) {
     return AskIcu(text, i, n);
 }
 
+DWORD Utf8CutCluster(const BYTE* cluster, DWORD len, DWORD room) {
+    DWORD cut = 0;
+    while (cut < len) {
+        const DWORD step = DWORD(Utf8CharLength(cluster, cut, len));
+        if (cut > 0 && cut + step > room)
+            break;
+        cut += step;
+    }
+    return cut;
+}
+
 namespace {
 // TRUE when a cluster surely starts at text[s] (lo < s < end, s a code
 // point start): the code points on either side are plain, or one side is a

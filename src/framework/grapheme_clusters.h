@@ -19,6 +19,11 @@ bool IsWideCodePoint(char32_t c);
 // cluster longer than a few thousand code points is cut at a code point.
 DWORD Utf8ClusterLength(const BYTE* text, DWORD i, DWORD n);
 
+// How much of the cluster of len bytes at cluster[0..) stands in front of a
+// limit room bytes on: whole code points, at least the first (the line's
+// 1024-byte mark cuts a cluster as it cuts a word).
+DWORD Utf8CutCluster(const BYTE* cluster, DWORD len, DWORD room);
+
 // Start of the cluster that ends at text[i], for lo < i both cluster
 // starts (lo typically a display line's start); lo when i <= lo.
 DWORD Utf8PrevClusterStart(const BYTE* text, DWORD lo, DWORD i);

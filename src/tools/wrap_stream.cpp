@@ -199,14 +199,7 @@ size_t CWrapStream::ClusterAt(const BYTE* t, size_t n, size_t p) {
     const size_t len = Utf8ClusterLength(t, DWORD(p), DWORD(n));
     if (p >= LINE_MAX || p + len <= LINE_MAX)
         return len;
-    size_t cut = 0;
-    while (cut < len) {
-        const size_t step = size_t(Utf8CharLength(t, DWORD(p + cut), DWORD(n)));
-        if (cut > 0 && p + cut + step > LINE_MAX)
-            break;
-        cut += step;
-    }
-    return cut;
+    return Utf8CutCluster(t + p, DWORD(len), DWORD(LINE_MAX - p));
 }
 
 bool CWrapStream::IsWideAt(const BYTE* t, size_t n, size_t p) {

@@ -412,16 +412,9 @@ DWORD CWrapPass::CharLength(DWORD pos) const {
         const DWORD mark = m_dwLineStart + LINE_MAX_BYTES;
         if (pos + len <= mark || pos >= mark)
             return len;
-        DWORD cut = 0;
-        BYTE buf[4];
-        while (cut < len) {
-            const DWORD n = Gather(pos + cut, buf, 4, false);
-            const DWORD step = DWORD(Utf8CharLength(buf, 0, n));
-            if (cut > 0 && pos + cut + step > mark)
-                break;
-            cut += step;
-        }
-        return cut;
+        BYTE buf[LINE_MAX_BYTES + 4];  // enough to reach past the mark
+        const DWORD n = Gather(pos, buf, std::min<DWORD>(len, mark - pos + 4), false);
+        return Utf8CutCluster(buf, n, mark - pos);
     }
     return IsDoubleBytePair(m_nEncoding, At(pos), At(pos + 1)) ? 2 : 1;
 }
