@@ -1,6 +1,7 @@
 // Where characters begin and end under the document encoding, and the
 // encoding commands.
 #include <algorithm>
+#include <array>
 
 #include "document/hints.h"
 #include "document/vellora_doc.h"
@@ -85,12 +86,16 @@ DWORD CVelloraDoc::CaretStopAtOrAfter(DWORD dwPos, DWORD* pdwBreaks) const {
     const BYTE* p = text.get();
     if (!p || p[dwPos - 1] == '\n')
         return dwPos;
+    // Two ASCII bytes other than CR are always two clusters.
+    if (p[dwPos - 1] < 0x80 && p[dwPos] < 0x80 && p[dwPos - 1] != '\r' && p[dwPos] != '\r')
+        return dwPos;
     // The clusters around dwPos in the text without its soft breaks, which
-    // the next wrap takes out where a cluster goes on across them: up to
-    // WINDOW bytes each side, the paragraph's start a boundary.
-    constexpr DWORD WINDOW = 64;
-    BYTE buf[2 * WINDOW];
-    DWORD after[WINDOW];  // the offset behind each byte from dwPos on
+    // the next wrap takes out where a cluster goes on across them: up to a
+    // display line's worth of bytes each side, the paragraph's start a
+    // boundary.
+    constexpr DWORD WINDOW = 1024;
+    std::array<BYTE, 2 * WINDOW> buf;
+    std::array<DWORD, WINDOW> after;  // the offset behind each byte from dwPos on
     DWORD k0 = 0;
     for (DWORD i = dwPos; i > 0 && k0 < WINDOW && p[i - 1] != '\n'; --i)
         if (p[i - 1] != '\r')
@@ -113,13 +118,13 @@ DWORD CVelloraDoc::CaretStopAtOrAfter(DWORD dwPos, DWORD* pdwBreaks) const {
     for (DWORD back = 1; back <= 3 && back <= k0; ++back) {
         if ((buf[k0 - back] & 0xC0) == 0x80)
             continue;
-        const int len = Utf8SequenceLength(buf, k0 - back, n);
+        const int len = Utf8SequenceLength(buf.data(), k0 - back, n);
         if (DWORD(len) > back)
             cpEnd = k0 - back + DWORD(len);
         break;
     }
-    const DWORD start = Utf8PrevClusterStart(buf, 0, cpEnd);
-    const DWORD end = start + Utf8ClusterLength(buf, start, n);
+    const DWORD start = Utf8PrevClusterStart(buf.data(), 0, cpEnd);
+    const DWORD end = start + Utf8ClusterLength(buf.data(), start, n);
     if (end <= k0)
         return dwPos;
     const DWORD dwStop = after[end - k0 - 1];

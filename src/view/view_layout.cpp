@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <unordered_map>
 
 #include "document/line_breaker.h"
 #include "document/soft_break_pass.h"
@@ -211,6 +212,9 @@ private:
     // standing at p.
     std::int64_t Width(DWORD q, DWORD p);
     std::int64_t WidthUtf8(DWORD q, DWORD p);
+    // Under UTF-8: the advance of the cluster of len bytes at pch, kept for
+    // the pass.
+    int ClusterAdvance(const BYTE* pch, DWORD len);
     // Walks the characters from the head p that fit on the line, spaces and
     // tabs included; stops in front of the first byte that needs a step of
     // the plain walk (LF, CR, the end of the text, the 1024-byte mark, a
@@ -280,6 +284,8 @@ private:
     // lead byte (rows made when a lead is first met).
     int m_advance[256];
     std::unique_ptr<int[]> m_pairAdvance[256];
+    // UTF-8 clusters of two to seven bytes: the bytes and the length packed.
+    std::unordered_map<std::uint64_t, int> m_clusterAdvance;
 };
 
 bool CWrapPass::Begin() {
@@ -585,11 +591,53 @@ std::int64_t CWrapPass::WidthUtf8(DWORD q, DWORD p) {
     // one) measures the line from its start each time.
     if (m_nEncoding != ENC_UTF8 || m_pDC->GetEncoding() != ENC_UTF8)
         return measure(m_dwLineStart, q, 0);
+    // Otherwise cluster by cluster, as the device splits a run, each
+    // cluster's advance measured once a pass.
+    auto clusters = [&](DWORD from, DWORD to, std::int64_t w) {
+        const DWORD n = Gather(from, buf, to - from, false);
+        for (DWORD i = 0; i < n;) {
+            if (buf[i] == '\t') {
+                w += TabAdvance(int(w), m_nTabWidth);
+                ++i;
+                continue;
+            }
+            DWORD j = i;
+            while (j < n && buf[j] != '\t')
+                ++j;
+            for (DWORD k = i; k < j;) {
+                const DWORD len = Utf8ClusterLength(buf, k, j);
+                w += ClusterAdvance(buf + k, len);
+                k += len;
+            }
+            i = j;
+        }
+        return w;
+    };
     if (m_dwMeasured < p) {
-        m_nMeasured = measure(m_dwMeasured, p, m_nMeasured);
+        m_nMeasured = clusters(m_dwMeasured, p, m_nMeasured);
         m_dwMeasured = p;
     }
-    return p < q ? measure(p, q, m_nMeasured) : m_nMeasured;
+    return p < q ? clusters(p, q, m_nMeasured) : m_nMeasured;
+}
+
+int CWrapPass::ClusterAdvance(const BYTE* pch, DWORD len) {
+    if (len == 1)
+        return Advance1(pch[0]);
+    if (len > 7)
+        return m_pDC->GetTextExtent(pch, int(len)).cx;
+    std::uint64_t key = std::uint64_t(len) << 56;
+    for (DWORD k = 0; k < len; ++k)
+        key |= std::uint64_t(pch[k]) << (8 * k);
+    auto it = m_clusterAdvance.find(key);
+    if (it != m_clusterAdvance.end())
+        return it->second;
+    const int a = m_pDC->GetTextExtent(pch, int(len)).cx;
+    try {
+        m_clusterAdvance.emplace(key, a);
+    } catch (const std::bad_alloc&) {
+        // Without memory nothing is kept: the cluster is measured again.
+    }
+    return a;
 }
 
 std::int64_t CWrapPass::Width(DWORD q, DWORD p) {
