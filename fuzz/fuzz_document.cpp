@@ -86,39 +86,6 @@ void CheckBoundaries(const CVelloraDoc& doc, const std::string& text) {
     }
 }
 
-// Where an edit leaves the caret under UTF-8: at pos, or when the edit
-// joined the text on its two sides into one cluster, at that cluster's end;
-// the clusters are those of the paragraph without its soft breaks.
-DWORD CaretStop(const std::string& text, DWORD pos, int nEncoding) {
-    if (nEncoding != ENC_UTF8 || pos == 0 || pos >= text.size() || text[pos - 1] == '\n')
-        return pos;
-    DWORD from = pos;
-    while (from > 0 && text[from - 1] != '\n')
-        --from;
-    std::string hard;
-    std::vector<DWORD> at;  // the offset in text behind each byte of hard
-    DWORD hPos = 0;
-    for (DWORD i = from; i < text.size() && text[i] != '\n'; ++i) {
-        if (i < pos)
-            hPos += text[i] != '\r';
-        if (text[i] == '\r')
-            continue;
-        hard += text[i];
-        at.push_back(i + 1);
-    }
-    const BYTE* h = reinterpret_cast<const BYTE*>(hard.data());
-    if (hPos == 0)
-        return pos;  // the paragraph's start
-    for (DWORD b = 0; b < hard.size();) {
-        b += DWORD(DbcsUnitLength(nEncoding, h, b, DWORD(hard.size())));
-        if (b == hPos)
-            return pos;
-        if (b > hPos)
-            return at[b - 1];
-    }
-    return pos;
-}
-
 void Expect(const CHintLog& log, const std::vector<LPARAM>& hints, const char* op) {
     FUZZ_CHECK(log.hints == hints, std::string(op) + ": hints in their order");
 }
@@ -168,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     break;
                 }
                 m.text.insert(m.caret, count, char(ch));
-                m.caret = CaretStop(m.text, m.caret + count, doc.m_nEncoding);
+                m.caret = FuzzCaretStop(m.text, m.caret + count, doc.m_nEncoding);
                 m.modified = true;
                 if (ch == '\n')
                     Expect(log, {HINT_INSERTED, HINT_CARET_ADVANCED, HINT_REWRAP_AT, HINT_REWRAP_AT}, name);
@@ -189,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const DWORD lo = pos < m.caret ? pos : m.caret;
                 const DWORD hi = pos < m.caret ? m.caret : pos;
                 m.text.erase(lo, hi - lo);
-                m.caret = CaretStop(m.text, lo, doc.m_nEncoding);
+                m.caret = FuzzCaretStop(m.text, lo, doc.m_nEncoding);
                 m.modified = true;
                 Expect(log, {HINT_DELETED, HINT_REWRAP_AT}, name);
                 break;
@@ -217,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 const std::string kept = FuzzKeptBytes(plain);
                 m.text.insert(m.caret, kept);
-                m.caret = CaretStop(m.text, m.caret + DWORD(kept.size()), doc.m_nEncoding);
+                m.caret = FuzzCaretStop(m.text, m.caret + DWORD(kept.size()), doc.m_nEncoding);
                 m.modified = true;
                 const bool lines = kept.find('\n') != std::string::npos;
                 Expect(log, {HINT_INSERTED, HINT_CARET_ADVANCED, lines ? HINT_REWRAP_ALL : HINT_REWRAP_AT},
@@ -309,9 +276,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 for (int i = 0; i < 3; ++i) {
                     m.text.insert(m.caret, 1, char(lead));
-                    m.caret = CaretStop(m.text, m.caret + 1, doc.m_nEncoding);
+                    m.caret = FuzzCaretStop(m.text, m.caret + 1, doc.m_nEncoding);
                     m.text.insert(m.caret, 1, char(trail));
-                    m.caret = CaretStop(m.text, m.caret + 1, doc.m_nEncoding);
+                    m.caret = FuzzCaretStop(m.text, m.caret + 1, doc.m_nEncoding);
                 }
                 m.modified = true;
                 break;
