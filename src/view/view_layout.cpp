@@ -242,6 +242,7 @@ private:
         m_dwLineStart = lineStart;
         m_dwMeasured = lineStart;
         m_nMeasured = 0;
+        m_dwLastFrom = m_dwLastTo = NONE;
     }
 
     CVelloraView* m_pView;
@@ -286,6 +287,12 @@ private:
     std::unique_ptr<int[]> m_pairAdvance[256];
     // UTF-8 clusters of two to seven bytes: the bytes and the length packed.
     std::unordered_map<std::uint64_t, int> m_clusterAdvance;
+    // ClusterAt's last answer (NONE: none since the text last moved).
+    mutable DWORD m_dwClusterPos = NONE;
+    mutable DWORD m_dwClusterLen = 0;
+    // WidthUtf8's last character: [from, to) ends the line at width w.
+    DWORD m_dwLastFrom = NONE, m_dwLastTo = NONE;
+    std::int64_t m_nLastWidth = 0;
 };
 
 bool CWrapPass::Begin() {
@@ -448,10 +455,16 @@ DWORD CWrapPass::Gather(DWORD pos, BYTE* buf, DWORD n, bool bSkipBreaks) const {
 }
 
 DWORD CWrapPass::ClusterAt(DWORD pos) const {
+    // The walk asks for the same cluster several times (the old breaks in
+    // it, its length, its width): the last answer is kept until the text
+    // moves.
+    if (pos == m_dwClusterPos)
+        return m_dwClusterLen;
+    m_dwClusterPos = pos;
     if (pos >= m_text.Placed()) {
         DWORD avail;
         const BYTE* s = m_text.RestAt(pos, avail);
-        return Utf8ClusterLength(s, 0, avail);
+        return m_dwClusterLen = Utf8ClusterLength(s, 0, avail);
     }
     // Bytes the pass has moved: a copy, made longer until the cluster ends
     // inside it.
@@ -460,7 +473,7 @@ DWORD CWrapPass::ClusterAt(DWORD pos) const {
         const DWORD n = Gather(pos, buf, want, false);
         const DWORD len = Utf8ClusterLength(buf, 0, n);
         if (len < n || n < want || want == sizeof buf)
-            return len;
+            return m_dwClusterLen = len;
     }
 }
 
@@ -613,11 +626,19 @@ std::int64_t CWrapPass::WidthUtf8(DWORD q, DWORD p) {
         }
         return w;
     };
+    // The head has moved over the character measured last: its width is
+    // the one kept.
     if (m_dwMeasured < p) {
-        m_nMeasured = clusters(m_dwMeasured, p, m_nMeasured);
+        m_nMeasured = m_dwMeasured == m_dwLastFrom && p == m_dwLastTo ? m_nLastWidth
+                                                                      : clusters(m_dwMeasured, p, m_nMeasured);
         m_dwMeasured = p;
     }
-    return p < q ? clusters(p, q, m_nMeasured) : m_nMeasured;
+    if (p >= q)
+        return m_nMeasured;
+    m_nLastWidth = clusters(p, q, m_nMeasured);
+    m_dwLastFrom = p;
+    m_dwLastTo = q;
+    return m_nLastWidth;
 }
 
 int CWrapPass::ClusterAdvance(const BYTE* pch, DWORD len) {
@@ -797,6 +818,7 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
     // again by now is gone for good.
     auto RemoveOld = [&](DWORD at) {
         m_text.RemoveBreak(at);
+        m_dwClusterPos = NONE;
         touched = true;
         if (lastRemoved != NONE)
             changed = true;
@@ -868,6 +890,7 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
         else
             changed = true;
         m_text.InsertBreak(DWORD(b));
+        m_dwClusterPos = NONE;
         touched = true;
         lineStart = DWORD(b) + 1;
         p = lineStart;
