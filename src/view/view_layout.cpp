@@ -222,7 +222,7 @@ private:
     DWORD Scan(DWORD p, DWORD lineStart, size_t& breakAfter);
     // The paragraph from p (its first byte) stands as it is, by the bound
     // of PassFittingParagraphs; dwNext is then the next paragraph's start.
-    bool FitsAsItStands(DWORD p, DWORD& dwNext) const;
+    bool FitsAsItStands(DWORD p, DWORD& dwNext);
     int Advance1(BYTE b) {
         int a = m_advance[b];
         return a != ADVANCE_UNKNOWN ? a : Measure1(b);
@@ -258,7 +258,9 @@ private:
     // running width is the one LineOut measures.
     bool m_bFast = false;
     // Which paragraphs Paragraph may pass without walking them.
-    enum class CPassFitting { NONE, UNLIMITED, BOUNDED };
+    // UTF8_SUM: a paragraph without TAB or CR, shorter than the mark, whose
+    // clusters' advances add up to the width at most.
+    enum class CPassFitting { NONE, UNLIMITED, BOUNDED, UTF8_SUM };
     CPassFitting m_passFitting = CPassFitting::NONE;
     // For BOUNDED: the device's bounds of the advances per byte, those of
     // the bytes below 0x20 raised past any width.
@@ -318,6 +320,8 @@ bool CWrapPass::Begin() {
 void CWrapPass::PassFittingParagraphs(bool bMeasure) {
     if (m_nLimit == INT64_MAX) {
         m_passFitting = CPassFitting::UNLIMITED;  // only the 1024-byte mark breaks a line
+    } else if (m_nEncoding == ENC_UTF8 && m_pDC->GetEncoding() == ENC_UTF8) {
+        m_passFitting = CPassFitting::UTF8_SUM;
     } else if (bMeasure && m_bFast) {
         m_pDC->GetByteAdvanceBounds(m_bound);
         for (int b = 0; b < 0x20; ++b)
@@ -372,12 +376,32 @@ DWORD FirstControlByte(const BYTE* s, DWORD n) {
 // bounds, and so does the head of each of its lines: when that fits and the
 // paragraph ends before the 1024-byte mark, the walk would put no break in
 // it and take none out.
-bool CWrapPass::FitsAsItStands(DWORD p, DWORD& dwNext) const {
+bool CWrapPass::FitsAsItStands(DWORD p, DWORD& dwNext) {
     if (m_passFitting == CPassFitting::NONE || p < m_text.Placed())
         return false;
     DWORD avail;
     const BYTE* s = m_text.RestAt(p, avail);
     const DWORD n = std::min(avail, LINE_MAX_BYTES - 1);
+    if (m_passFitting == CPassFitting::UTF8_SUM) {
+        // The width of the whole paragraph, cluster by cluster as the device
+        // splits it: no prefix of it is wider.
+        const BYTE* lf = static_cast<const BYTE*>(std::memchr(s, CH_LF, n));
+        const DWORD len = lf ? DWORD(lf - s) : n;
+        if (!lf && len != avail)  // reaches the mark
+            return false;
+        std::int64_t w = 0;
+        for (DWORD i = 0; i < len;) {
+            if (s[i] < 0x20)  // a TAB or an old soft break: walked
+                return false;
+            const DWORD k = Utf8ClusterLength(s, i, len);
+            w += ClusterAdvance(s + i, k);
+            if (w > m_nLimit)
+                return false;
+            i += k;
+        }
+        dwNext = p + len + (lf ? 1 : 0);
+        return true;
+    }
     if (m_passFitting == CPassFitting::BOUNDED) {
         // Plain bytes up to the LF or the end of the text: the length alone
         // bounds the width.
