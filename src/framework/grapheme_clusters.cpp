@@ -145,6 +145,8 @@ DWORD AskIcu(const BYTE* text, DWORD i, DWORD n) {
 
 bool IsWideCodePoint(char32_t c) { return (Props(c) & WIDE) != 0; }
 
+bool IsPlainCodePoint(char32_t c) { return (Props(c) & PLAIN) != 0; }
+
 DWORD Utf8ClusterLength(const BYTE* text, DWORD i, DWORD n) {
     if (i >= n)
         return 1;  // past the run: as the document's rule answers there

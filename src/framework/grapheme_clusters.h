@@ -14,6 +14,10 @@
 // forms, most emoji.
 bool IsWideCodePoint(char32_t c);
 
+// TRUE for a code point whose Grapheme_Cluster_Break class is Other,
+// Control, LV or LVT: between two of them a cluster always ends.
+bool IsPlainCodePoint(char32_t c);
+
 // Length in bytes of the cluster that starts at text[i] of a run of n bytes
 // (i itself a cluster start; 1 when i >= n, as for the text's last byte). A
 // cluster longer than a few thousand code points is cut at a code point.

@@ -97,8 +97,10 @@ size_t CWrapStream::LineBreak(const BYTE* t, size_t n, bool bTabs) const {
         long long w = 0;  // the line's width up to the head
 
         size_t Run(size_t p, size_t, size_t& breakAfter) {
-            if (tabs || wrap.m_bUtf8)  // the long step knows a cell a byte
+            if (tabs)
                 return p;
+            if (wrap.m_bUtf8)
+                return wrap.RunUtf8(t, n, p, w, breakAfter);
             p = wrap.RunNoTab(t, n, p, breakAfter);
             w = static_cast<long long>(std::min(p, LINE_MAX));  // a cell a byte
             return p;
@@ -205,4 +207,52 @@ size_t CWrapStream::ClusterAt(const BYTE* t, size_t n, size_t p) {
 bool CWrapStream::IsWideAt(const BYTE* t, size_t n, size_t p) {
     const int first = Utf8SequenceLength(t, DWORD(p), DWORD(n));
     return first > 1 && IsWideCodePoint(Utf8CodePoint(t + p, first));
+}
+
+namespace {
+// The code point at t[p] (a stray byte as itself, length 1) and its length;
+// -1 past the end.
+long CodePointOf(const BYTE* t, size_t n, size_t p, int* pLen) {
+    if (p >= n) {
+        *pLen = 0;
+        return -1;
+    }
+    const int len = Utf8SequenceLength(t, DWORD(p), DWORD(n));
+    *pLen = len > 0 ? len : 1;
+    return len > 0 ? long(Utf8CodePoint(t + p, len)) : 0x80000000L | t[p];
+}
+
+// A cluster surely ends in front of this code point (or stray byte, or the
+// end): one that joins nothing to what is before it.
+bool StartsFresh(long c) {
+    return c < 0x80 || (c & 0x80000000L) || IsPlainCodePoint(char32_t(c));  // -1: the end
+}
+}  // namespace
+
+size_t CWrapStream::RunUtf8(const BYTE* t, size_t n, size_t from, long long& w, size_t& breakAfter) const {
+    size_t p = from;
+    int len;
+    long c = CodePointOf(t, n, p, &len);
+    // The character at p is a cluster of its own when it and the one after
+    // it start fresh; a space with marks on it is left to the rule.
+    bool fresh = StartsFresh(c);
+    while (p < n && fresh) {
+        int nextLen;
+        const long next = CodePointOf(t, n, p + size_t(len), &nextLen);
+        fresh = StartsFresh(next);
+        if (!fresh || p + size_t(len) > LINE_MAX)
+            break;
+        const bool stray = (c & 0x80000000L) != 0;
+        const bool wide = !stray && len > 1 && IsWideCodePoint(char32_t(c));
+        const long long cells = wide ? 2 : 1;
+        if (c != ' ' && p > 0 && w + cells > m_nLimit)
+            break;  // does not fit: the rule decides
+        w += cells;
+        p += size_t(len);
+        if (c == ' ' || wide)
+            breakAfter = p;
+        c = next;
+        len = nextLen;
+    }
+    return p;
 }
