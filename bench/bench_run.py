@@ -339,6 +339,12 @@ class Runner:
                          lambda p: [tool, "wrap", "--columns", "72", "--encoding", "big5", p],
                          lambda p: ["fold", "-s", "-w", "72", p], "mail", ".txt", 0.7,
                          layout, layout_text)
+        # The same mail in UTF-8: clusters and wide characters through ICU.
+        self.command_row("wrap_utf8", "`vellora-tool wrap --columns 72 --encoding utf8`, the mail in UTF-8",
+                         "`fold -s -w 72`",
+                         lambda p: [tool, "wrap", "--columns", "72", "--encoding", "utf8", p],
+                         lambda p: ["fold", "-s", "-w", "72", p], "mail-utf8", ".txt", 1.0,
+                         layout, layout_text)
         self.command_row("unwrap", "`vellora-tool unwrap --encoding big5`, whole file", None,
                          lambda p: [tool, "unwrap", "--encoding", "big5", p], None, "mail", ".txt",
                          None, layout, layout_text)
@@ -361,6 +367,7 @@ class Runner:
             return
         families = [
             ("WrapAll/wrap_on", "WrapAll, wrap on, fresh text (as on open)", "mail"),
+            ("WrapAll/wrap_on_utf8", "WrapAll, wrap on, the same mail in UTF-8", "mail-utf8"),
             ("WrapAll/wrap_off", "WrapAll, wrap off (1024-byte limit only)", "mail"),
             ("WrapAll/rewrap", "WrapAll to a new width over wrapped text", "mail"),
             ("WrapParagraph/one_paragraph", "WrapParagraph over one paragraph of the whole size", "mail"),
@@ -503,6 +510,9 @@ class Runner:
             self.results[pattern] = got
             if pattern == "^Keystroke/":
                 self.keystroke_rows(got)
+                self.utf8_rows(got, "Keystroke/vellora_utf8/", "Keystroke/vellora/",
+                               [("end", "keystroke at the end, the mail in UTF-8"),
+                                ("middle", "keystroke in the middle, the mail in UTF-8")])
                 continue
             if pattern == "^OpenBig/":
                 self.big_open_row(got)
@@ -539,6 +549,12 @@ class Runner:
                            fmt_mib(got.get(peer, {}).get("counters", {}).get("peak_over_before")))
             else:
                 growth = step = None
+            if pattern == "^Open/":
+                self.utf8_rows(got, "Open/vellora_utf8", "Open/vellora",
+                               [("", "open with Wrap on, the mail in UTF-8")])
+            elif pattern == "^Paint/":
+                self.utf8_rows(got, "Paint/vellora_utf8", "Paint/vellora",
+                               [("", "one full paint, the CJK text in UTF-8")])
             self.rows.append({"what": title, "ours": fmt_time(t), "peer": peer_title,
                               "peer_time": fmt_time(p), "ratio": fmt_ratio(ratio), "goal": goal,
                               "met": verdict(met, self.a.smoke),
@@ -650,6 +666,17 @@ class Runner:
             "note": "%s more than without the sleep (%+.2f ms off the sleep); windows %s and %s" % (
                 fmt_time(added), (added * 1e3 - got["calibrate_ms"]) if added else float("nan"),
                 got.get("window_vellora"), got.get("window_qplaintextedit"))})
+
+    def utf8_rows(self, got, ours, big5, places):
+        """The same text in UTF-8 against Big5: at most 1.5 times."""
+        for where, title in places:
+            t = got.get(ours + where, {}).get("median")
+            b = got.get(big5 + where, {}).get("median")
+            ratio = t / b if t and b else None
+            self.rows.append({"what": title, "ours": fmt_time(t), "peer": "the same in Big5",
+                              "peer_time": fmt_time(b), "ratio": fmt_ratio(ratio), "goal": "ratio <= 1.5",
+                              "met": verdict(ratio is not None and ratio <= 1.5, self.a.smoke),
+                              "growth": "", "note": ""})
 
     def keystroke_rows(self, got):
         for where in ("start", "middle", "end"):

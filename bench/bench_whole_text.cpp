@@ -90,6 +90,17 @@ const std::vector<BYTE>& Mail(const InputSize& size) {
     return it->second;
 }
 
+// The same mail in UTF-8 (scripts/bench_inputs.py: each Big5 character as
+// itself, the bytes Big5 does not read kept as they are).
+const std::vector<BYTE>& Utf8Mail(const InputSize& size) {
+    static std::map<std::string, std::vector<BYTE>> cache;
+    const std::string name = InputName("mail-utf8", size, ".txt");
+    auto it = cache.find(name);
+    if (it == cache.end())
+        it = cache.emplace(name, ReadInput(name)).first;
+    return it->second;
+}
+
 // The mail as wrapped at WRAP_WIDTH: the text a re-wrap or Insert CR/LF
 // finds in a wrapped document.
 const std::vector<BYTE>& WrappedMail(const InputSize& size) {
@@ -388,6 +399,16 @@ void RegisterAll() {
             RunPass(st, [size]() -> const std::vector<BYTE>& { return Mail(size); }, [](Harness& h) {
                 h.view.m_bWrap = 1;
                 h.WrapAll(WRAP_WIDTH);
+            });
+        }));
+        // Side by side with wrap_on: the same mail in UTF-8, whose clusters
+        // and wide characters the wrap finds through ICU.
+        WholeText(benchmark::RegisterBenchmark(("WrapAll/wrap_on_utf8/" + s).c_str(), [size](benchmark::State& st) {
+            RunPass(st, [size]() -> const std::vector<BYTE>& { return Utf8Mail(size); }, [](Harness& h) {
+                h.doc.m_nEncoding = ENC_UTF8;
+                h.view.m_bWrap = 1;
+                h.WrapAll(WRAP_WIDTH);
+                h.doc.m_nEncoding = ENC_BIG5;
             });
         }));
         WholeText(benchmark::RegisterBenchmark(("WrapAll/wrap_off/" + s).c_str(), [size](benchmark::State& st) {

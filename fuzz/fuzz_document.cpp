@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     break;
                 }
                 m.text.insert(m.caret, count, char(ch));
-                m.caret += count;
+                m.caret = FuzzCaretStop(m.text, m.caret + count, doc.m_nEncoding);
                 m.modified = true;
                 if (ch == '\n')
                     Expect(log, {HINT_INSERTED, HINT_CARET_ADVANCED, HINT_REWRAP_AT, HINT_REWRAP_AT}, name);
@@ -156,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const DWORD lo = pos < m.caret ? pos : m.caret;
                 const DWORD hi = pos < m.caret ? m.caret : pos;
                 m.text.erase(lo, hi - lo);
-                m.caret = lo;
+                m.caret = FuzzCaretStop(m.text, lo, doc.m_nEncoding);
                 m.modified = true;
                 Expect(log, {HINT_DELETED, HINT_REWRAP_AT}, name);
                 break;
@@ -184,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 const std::string kept = FuzzKeptBytes(plain);
                 m.text.insert(m.caret, kept);
-                m.caret += DWORD(kept.size());
+                m.caret = FuzzCaretStop(m.text, m.caret + DWORD(kept.size()), doc.m_nEncoding);
                 m.modified = true;
                 const bool lines = kept.find('\n') != std::string::npos;
                 Expect(log, {HINT_INSERTED, HINT_CARET_ADVANCED, lines ? HINT_REWRAP_ALL : HINT_REWRAP_AT},
@@ -276,8 +276,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 for (int i = 0; i < 3; ++i) {
                     m.text.insert(m.caret, 1, char(lead));
-                    m.text.insert(m.caret + 1, 1, char(trail));
-                    m.caret += 2;
+                    m.caret = FuzzCaretStop(m.text, m.caret + 1, doc.m_nEncoding);
+                    m.text.insert(m.caret, 1, char(trail));
+                    m.caret = FuzzCaretStop(m.text, m.caret + 1, doc.m_nEncoding);
                 }
                 m.modified = true;
                 break;

@@ -59,7 +59,8 @@ void CheckPaste(const char* rtf, int nEncoding, const std::string& text, long fa
         return;
     }
     FUZZ_CHECK(FuzzTextOf(doc) == "before\n" + pasted + "after", "pasted text");
-    FUZZ_CHECK(doc.m_dwCaret == 7 + pasted.size(), "caret behind the pasted text");
+    FUZZ_CHECK(doc.m_dwCaret == FuzzCaretStop("before\n" + pasted + "after", DWORD(7 + pasted.size()), nEncoding),
+               "caret behind the pasted text");
     FUZZ_CHECK(doc.IsModified(), "a paste marks the document modified");
 }
 

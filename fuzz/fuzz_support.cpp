@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "document/vellora_doc.h"
+#include "framework/dbcs.h"
 #include "framework/memory.h"
 
 void FuzzFail(const char* file, int line, const char* cond, const std::string& what) {
@@ -90,3 +92,37 @@ std::string FuzzKeptBytes(const std::string& s) {
     }
     return kept;
 }
+
+// Where an edit leaves the caret under UTF-8: at pos, or when the edit
+// joined the text on its two sides into one cluster, at that cluster's end;
+// the clusters are those of the paragraph without its soft breaks.
+DWORD FuzzCaretStop(const std::string& text, DWORD pos, int nEncoding) {
+    if (nEncoding != ENC_UTF8 || pos == 0 || pos >= text.size() || text[pos - 1] == '\n')
+        return pos;
+    DWORD from = pos;
+    while (from > 0 && text[from - 1] != '\n')
+        --from;
+    std::string hard;
+    std::vector<DWORD> at;  // the offset in text behind each byte of hard
+    DWORD hPos = 0;
+    for (DWORD i = from; i < text.size() && text[i] != '\n'; ++i) {
+        if (i < pos)
+            hPos += text[i] != '\r';
+        if (text[i] == '\r')
+            continue;
+        hard += text[i];
+        at.push_back(i + 1);
+    }
+    const BYTE* h = reinterpret_cast<const BYTE*>(hard.data());
+    if (hPos == 0)
+        return pos;  // the paragraph's start
+    for (DWORD b = 0; b < hard.size();) {
+        b += DWORD(DbcsUnitLength(nEncoding, h, b, DWORD(hard.size())));
+        if (b == hPos)
+            return pos;
+        if (b > hPos)
+            return at[b - 1];
+    }
+    return pos;
+}
+

@@ -51,3 +51,9 @@ void FuzzCheckDocument(const CVelloraDoc& doc, const char* after);
 
 // The bytes the document keeps from a text entering it: >= 0x20, TAB, LF.
 std::string FuzzKeptBytes(const std::string& s);
+
+// Where an edit leaves the caret under UTF-8 (nEncoding): at pos, or when
+// the edit joined the text on its two sides into one cluster, at that
+// cluster's end; the clusters are those of the paragraph without its soft
+// breaks.
+DWORD FuzzCaretStop(const std::string& text, DWORD pos, int nEncoding);

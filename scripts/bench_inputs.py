@@ -8,12 +8,16 @@ the growth figures):
   mail.txt, mail-h.txt, mail-q.txt   mail-like text: ASCII words with Big5 and
                                      Shift JIS runs, lines of about 70 bytes,
                                      some paragraphs of several KiB without LF
+  mail-utf8.txt (and -h, -q)         the same mail in UTF-8, as the editor
+                                     reads it under Big5: each character as
+                                     itself, bytes Big5 does not read kept
   random.bin, random-h.bin, -q.bin   random bytes
   random.uu, random-h.uu, -q.uu      those bytes UUENCODED, to decode
   rich.rtf, rich-h.rtf, rich-q.rtf   Rich Text with font and colour tables,
                                      hex escapes and nested groups
   cjk.txt                            lines of Chinese (Big5) mixed with ASCII
                                      words, for one screen paint
+  cjk-utf8.txt                       the same in UTF-8
   manifest.json                      sizes and SHA-256 of every file
 Full scale is 64 MiB of mail, 64 MiB of random bytes and 24 MiB of Rich Text;
 tiny scale is 1/1024 of that, for the smoke tests.
@@ -253,6 +257,12 @@ def rtf_prefix(data, size):
     return data[:cut + 5] + b"}\n"
 
 
+def as_utf8(big5):
+    """The Big5 text in UTF-8: every character as itself, a byte that is
+    no Big5 character kept as it is (a stray byte under UTF-8)."""
+    return big5.decode("big5hkscs", "surrogateescape").encode("utf-8", "surrogateescape")
+
+
 def write(path, data):
     tmp = path + ".tmp"
     with open(tmp, "wb") as f:
@@ -296,7 +306,11 @@ def main():
     emit("mail-q.txt", prefix_at_line(mail, text_size // 4))
     # An ordinary mail, for the end-to-end start and keystroke.
     emit("mail-small.txt", prefix_at_line(mail, 8 * 1024 // div))
-    del mail
+    utf8 = as_utf8(mail)
+    emit("mail-utf8.txt", utf8)
+    emit("mail-utf8-h.txt", prefix_at_line(utf8, len(utf8) // 2))
+    emit("mail-utf8-q.txt", prefix_at_line(utf8, len(utf8) // 4))
+    del mail, utf8
 
     rnd = hashlib.shake_256(b"vellora bench random bytes").digest(text_size)
     for suffix, size in (("", text_size), ("-h", text_size // 2), ("-q", text_size // 4)):
@@ -311,7 +325,9 @@ def main():
     emit("rich-q.rtf", rtf_prefix(rtf, rtf_size // 4))
     del rtf
 
-    emit("cjk.txt", cjk_text(Rng(0x5EED0003), 400 if div == 1 else 40))
+    cjk = cjk_text(Rng(0x5EED0003), 400 if div == 1 else 40)
+    emit("cjk.txt", cjk)
+    emit("cjk-utf8.txt", as_utf8(cjk))
 
     want["files"] = files
     write(manifest_path, json.dumps(want, indent=1, sort_keys=True).encode())

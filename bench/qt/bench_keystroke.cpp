@@ -29,8 +29,18 @@ CEditorUnderTest& MailEditor() {
     return *editor;
 }
 
-void KeystrokeVellora(benchmark::State& state, Where where) {
-    CEditorUnderTest& e = MailEditor();
+// The same mail in UTF-8.
+CEditorUnderTest& Utf8MailEditor() {
+    static CEditorUnderTest* editor = [] {
+        auto* e = new CEditorUnderTest(800, 600, ENC_UTF8);
+        e->Open(InputPath("mail-utf8.txt"));
+        return e;
+    }();
+    return *editor;
+}
+
+void KeystrokeVellora(benchmark::State& state, Where where, bool bUtf8 = false) {
+    CEditorUnderTest& e = bUtf8 ? Utf8MailEditor() : MailEditor();
     e.MoveCaretToLineOf(OffsetOf(where, e.doc.m_dwLength));
     const DWORD length = e.doc.m_dwLength, caret = e.doc.m_dwCaret;
     for (auto _ : state) {
@@ -78,6 +88,8 @@ void RegisterKeystrokeBenchmarks() {
         const Where where = place.where;
         Micro(benchmark::RegisterBenchmark((std::string("Keystroke/vellora/") + place.name).c_str(),
                                            [where](benchmark::State& s) { KeystrokeVellora(s, where); }));
+        Micro(benchmark::RegisterBenchmark((std::string("Keystroke/vellora_utf8/") + place.name).c_str(),
+                                           [where](benchmark::State& s) { KeystrokeVellora(s, where, true); }));
         Micro(benchmark::RegisterBenchmark((std::string("Keystroke/memmove_floor/") + place.name).c_str(),
                                            [where](benchmark::State& s) { KeystrokeFloor(s, where); }));
     }

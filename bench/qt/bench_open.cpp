@@ -17,8 +17,8 @@ void RecordMemory(benchmark::State& state, long before, long peak) {
     state.counters["peak_over_before"] = double(peak - before);
 }
 
-void OpenVellora(benchmark::State& state, const std::string& name) {
-    CEditorUnderTest editor(CX, CY);
+void OpenVellora(benchmark::State& state, const std::string& name, int nEncoding = BENCH_ENCODING) {
+    CEditorUnderTest editor(CX, CY, nEncoding);
     const std::string path = InputPath(name);
     long before = 0, peak = 0;
     double cpu = 0;
@@ -116,6 +116,10 @@ void RegisterOpenBenchmarks() {
                                            [](benchmark::State& s) { OpenVellora(s, "mail-h.txt"); }));
     WholeText(benchmark::RegisterBenchmark("Open/vellora",
                                            [](benchmark::State& s) { OpenVellora(s, "mail.txt"); }));
+    // The same mail in UTF-8, side by side with Open/vellora.
+    WholeText(benchmark::RegisterBenchmark("Open/vellora_utf8", [](benchmark::State& s) {
+        OpenVellora(s, "mail-utf8.txt", ENC_UTF8);
+    }));
     WholeText(benchmark::RegisterBenchmark("Open/vellora/after_the_reads",
                                            [](benchmark::State& s) { AfterTheReads(s, "mail.txt"); }));
     WholeText(benchmark::RegisterBenchmark("Open/qplaintextedit",

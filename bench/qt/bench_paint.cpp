@@ -13,9 +13,9 @@ benchmark::internal::Benchmark* Micro(benchmark::internal::Benchmark* b) {
     return BenchSmoke() ? b->Iterations(1) : b;
 }
 
-void PaintVellora(benchmark::State& state) {
-    CEditorUnderTest e(CX, CY);
-    e.Open(InputPath("cjk.txt"));
+void PaintVellora(benchmark::State& state, const char* name, int nEncoding) {
+    CEditorUnderTest e(CX, CY, nEncoding);
+    e.Open(InputPath(name));
     QWidget* client = e.window->GetClientWidget();
     for (auto _ : state) {
         StopWatch watch;
@@ -43,6 +43,10 @@ void PaintPeer(benchmark::State& state) {
 }  // namespace
 
 void RegisterPaintBenchmarks() {
-    Micro(benchmark::RegisterBenchmark("Paint/vellora", PaintVellora));
+    Micro(benchmark::RegisterBenchmark(
+        "Paint/vellora", [](benchmark::State& s) { PaintVellora(s, "cjk.txt", BENCH_ENCODING); }));
+    // The same text in UTF-8.
+    Micro(benchmark::RegisterBenchmark(
+        "Paint/vellora_utf8", [](benchmark::State& s) { PaintVellora(s, "cjk-utf8.txt", ENC_UTF8); }));
     Micro(benchmark::RegisterBenchmark("Paint/qplaintextedit", PaintPeer));
 }

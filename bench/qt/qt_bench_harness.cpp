@@ -20,8 +20,8 @@ void FitInner(QWidget& outer, const QWidget& inner, int cx, int cy) {
 
 void RunPendingEvents() { QApplication::processEvents(); }
 
-CEditorUnderTest::CEditorUnderTest(int cx, int cy) {
-    doc.m_nEncoding = BENCH_ENCODING;
+CEditorUnderTest::CEditorUnderTest(int cx, int cy, int nEncoding) {
+    doc.m_nEncoding = SHORT(nEncoding);
     view.m_bWrap = 1;
     view.SetDocument(&doc);
     window = std::make_unique<CQtViewWindow>(&view);

@@ -14,6 +14,7 @@
 #include "view/vellora_view.h"
 
 // The document encoding of every input: the mail is Chinese mail in Big5.
+// The rows of UTF-8 open the same text in UTF-8 (the inputs named -utf8).
 constexpr int BENCH_ENCODING = ENC_BIG5;
 
 // Runs the events that are waiting, the window updates among them, so that
@@ -24,7 +25,7 @@ void RunPendingEvents();
 // is cx x cy pixels, shown (offscreen), wrap on.
 class CEditorUnderTest {
 public:
-    CEditorUnderTest(int cx, int cy);
+    CEditorUnderTest(int cx, int cy, int nEncoding = BENCH_ENCODING);
     ~CEditorUnderTest();
     CVelloraDoc doc;
     CVelloraView view;

@@ -18,6 +18,7 @@ const struct {
 } kEncodings[] = {
     {"latin1", ENC_LATIN1}, {"big5", ENC_BIG5}, {"gb", ENC_GB},
     {"sjis", ENC_SJIS},     {"ksc", ENC_KSC},   {"proprietary", ENC_PROPRIETARY},
+    {"utf8", ENC_UTF8},
 };
 
 // A file that keeps what is written to it, so that the document's own save
@@ -31,7 +32,7 @@ public:
 };
 }  // namespace
 
-const char kCliEncodingNames[] = "latin1|big5|gb|sjis|ksc|proprietary";
+const char kCliEncodingNames[] = "latin1|big5|gb|sjis|ksc|proprietary|utf8";
 
 int CliEncodingByName(const char* name) {
     for (const auto& e : kEncodings) {

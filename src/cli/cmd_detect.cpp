@@ -1,5 +1,6 @@
 // vellora-tool detect [FILE]: the encoding the editor's Detect would choose
-// for FILE (or standard input), as one of latin1, big5, gb, sjis, ksc.
+// for FILE (or standard input), as one of latin1, big5, gb, sjis, ksc,
+// utf8.
 // Plain ASCII, which the editor leaves in the encoding in force, prints
 // latin1, the editor's default.
 #include <cstdio>

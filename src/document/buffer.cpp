@@ -226,6 +226,7 @@ void CVelloraDoc::InsertChars(BYTE ch, WORD count) {
     CLineBreaksHint inserted(CLineBreaksHint::Saturate(n));
     UpdateAllViews(nullptr, HINT_INSERTED, &inserted);
     SetCaret(start + count, m_dwCaretLine + n);
+    KeepCaretOnClusterBoundary();
     UpdateAllViews(nullptr, HINT_CARET_ADVANCED, &inserted);
 
     COffsetHint at(start);
@@ -250,6 +251,7 @@ void CVelloraDoc::DeleteTo(DWORD dwPos) {
     SetModifiedFlag();
     CLineBreaksHint deleted(CLineBreaksHint::Saturate(lines - m_dwLineCount));
     UpdateAllViews(nullptr, HINT_DELETED, &deleted);
+    KeepCaretOnClusterBoundary();
     COffsetHint at(m_dwCaret);
     UpdateAllViews(nullptr, HINT_REWRAP_AT, &at);
 }
@@ -283,6 +285,7 @@ void CVelloraDoc::InsertText(LPCSTR lpszText) {
     CLineBreaksHint inserted(CLineBreaksHint::Saturate(n));
     UpdateAllViews(nullptr, HINT_INSERTED, &inserted);
     SetCaret(start + kept, m_dwCaretLine + n);
+    KeepCaretOnClusterBoundary();
     UpdateAllViews(nullptr, HINT_CARET_ADVANCED, &inserted);
 
     if (n == 0) {

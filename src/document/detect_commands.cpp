@@ -9,6 +9,7 @@
 #include "document/vellora_doc.h"
 #include "framework/app.h"
 #include "framework/cmd_target.h"
+#include "res/encoding_commands.h"
 #include "res/resource.h"
 
 namespace {
@@ -29,7 +30,7 @@ void CVelloraDoc::OnEncDetect() {
     // Plain ASCII keeps the encoding the user writes in.
     if (nEncoding < 0 || nEncoding == m_nEncoding)
         return;
-    OnCmdMsg(ID_ENC_LATIN1 + UINT(nEncoding), nullptr);
+    OnCmdMsg(EncodingCommandId(nEncoding), nullptr);
     // The encoding chooses the pairs and the glyphs: the text is wrapped
     // and shown again in it.
     UpdateAllViews(nullptr, HINT_REWRAP_ALL, nullptr);

@@ -7,6 +7,33 @@
 #include <strings.h>
 
 #include "framework/dbcs.h"
+#include "framework/utf8_chars.h"
+
+bool IsUtf8Text(const BYTE* lpText, DWORD n) {
+    DWORD i = 0;
+    while (i < n) {
+        const int len = Utf8SequenceLength(lpText, i, n);
+        if (len == 0)
+            break;
+        i += DWORD(len);
+    }
+    if (i == n)
+        return true;
+    // What is left must be the start of a sequence that the end cut: a lead
+    // byte and continuation bytes that a longer text could complete.
+    if (n - i >= 4)
+        return false;
+    BYTE full[4] = {lpText[i], 0x80, 0x80, 0x80};
+    for (DWORD k = 1; k < n - i; ++k)
+        full[k] = lpText[i + k];
+    // The smallest continuation a lead byte allows (E0 needs A0, F0 90).
+    if (n - i == 1 && full[0] == 0xE0)
+        full[1] = 0xA0;
+    else if (n - i == 1 && full[0] == 0xF0)
+        full[1] = 0x90;
+    const int len = Utf8SequenceLength(full, 0, 4);
+    return len > int(n - i);
+}
 
 int EncodingOfCharsetName(const char* lpszCharset) {
     static constexpr struct {
@@ -29,6 +56,8 @@ int DetectEncoding(const BYTE* lpText, DWORD dwLength) {
     const DWORD n = std::min(dwLength, DETECT_SAMPLE_BYTES);
     if (!lpText || std::none_of(lpText, lpText + n, [](BYTE b) { return b >= 0x80; }))
         return -1;
+    if (IsUtf8Text(lpText, n))
+        return ENC_UTF8;
     uchardet_t ud = uchardet_new();
     if (!ud)
         return -1;
@@ -48,6 +77,7 @@ const char* EncodingToolName(int nEncoding) {
     case ENC_SJIS: return "sjis";
     case ENC_KSC: return "ksc";
     case ENC_PROPRIETARY: return "proprietary";
+    case ENC_UTF8: return "utf8";
     default: return "latin1";
     }
 }

@@ -1,5 +1,7 @@
-// Guessing a text's encoding with uchardet, the detector Debian keeps
-// (libuchardet). Its answer is mapped onto the editor's encodings: Big5;
+// Guessing a text's encoding. Well-formed UTF-8 that is not plain ASCII is
+// UTF-8 (nothing else reads so: legacy double-byte text breaks the
+// sequence rules within a few characters); other text goes to uchardet, the
+// detector Debian keeps (libuchardet). Its answer is mapped onto the editor's encodings: Big5;
 // GB2312, GBK and GB18030 as GB; Shift JIS; EUC-KR and its UHC extension as
 // KSC; anything else (the Western code pages, UTF-8, encodings the editor
 // has no pairing rule for) as Latin-1. The proprietary encoding has no
@@ -16,9 +18,14 @@ constexpr DWORD DETECT_SAMPLE_BYTES = 1u << 20;
 // so there is nothing to tell.
 int DetectEncoding(const BYTE* lpText, DWORD dwLength);
 
+// TRUE when every byte of the n bytes is part of a well-formed UTF-8
+// sequence, the last one possibly cut short by the end (a mail cut
+// mid-character still reads as UTF-8).
+bool IsUtf8Text(const BYTE* lpText, DWORD n);
+
 // The encoding for the detector's charset name (as uchardet spells it).
 int EncodingOfCharsetName(const char* lpszCharset);
 
 // The short names the command line uses: "latin1", "big5", "gb", "sjis",
-// "ksc", "proprietary".
+// "ksc", "proprietary", "utf8".
 const char* EncodingToolName(int nEncoding);

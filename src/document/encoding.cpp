@@ -1,10 +1,15 @@
-// Where characters begin and end under the document encoding, and the six
+// Where characters begin and end under the document encoding, and the
 // encoding commands.
+#include <algorithm>
+#include <array>
+
 #include "document/hints.h"
 #include "document/vellora_doc.h"
 #include "framework/cmd_target.h"
 #include "framework/dbcs.h"
-#include "res/resource.h"
+#include "framework/grapheme_clusters.h"
+#include "framework/utf8_chars.h"
+#include "res/encoding_commands.h"
 
 namespace {
 // The text for reading: the caller's address, or the block held for the
@@ -35,6 +40,8 @@ DWORD CVelloraDoc::CharLength(DWORD dwPos, const BYTE* lpText) const {
     TextBytes text(m_hText, lpText);
     if (!text.get())
         return 1;
+    if (m_nEncoding == ENC_UTF8)
+        return Utf8ClusterLength(text.get(), dwPos, m_dwLength);
     return IsDoubleBytePair(m_nEncoding, text.get()[dwPos], text.get()[dwPos + 1]) ? 2 : 1;
 }
 
@@ -45,6 +52,9 @@ DWORD CVelloraDoc::PrevCharLength(DWORD dwPos, const BYTE* lpText) const {
     const BYTE* p = text.get();
     if (!p || IsLineBreak(p[dwPos - 1]))
         return 1;
+    // UTF-8 decodes backwards; a line break is a cluster boundary.
+    if (m_nEncoding == ENC_UTF8)
+        return dwPos - Utf8PrevClusterStart(p, 0, dwPos);
     // No decoding backwards: find the display line's start, then walk
     // forward by characters up to dwPos.
     DWORD start = dwPos;
@@ -56,6 +66,78 @@ DWORD CVelloraDoc::PrevCharLength(DWORD dwPos, const BYTE* lpText) const {
         i += DbcsUnitLength(m_nEncoding, p, i, m_dwLength);
     }
     return dwPos - s;
+}
+
+DWORD CVelloraDoc::PrevCodePointLength(DWORD dwPos, const BYTE* lpText) const {
+    if (m_nEncoding != ENC_UTF8)
+        return PrevCharLength(dwPos, lpText);
+    if (dwPos == 0 || dwPos > m_dwLength)
+        return 1;
+    TextBytes text(m_hText, lpText);
+    return text.get() ? DWORD(Utf8PrevCharLength(text.get(), 0, dwPos)) : 1;
+}
+
+DWORD CVelloraDoc::CaretStopAtOrAfter(DWORD dwPos, DWORD* pdwBreaks) const {
+    if (pdwBreaks)
+        *pdwBreaks = 0;
+    if (m_nEncoding != ENC_UTF8 || dwPos == 0 || dwPos >= m_dwLength)
+        return dwPos;
+    TextBytes text(m_hText, nullptr);
+    const BYTE* p = text.get();
+    if (!p || p[dwPos - 1] == '\n')
+        return dwPos;
+    // Two ASCII bytes other than CR are always two clusters.
+    if (p[dwPos - 1] < 0x80 && p[dwPos] < 0x80 && p[dwPos - 1] != '\r' && p[dwPos] != '\r')
+        return dwPos;
+    // The clusters around dwPos in the text without its soft breaks, which
+    // the next wrap takes out where a cluster goes on across them: up to a
+    // display line's worth of bytes each side, the paragraph's start a
+    // boundary.
+    constexpr DWORD WINDOW = 1024;
+    std::array<BYTE, 2 * WINDOW> buf;
+    std::array<DWORD, WINDOW> after;  // the offset behind each byte from dwPos on
+    DWORD k0 = 0;
+    for (DWORD i = dwPos; i > 0 && k0 < WINDOW && p[i - 1] != '\n'; --i)
+        if (p[i - 1] != '\r')
+            ++k0;
+    DWORD n = 0;
+    for (DWORD i = dwPos; i > 0 && n < k0; --i)
+        if (p[i - 1] != '\r')
+            buf[k0 - 1 - n++] = p[i - 1];
+    for (DWORD i = dwPos; i < m_dwLength && n < k0 + WINDOW && p[i] != '\n'; ++i) {
+        if (p[i] == '\r')
+            continue;
+        after[n - k0] = i + 1;
+        buf[n++] = p[i];
+    }
+    if (k0 == 0 || n == k0)
+        return dwPos;
+    // The code point that holds the bytes on both sides of dwPos, if one
+    // does (a typed byte completes a sequence), then its cluster.
+    DWORD cpEnd = k0;
+    for (DWORD back = 1; back <= 3 && back <= k0; ++back) {
+        if ((buf[k0 - back] & 0xC0) == 0x80)
+            continue;
+        const int len = Utf8SequenceLength(buf.data(), k0 - back, n);
+        if (DWORD(len) > back)
+            cpEnd = k0 - back + DWORD(len);
+        break;
+    }
+    const DWORD start = Utf8PrevClusterStart(buf.data(), 0, cpEnd);
+    const DWORD end = start + Utf8ClusterLength(buf.data(), start, n);
+    if (end <= k0)
+        return dwPos;
+    const DWORD dwStop = after[end - k0 - 1];
+    if (pdwBreaks)
+        *pdwBreaks = DWORD(std::count(p + dwPos, p + dwStop, BYTE('\r')));
+    return dwStop;
+}
+
+void CVelloraDoc::KeepCaretOnClusterBoundary() {
+    DWORD dwBreaks;
+    const DWORD dwStop = CaretStopAtOrAfter(m_dwCaret, &dwBreaks);
+    if (dwStop != m_dwCaret)
+        SetCaret(dwStop, m_dwCaretLine + dwBreaks);
 }
 
 void CVelloraDoc::SetEncoding(SHORT nEncoding, BOOL bTellViews) {
@@ -87,50 +169,14 @@ void CVelloraDoc::SetEncoding(SHORT nEncoding, BOOL bTellViews) {
     UpdateAllViews(nullptr, HINT_REPAINT, nullptr);
 }
 
-void CVelloraDoc::OnEncLatin1() { SetEncoding(ENC_LATIN1); }
-void CVelloraDoc::OnEncBig5() { SetEncoding(ENC_BIG5); }
-void CVelloraDoc::OnEncGb() { SetEncoding(ENC_GB); }
-void CVelloraDoc::OnEncSjis() { SetEncoding(ENC_SJIS); }
-void CVelloraDoc::OnEncKsc() { SetEncoding(ENC_KSC); }
-void CVelloraDoc::OnEncProprietary() { SetEncoding(ENC_PROPRIETARY); }
-
 // Every item is enabled; the current encoding's item is checked.
-void CVelloraDoc::OnUpdateEncLatin1(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(m_nEncoding == ENC_LATIN1);
-}
-void CVelloraDoc::OnUpdateEncBig5(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(m_nEncoding == ENC_BIG5);
-}
-void CVelloraDoc::OnUpdateEncGb(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(m_nEncoding == ENC_GB);
-}
-void CVelloraDoc::OnUpdateEncSjis(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(m_nEncoding == ENC_SJIS);
-}
-void CVelloraDoc::OnUpdateEncKsc(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(m_nEncoding == ENC_KSC);
-}
-void CVelloraDoc::OnUpdateEncProprietary(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(m_nEncoding == ENC_PROPRIETARY);
-}
-
 void CVelloraDoc::RegisterEncodingCommands() {
-    OnCommand(ID_ENC_LATIN1, [this] { OnEncLatin1(); });
-    OnCommand(ID_ENC_BIG5, [this] { OnEncBig5(); });
-    OnCommand(ID_ENC_GB, [this] { OnEncGb(); });
-    OnCommand(ID_ENC_SJIS, [this] { OnEncSjis(); });
-    OnCommand(ID_ENC_KSC, [this] { OnEncKsc(); });
-    OnCommand(ID_ENC_PROPRIETARY, [this] { OnEncProprietary(); });
-    OnUpdateCommand(ID_ENC_LATIN1, [this](CCmdUI* p) { OnUpdateEncLatin1(p); });
-    OnUpdateCommand(ID_ENC_BIG5, [this](CCmdUI* p) { OnUpdateEncBig5(p); });
-    OnUpdateCommand(ID_ENC_GB, [this](CCmdUI* p) { OnUpdateEncGb(p); });
-    OnUpdateCommand(ID_ENC_SJIS, [this](CCmdUI* p) { OnUpdateEncSjis(p); });
-    OnUpdateCommand(ID_ENC_KSC, [this](CCmdUI* p) { OnUpdateEncKsc(p); });
-    OnUpdateCommand(ID_ENC_PROPRIETARY, [this](CCmdUI* p) { OnUpdateEncProprietary(p); });
+    for (const ENCODINGCOMMAND& c : kEncodingCommands) {
+        const SHORT nEncoding = SHORT(c.nEncoding);
+        OnCommand(c.nID, [this, nEncoding] { SetEncoding(nEncoding); });
+        OnUpdateCommand(c.nID, [this, nEncoding](CCmdUI* p) {
+            p->Enable(TRUE);
+            p->SetCheck(m_nEncoding == nEncoding);
+        });
+    }
 }

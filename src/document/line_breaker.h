@@ -9,10 +9,14 @@
 // when the line up to its end stays within the width; spaces and TABs always
 // fit; no character that starts at or past the 1024-byte mark fits, and the
 // width counts only the bytes in front of the mark. After a space, a TAB or
-// a double-byte character a line may break; a character that does not fit
-// breaks the line at the last such place (a double-byte one, or one with no
-// such place on the line, in front of itself), but never past the character
-// that holds the byte at the mark.
+// a wide character a line may break; a character that does not fit breaks
+// the line at the last such place (a wide one, or one with no such place on
+// the line, in front of itself), but never past the character that holds the
+// byte at the mark. A wide character is a double-byte one, or under UTF-8 a
+// grapheme cluster whose first code point is East Asian Wide or Fullwidth;
+// under UTF-8 a character is a cluster (cut at the mark at a code point, as
+// a word is), and a space with marks on it is one blank, so a break never
+// falls inside a cluster.
 #pragma once
 #include <algorithm>
 #include <cstddef>
@@ -25,14 +29,14 @@ constexpr DWORD LINE_MAX_BYTES = 1024;
 constexpr size_t LINE_NO_BREAK = size_t(-1);
 
 // Where the line that starts at lineStart breaks in front of the character
-// of len bytes at p, which does not fit; breakAfter is just after the line's
-// last break opportunity (LINE_NO_BREAK: none). charAtMark() gives the start
-// of the character that holds the byte at lineStart + LINE_MAX_BYTES and is
-// asked only when a break could pass it.
+// at p, which does not fit (bWide: a wide one); breakAfter is just after the
+// line's last break opportunity (LINE_NO_BREAK: none). charAtMark() gives
+// the start of the character that holds the byte at lineStart +
+// LINE_MAX_BYTES and is asked only when a break could pass it.
 template <class CharAtMark>
-size_t BreakInFront(size_t lineStart, size_t p, size_t len, size_t breakAfter,
+size_t BreakInFront(size_t lineStart, size_t p, bool bWide, size_t breakAfter,
                     CharAtMark&& charAtMark) {
-    if (len == 2 || breakAfter == LINE_NO_BREAK)
+    if (bWide || breakAfter == LINE_NO_BREAK)
         return p;
     // The cap is lineStart + 1023 or + 1024: only a break past the mark can
     // reach it.
@@ -55,9 +59,12 @@ size_t BreakInFront(size_t lineStart, size_t p, size_t len, size_t breakAfter,
 //                             (an old soft break the caller has just taken
 //                             out): the walk goes on at p;
 //   BYTE At(size_t p);
-//   void Blank(size_t p, size_t lineStart, BYTE c)
-//       a space or TAB at p, which always fits;
+//   size_t Blank(size_t p, size_t lineStart, BYTE c)
+//       a space or TAB at p, which always fits: its length (1; under UTF-8
+//       a space's cluster, its marks with it);
 //   size_t CharLength(size_t p)   1, or 2 for a double-byte character;
+//                                 under UTF-8 the cluster's, cut at the mark;
+//   bool Wide(size_t p, size_t len)   the character at p is a wide one;
 //   bool Fits(size_t p, size_t len, size_t lineStart)
 //       the line up to the end of the character at p, which starts in front
 //       of the mark, stays within the width (asked of every character in
@@ -75,19 +82,20 @@ size_t NextLineBreak(Line& line, size_t lineStart, size_t& p) {
             continue;
         const BYTE c = line.At(p);
         if (c == ' ' || c == '\t') {
-            line.Blank(p, lineStart, c);
-            breakAfter = ++p;
+            p += line.Blank(p, lineStart, c);
+            breakAfter = p;
             continue;
         }
         const size_t len = line.CharLength(p);
+        const bool wide = line.Wide(p, len);
         const bool fits = p < lineStart + LINE_MAX_BYTES && line.Fits(p, len, lineStart);
         if (fits || p == lineStart) {
             p += len;
-            if (len == 2)
+            if (wide)
                 breakAfter = p;
             continue;
         }
-        return BreakInFront(lineStart, p, len, breakAfter,
+        return BreakInFront(lineStart, p, wide, breakAfter,
                             [&] { return line.CharAtMark(lineStart); });
     }
 }

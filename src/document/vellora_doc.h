@@ -144,29 +144,29 @@ public:
     static void MoveBytes(BYTE* lpDst, const BYTE* lpSrc, DWORD dwCount);
 
     // Length (1 or 2) of the character starting at / ending at dwPos under
-    // the document encoding. lpText is the text when the caller holds it.
+    // the document encoding; under UTF-8 the length of the grapheme cluster
+    // (where the caret may stop). lpText is the text when the caller holds
+    // it.
     DWORD CharLength(DWORD dwPos, const BYTE* lpText = nullptr) const;
     DWORD PrevCharLength(DWORD dwPos, const BYTE* lpText = nullptr) const;
+    // Under UTF-8 the length of the code point (or stray byte) ending at
+    // dwPos, which Backspace removes; PrevCharLength otherwise.
+    DWORD PrevCodePointLength(DWORD dwPos, const BYTE* lpText = nullptr) const;
+    // dwPos when a caret may stop there, else the end of the character that
+    // holds it: under UTF-8 an edit can join the text on either side of
+    // the caret into one cluster (a letter typed in front of a mark). The
+    // clusters are those of the text without soft breaks; *pdwBreaks gets
+    // the soft breaks passed.
+    DWORD CaretStopAtOrAfter(DWORD dwPos, DWORD* pdwBreaks = nullptr) const;
+    // Moves the caret to CaretStopAtOrAfter; the edit operations call it
+    // before the views are told where the caret is.
+    void KeepCaretOnClusterBoundary();
 
     // Sets the encoding; when it changes, a caret inside a pair of the new
     // encoding moves to the pair's start and, with bTellViews, the views are
     // sent HINT_REWRAP_ALL and HINT_REPAINT (a view that lays out and paints
     // everything anyway passes FALSE). The modified flag stays.
     void SetEncoding(SHORT nEncoding, BOOL bTellViews = TRUE);
-    // Encoding commands (ID_ENC_LATIN1 .. ID_ENC_PROPRIETARY) and their
-    // update handlers, entered in the command table by the constructor.
-    void OnEncLatin1();
-    void OnEncBig5();
-    void OnEncGb();
-    void OnEncSjis();
-    void OnEncKsc();
-    void OnEncProprietary();
-    void OnUpdateEncLatin1(CCmdUI* pCmdUI);
-    void OnUpdateEncBig5(CCmdUI* pCmdUI);
-    void OnUpdateEncGb(CCmdUI* pCmdUI);
-    void OnUpdateEncSjis(CCmdUI* pCmdUI);
-    void OnUpdateEncKsc(CCmdUI* pCmdUI);
-    void OnUpdateEncProprietary(CCmdUI* pCmdUI);
 
     // Detect (ID_ENC_DETECT): guesses the text's encoding and switches to
     // it through its encoding command; plain ASCII changes nothing. Detect

@@ -1,7 +1,9 @@
 // The pairing rule for double-byte characters: one function that both the
 // document (which decides where characters begin) and the device contexts
 // (which split runs into glyphs for display) use, so they always agree.
+// Under UTF-8 the units are grapheme clusters (framework/grapheme_clusters.h).
 #pragma once
+#include "framework/grapheme_clusters.h"
 #include "framework/types.h"
 
 constexpr int ENC_LATIN1 = 0;
@@ -10,7 +12,8 @@ constexpr int ENC_GB = 2;
 constexpr int ENC_SJIS = 3;
 constexpr int ENC_KSC = 4;
 constexpr int ENC_PROPRIETARY = 5;
-constexpr int ENC_COUNT = 6;
+constexpr int ENC_UTF8 = 6;  // Unicode: no pairs, clusters of code points
+constexpr int ENC_COUNT = 7;
 
 // TRUE when the two bytes b1, b2 form one double-byte character under the
 // encoding. The tests fall through: each encoding starts at its own test and
@@ -43,8 +46,11 @@ inline BOOL IsFirstHalf(int nEncoding, BYTE b) {
 }
 
 // Length of the character at text[i] of a run of n bytes: 2 when a pair starts
-// there, else 1 (also for the run's last byte).
+// there, else 1 (also for the run's last byte); under UTF-8 the length of
+// the grapheme cluster there.
 inline int DbcsUnitLength(int nEncoding, const BYTE* text, DWORD i, DWORD n) {
+    if (nEncoding == ENC_UTF8)
+        return int(Utf8ClusterLength(text, i, n));
     if (i + 1 >= n)
         return 1;
     return IsDoubleBytePair(nEncoding, text[i], text[i + 1]) ? 2 : 1;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "framework/utf8_chars.h"
+
 namespace {
 
 // Table slot values besides a single code point (code points end at 0x10FFFF).
@@ -37,6 +39,7 @@ const char* CTextDecoder::CharsetName(int nEncoding) {
     case ENC_SJIS: return "CP932";
     case ENC_KSC: return "CP949";
     case ENC_PROPRIETARY: return "GBK";  // no public table: shown through GBK
+    case ENC_UTF8: return "UTF-8";
     default: return "CP1252";
     }
 }
@@ -48,6 +51,7 @@ const char* CTextDecoder::CommonCharsetName(int nEncoding) {
     case ENC_SJIS: return "CP932";
     case ENC_KSC: return "CP949";
     case ENC_PROPRIETARY: return "CP936";  // shown through GBK, so typed as GB
+    case ENC_UTF8: return "UTF-8";
     default: return "CP1252";
     }
 }
@@ -120,7 +124,27 @@ std::u32string_view CTextDecoder::View(char32_t& slot, const BYTE* p, int nLen) 
     return {&slot, 1};
 }
 
+// A UTF-8 unit is a cluster of any length: its code points, a byte that
+// starts no well-formed sequence as U+FFFD. Kept so that the view stays
+// valid.
+std::u32string_view CTextDecoder::DecodeUtf8Unit(const BYTE* p, int nLen) {
+    const std::string key(reinterpret_cast<const char*>(p), size_t(nLen));
+    auto it = m_clusters.find(key);
+    if (it == m_clusters.end()) {
+        std::u32string cps;
+        for (DWORD i = 0; i < DWORD(nLen);) {
+            const int len = Utf8SequenceLength(p, i, DWORD(nLen));
+            cps.push_back(len > 0 ? Utf8CodePoint(p + i, len) : REPLACEMENT_CHAR);
+            i += DWORD(len > 0 ? len : 1);
+        }
+        it = m_clusters.emplace(key, std::move(cps)).first;
+    }
+    return it->second;
+}
+
 std::u32string_view CTextDecoder::DecodeUnit(const BYTE* p, int nLen) {
+    if (m_nEncoding == ENC_UTF8 && (nLen > 1 || p[0] >= 0x80))
+        return DecodeUtf8Unit(p, nLen);
     if (nLen == 2) {
         if (!m_pairs) {
             m_pairs = std::make_unique<char32_t[]>(65536);
@@ -145,6 +169,14 @@ std::u32string CTextDecoder::Decode(const BYTE* text, DWORD n) {
 // The bytes of c in the common code page, or empty when it has none that the
 // document would read back as one character.
 std::string CTextDecoder::EncodeOne(char32_t c) {
+    // UTF-8 writes every character; a surrogate or a number beyond Unicode
+    // is none.
+    if (m_nEncoding == ENC_UTF8) {
+        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+            return {};
+        char buf[4];
+        return std::string(buf, size_t(PutUtf8(c, buf) - buf));
+    }
     iconv_t cd = Handle(m_hEncode);
     if (cd == NO_ICONV) {
         if (c < 0x80)
@@ -180,7 +212,7 @@ std::string CTextDecoder::EncodeOne(char32_t c) {
 // A pair the pairing rule accepts that the common code page decodes to c
 // alone (the table is filled completely the first time this is needed).
 std::string CTextDecoder::EncodeByTable(char32_t c) {
-    if (m_nEncoding == ENC_LATIN1)
+    if (m_nEncoding == ENC_LATIN1 || m_nEncoding == ENC_UTF8)
         return {};
     if (!m_bReverseBuilt) {
         m_bReverseBuilt = true;

@@ -2,7 +2,9 @@
 //
 // The text stays bytes in its legacy encoding; only what is shown is decoded.
 // A run is split into one- and two-byte units by DbcsUnitLength, the same
-// rule the document uses, and each unit is decoded on its own through iconv:
+// rule the document uses (under UTF-8: grapheme clusters, each decoded by
+// the code-point rule, a stray byte as U+FFFD), and each unit is decoded on
+// its own through iconv:
 // Western as CP1252, Big5 as BIG5-HKSCS, GB as GBK, Shift JIS as CP932, KSC
 // as CP949, and the proprietary encoding, which has no public table, as GBK.
 // A pair the display set lacks is shown as the common code page below reads
@@ -75,6 +77,7 @@ private:
     std::string EncodeOne(char32_t c);
     std::string EncodeByTable(char32_t c);
     std::u32string_view View(char32_t& slot, const BYTE* p, int nLen);
+    std::u32string_view DecodeUtf8Unit(const BYTE* p, int nLen);
 
     int m_nEncoding;
     void* m_hDecode;  // iconv handle, bytes -> UTF-32LE; (void*)-1 if unavailable
@@ -86,6 +89,7 @@ private:
     std::unordered_map<char32_t, std::string> m_encoded;  // cache of EncodeChar
     std::unordered_map<char32_t, WORD> m_reverse;  // code point -> accepted pair
     bool m_bReverseBuilt = false;
+    std::unordered_map<std::string, std::u32string> m_clusters;  // UTF-8 units
 };
 
 // UTF-8, for the framework's strings: the bytes of one code point (1 to 4),

@@ -79,6 +79,7 @@ constexpr MENUENTRY kEncoding[] = {
     Item(N_("&Japanese (Shift JIS)"), ID_ENC_SJIS),
     Item(N_("&Korean (KSC-5601)"), ID_ENC_KSC),
     Item(N_("&Dawnmark Proprietary"), ID_ENC_PROPRIETARY),
+    Item(N_("&Unicode (UTF-8)"), ID_ENC_UTF8),
     Separator(),
     Item(N_("D&etect"), ID_ENC_DETECT),
     Item(N_("Detect on &Open"), ID_ENC_DETECT_ON_OPEN),

@@ -46,8 +46,10 @@ constexpr UINT ID_UUENCODE_FILE = 32781;
 constexpr UINT ID_UUENCODE_DOC = 32782;
 constexpr UINT ID_UUDECODE_FILE = 32783;
 constexpr UINT ID_UUDECODE_DOC = 32784;
-// The Document Encoding items ("&Options" menu), handled by the document:
-// each is ID_ENC_LATIN1 plus the encoding's identifier.
+// The Document Encoding items ("&Options" menu), handled by the document;
+// res/encoding_commands.h pairs each with its encoding. The first six are
+// ID_ENC_LATIN1 plus the encoding's identifier; the seventh sum is taken
+// (ID_EDIT_FIND_PREV), so UTF-8 has a free id of its own.
 constexpr UINT ID_ENC_LATIN1 = 32785;
 constexpr UINT ID_ENC_BIG5 = 32786;
 constexpr UINT ID_ENC_GB = 32787;
@@ -57,6 +59,7 @@ constexpr UINT ID_ENC_PROPRIETARY = 32790;
 // Detect and Detect on Open, in the same menu, also the document's.
 constexpr UINT ID_ENC_DETECT = 32792;
 constexpr UINT ID_ENC_DETECT_ON_OPEN = 32793;
+constexpr UINT ID_ENC_UTF8 = 32794;
 constexpr UINT ID_EDIT_FIND_PREV = 32791;
 constexpr UINT ID_EDIT_GOTO = 32794;      // Go To: a display line number
 constexpr UINT ID_FILE_RELOAD = 32795;    // the file again, in its encoding

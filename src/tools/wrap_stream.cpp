@@ -7,6 +7,8 @@
 #include "document/kept_bytes.h"
 #include "document/line_breaker.h"
 #include "framework/dbcs.h"
+#include "framework/grapheme_clusters.h"
+#include "framework/utf8_chars.h"
 
 namespace {
 constexpr size_t LINE_MAX = LINE_MAX_BYTES;
@@ -21,7 +23,8 @@ bool NoHighByte(const BYTE* p) {
 }  // namespace
 
 CWrapStream::CWrapStream(int nEncoding, int nColumns, int nTabStop)
-    : m_nLimit(nColumns >= 32767 ? (long long)1 << 62 : nColumns),
+    : m_bUtf8(nEncoding == ENC_UTF8),
+      m_nLimit(nColumns >= 32767 ? (long long)1 << 62 : nColumns),
       m_nFitAtOnce(std::min<size_t>(size_t(nColumns), LINE_MAX)),
       m_nTabStop(nTabStop),
       m_pair(size_t(256) * 256) {
@@ -72,6 +75,7 @@ void CWrapStream::Paragraph(const BYTE* s, size_t n, std::string& out) {
     m_bAfterLf = false;
     const bool tabs = std::memchr(s, '\t', n) != nullptr;
     for (;;) {
+        // No character is wider than its bytes, a UTF-8 cluster neither.
         const size_t b = !tabs && n <= m_nFitAtOnce ? n : LineBreak(s, n, tabs);
         out.append(reinterpret_cast<const char*>(s), b);
         if (b == n)
@@ -95,6 +99,8 @@ size_t CWrapStream::LineBreak(const BYTE* t, size_t n, bool bTabs) const {
         size_t Run(size_t p, size_t, size_t& breakAfter) {
             if (tabs)
                 return p;
+            if (wrap.m_bUtf8)
+                return wrap.RunUtf8(t, n, p, w, breakAfter);
             p = wrap.RunNoTab(t, n, p, breakAfter);
             w = static_cast<long long>(std::min(p, LINE_MAX));  // a cell a byte
             return p;
@@ -102,15 +108,22 @@ size_t CWrapStream::LineBreak(const BYTE* t, size_t n, bool bTabs) const {
         bool Ends(size_t p) const { return p >= n; }
         bool Skip(size_t) const { return false; }
         BYTE At(size_t p) const { return t[p]; }
-        void Blank(size_t p, size_t, BYTE c) {
+        size_t Blank(size_t p, size_t, BYTE c) {
             if (p < LINE_MAX)
                 w += c == ' ' ? 1 : wrap.m_nTabStop - w % wrap.m_nTabStop;
+            return c == ' ' && wrap.m_bUtf8 ? ClusterAt(t, n, p) : 1;
         }
         size_t CharLength(size_t p) const {
+            if (wrap.m_bUtf8)
+                return ClusterAt(t, n, p);
             return t[p] >= 0x80 && p + 1 < n && wrap.Pairs(t[p], t[p + 1]) ? 2 : 1;
         }
+        bool Wide(size_t p, size_t len) const { return wrap.m_bUtf8 ? IsWideAt(t, n, p) : len == 2; }
+        // A character that reaches past the mark counts a cell for each of
+        // its bytes in front of it, as the view measures them there: alone.
         bool Fits(size_t p, size_t len, size_t) {
-            w += p + len <= LINE_MAX ? static_cast<long long>(len) : 1;
+            const long long cells = wrap.m_bUtf8 ? (IsWideAt(t, n, p) ? 2 : 1) : static_cast<long long>(len);
+            w += p + len <= LINE_MAX ? cells : static_cast<long long>(LINE_MAX - p);
             return w <= wrap.m_nLimit;
         }
         size_t CharAtMark(size_t) const { return wrap.CharAtMark(t, n); }
@@ -170,10 +183,76 @@ size_t CWrapStream::RunNoTab(const BYTE* t, size_t n, size_t from, size_t& break
 
 // The start of the character that holds the byte at the mark.
 size_t CWrapStream::CharAtMark(const BYTE* t, size_t n) const {
+    if (m_bUtf8) {
+        size_t cap = 0;
+        while (cap < n && cap + ClusterAt(t, n, cap) <= LINE_MAX)
+            cap += ClusterAt(t, n, cap);
+        return cap;
+    }
     size_t cap = 0;
     for (size_t i = 0; i <= LINE_MAX;) {
         cap = i;
         i += i + 1 < n && Pairs(t[i], t[i + 1]) ? 2 : 1;
     }
     return cap;
+}
+
+size_t CWrapStream::ClusterAt(const BYTE* t, size_t n, size_t p) {
+    const size_t len = Utf8ClusterLength(t, DWORD(p), DWORD(n));
+    if (p >= LINE_MAX || p + len <= LINE_MAX)
+        return len;
+    return Utf8CutCluster(t + p, DWORD(len), DWORD(LINE_MAX - p));
+}
+
+bool CWrapStream::IsWideAt(const BYTE* t, size_t n, size_t p) {
+    const int first = Utf8SequenceLength(t, DWORD(p), DWORD(n));
+    return first > 1 && IsWideCodePoint(Utf8CodePoint(t + p, first));
+}
+
+namespace {
+// The code point at t[p] (a stray byte as itself, length 1) and its length;
+// -1 past the end.
+long CodePointOf(const BYTE* t, size_t n, size_t p, int* pLen) {
+    if (p >= n) {
+        *pLen = 0;
+        return -1;
+    }
+    const int len = Utf8SequenceLength(t, DWORD(p), DWORD(n));
+    *pLen = len > 0 ? len : 1;
+    return len > 0 ? long(Utf8CodePoint(t + p, len)) : 0x80000000L | t[p];
+}
+
+// A cluster surely ends in front of this code point (or stray byte, or the
+// end): one that joins nothing to what is before it.
+bool StartsFresh(long c) {
+    return c < 0x80 || (c & 0x80000000L) || IsPlainCodePoint(char32_t(c));  // -1: the end
+}
+}  // namespace
+
+size_t CWrapStream::RunUtf8(const BYTE* t, size_t n, size_t from, long long& w, size_t& breakAfter) const {
+    size_t p = from;
+    int len;
+    long c = CodePointOf(t, n, p, &len);
+    // The character at p is a cluster of its own when it and the one after
+    // it start fresh; a space with marks on it is left to the rule.
+    bool fresh = StartsFresh(c);
+    while (p < n && fresh) {
+        int nextLen;
+        const long next = CodePointOf(t, n, p + size_t(len), &nextLen);
+        fresh = StartsFresh(next);
+        if (!fresh || p + size_t(len) > LINE_MAX)
+            break;
+        const bool stray = (c & 0x80000000L) != 0;
+        const bool wide = !stray && len > 1 && IsWideCodePoint(char32_t(c));
+        const long long cells = wide ? 2 : 1;
+        if (c != ' ' && p > 0 && w + cells > m_nLimit)
+            break;  // does not fit: the rule decides
+        w += cells;
+        p += size_t(len);
+        if (c == ' ' || wide)
+            breakAfter = p;
+        c = next;
+        len = nextLen;
+    }
+    return p;
 }

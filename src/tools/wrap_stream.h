@@ -1,6 +1,7 @@
 // The wrap of `vellora-tool wrap` as one pass over a stream: the bytes the
 // editor's load keeps, laid out in lines of a cell font (every byte one cell,
-// a TAB to the next tab stop) at a width by the view's wrap rule
+// a pair two; under UTF-8 a wide cluster two and any other cluster or stray
+// byte one; a TAB to the next tab stop) at a width by the view's wrap rule
 // (document/line_breaker.h), every soft break made hard as Insert CR/LF makes
 // it (the soft break one line break, the first LF of every run of line
 // breaks doubled) and every line break written as CR LF, as Save writes it.
@@ -42,10 +43,20 @@ private:
     // The start of the character that holds the byte at the 1024-byte mark
     // of the line at t[0].
     size_t CharAtMark(const BYTE* t, size_t n) const;
+    // Under UTF-8: the cluster at t[p] of the line at t[0], cut at the mark
+    // at a code point, and whether it is a wide one.
+    static size_t ClusterAt(const BYTE* t, size_t n, size_t p);
+    // Under UTF-8, without TAB: the head after the characters from `from`
+    // that fit, each a plain code point or a stray byte with a plain one
+    // after it (so a cluster of its own), w the cells up to it and
+    // breakAfter past the spaces and wide ones among them.
+    size_t RunUtf8(const BYTE* t, size_t n, size_t from, long long& w, size_t& breakAfter) const;
+    static bool IsWideAt(const BYTE* t, size_t n, size_t p);
     void LineEnd(std::string& out);
     // b1 b2 are one character under the encoding (IsDoubleBytePair).
     bool Pairs(BYTE b1, BYTE b2) const { return m_pair[size_t(b1) * 256 + b2]; }
 
+    bool m_bUtf8;
     long long m_nLimit;  // widest line that fits, in cells
     size_t m_nFitAtOnce;  // a line of no more bytes, without TAB, fits whole
     int m_nTabStop;

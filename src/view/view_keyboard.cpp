@@ -7,6 +7,7 @@
 #include "framework/dbcs.h"
 #include "framework/key_state.h"
 #include "framework/messages.h"
+#include "framework/utf8_chars.h"
 #include "view/vellora_view.h"
 #include "view/view_text.h"
 
@@ -91,12 +92,19 @@ void MoveWordRight(const CVelloraDoc* pDoc, Caret& c, const BYTE* p) {
 // front of that soft break, where it completes the character. Behind it the
 // halves would stay apart and be shown as other characters. Moves the caret
 // back over the soft break when the byte pairs with the one before it.
+// Under UTF-8 a character arrives as up to four messages, and the byte goes
+// back over the break when it continues the sequence begun in front of it.
 void JoinFirstHalf(CVelloraDoc* pDoc, BYTE ch) {
     CTextLock text(pDoc);
     const BYTE* p = text.get();
     DWORD caret = pDoc->m_dwCaret;
     if (!p || caret < 2 || p[caret - 1] != CH_CR)
         return;
+    if (pDoc->m_nEncoding == ENC_UTF8) {
+        if (ContinuesUtf8Sequence(p, caret - 1, ch))
+            pDoc->SetCaret(caret - 1, pDoc->m_dwCaretLine - 1);
+        return;
+    }
     DWORD first = caret - 2;
     if (!IsDoubleBytePair(pDoc->m_nEncoding, p[first], ch))
         return;
@@ -179,7 +187,9 @@ void CVelloraView::OnChar(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
             if (p[pos - 1] == CH_CR) {
                 --pos;
             } else {
-                pos -= pDoc->PrevCharLength(pos, p);
+                // Under UTF-8 one code point, as other editors take it:
+                // a letter loses its last mark first.
+                pos -= pDoc->PrevCodePointLength(pos, p);
                 --n;
             }
         }

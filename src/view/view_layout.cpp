@@ -9,11 +9,14 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <unordered_map>
 
 #include "document/line_breaker.h"
 #include "document/soft_break_pass.h"
 #include "framework/byte_set.h"
 #include "framework/dbcs.h"
+#include "framework/grapheme_clusters.h"
+#include "framework/utf8_chars.h"
 #include "view/run_measure.h"
 #include "view/vellora_view.h"
 #include "view/view_geometry.h"
@@ -186,9 +189,28 @@ private:
     // byte after them.
     bool PairsAcrossOldBreak(DWORD pos) const;
     DWORD PrevCharLength(DWORD pos) const;
+    // A line may break after the character of len bytes at pos, and in
+    // front of it when it does not fit: a double-byte character, or under
+    // UTF-8 a cluster whose first code point is wide.
+    bool IsWide(DWORD pos, DWORD len) const;
+    // Under UTF-8: the bytes from pos as the walk sees them, up to n of
+    // them (fewer at the end of the text), with the soft breaks in front of
+    // the first LF left out when bSkipBreaks; returns how many.
+    DWORD Gather(DWORD pos, BYTE* buf, DWORD n, bool bSkipBreaks) const;
+    // Under UTF-8: the cluster at pos of the text without its old soft
+    // breaks may hold one (a mark or a joiner behind the break, or the rest
+    // of a sequence typed a byte at a time): the first such break, or NONE.
+    DWORD OldBreakInCluster(DWORD pos) const;
+    // Under UTF-8: the length of the grapheme cluster at pos in the text as
+    // the walk sees it.
+    DWORD ClusterAt(DWORD pos) const;
     // The width LineOut measures for [lineStart, q) with no flags, the head
     // standing at p.
     std::int64_t Width(DWORD q, DWORD p);
+    std::int64_t WidthUtf8(DWORD q, DWORD p);
+    // Under UTF-8: the advance of the cluster of len bytes at pch, kept for
+    // the pass.
+    int ClusterAdvance(const BYTE* pch, DWORD len);
     // Walks the characters from the head p that fit on the line, spaces and
     // tabs included; stops in front of the first byte that needs a step of
     // the plain walk (LF, CR, the end of the text, the 1024-byte mark, a
@@ -196,7 +218,7 @@ private:
     DWORD Scan(DWORD p, DWORD lineStart, size_t& breakAfter);
     // The paragraph from p (its first byte) stands as it is, by the bound
     // of PassFittingParagraphs; dwNext is then the next paragraph's start.
-    bool FitsAsItStands(DWORD p, DWORD& dwNext) const;
+    bool FitsAsItStands(DWORD p, DWORD& dwNext);
     int Advance1(BYTE b) {
         int a = m_advance[b];
         return a != ADVANCE_UNKNOWN ? a : Measure1(b);
@@ -216,6 +238,7 @@ private:
         m_dwLineStart = lineStart;
         m_dwMeasured = lineStart;
         m_nMeasured = 0;
+        m_dwLastFrom = m_dwLastTo = NONE;
     }
 
     CVelloraView* m_pView;
@@ -231,7 +254,9 @@ private:
     // running width is the one LineOut measures.
     bool m_bFast = false;
     // Which paragraphs Paragraph may pass without walking them.
-    enum class CPassFitting { NONE, UNLIMITED, BOUNDED };
+    // UTF8_SUM: a paragraph without TAB or CR, shorter than the mark, whose
+    // clusters' advances add up to the width at most.
+    enum class CPassFitting { NONE, UNLIMITED, BOUNDED, UTF8_SUM };
     CPassFitting m_passFitting = CPassFitting::NONE;
     // For BOUNDED: the device's bounds of the advances per byte, those of
     // the bytes below 0x20 raised past any width.
@@ -258,6 +283,14 @@ private:
     // lead byte (rows made when a lead is first met).
     int m_advance[256];
     std::unique_ptr<int[]> m_pairAdvance[256];
+    // UTF-8 clusters of two to seven bytes: the bytes and the length packed.
+    std::unordered_map<std::uint64_t, int> m_clusterAdvance;
+    // ClusterAt's last answer (NONE: none since the text last moved).
+    mutable DWORD m_dwClusterPos = NONE;
+    mutable DWORD m_dwClusterLen = 0;
+    // WidthUtf8's last character: [from, to) ends the line at width w.
+    DWORD m_dwLastFrom = NONE, m_dwLastTo = NONE;
+    std::int64_t m_nLastWidth = 0;
 };
 
 bool CWrapPass::Begin() {
@@ -268,7 +301,8 @@ bool CWrapPass::Begin() {
     // Saturate16(w) > cx exactly when w > cx, except that no width exceeds
     // the widest 16-bit one.
     m_nLimit = m_pView->m_bWrap != 1 || m_cxWidth == 32767 ? INT64_MAX : m_cxWidth;
-    m_bFast = m_pDC->GetEncoding() == m_nEncoding;
+    // The fast walk knows pairs only; clusters go through the plain walk.
+    m_bFast = m_pDC->GetEncoding() == m_nEncoding && m_nEncoding != ENC_UTF8;
     for (int b = 0; b < 256; ++b) {
         BYTE c = BYTE(b);
         m_cell[b] = c == '\t'                                 ? CELL_TAB
@@ -282,10 +316,18 @@ bool CWrapPass::Begin() {
 void CWrapPass::PassFittingParagraphs(bool bMeasure) {
     if (m_nLimit == INT64_MAX) {
         m_passFitting = CPassFitting::UNLIMITED;  // only the 1024-byte mark breaks a line
+    } else if (m_nEncoding == ENC_UTF8 && m_pDC->GetEncoding() == ENC_UTF8) {
+        m_passFitting = CPassFitting::UTF8_SUM;
     } else if (bMeasure && m_bFast) {
         m_pDC->GetByteAdvanceBounds(m_bound);
         for (int b = 0; b < 0x20; ++b)
             m_bound[b] = 1 << 21;  // past any width a bounded pass has (below 32767)
+        // A UTF-8 cluster may be wider than its bytes' single advances add
+        // up to (a wide ideograph, a ligature): paragraphs that hold one are
+        // walked.
+        if (m_nEncoding == ENC_UTF8)
+            for (int b = 0x80; b < 0x100; ++b)
+                m_bound[b] = 1 << 21;
         // In a fixed-pitch face nearly every byte has the same bound.
         int plain = 0;
         for (int b = 0x20; b < 0x7F; ++b)
@@ -330,12 +372,32 @@ DWORD FirstControlByte(const BYTE* s, DWORD n) {
 // bounds, and so does the head of each of its lines: when that fits and the
 // paragraph ends before the 1024-byte mark, the walk would put no break in
 // it and take none out.
-bool CWrapPass::FitsAsItStands(DWORD p, DWORD& dwNext) const {
+bool CWrapPass::FitsAsItStands(DWORD p, DWORD& dwNext) {
     if (m_passFitting == CPassFitting::NONE || p < m_text.Placed())
         return false;
     DWORD avail;
     const BYTE* s = m_text.RestAt(p, avail);
     const DWORD n = std::min(avail, LINE_MAX_BYTES - 1);
+    if (m_passFitting == CPassFitting::UTF8_SUM) {
+        // The width of the whole paragraph, cluster by cluster as the device
+        // splits it: no prefix of it is wider.
+        const BYTE* lf = static_cast<const BYTE*>(std::memchr(s, CH_LF, n));
+        const DWORD len = lf ? DWORD(lf - s) : n;
+        if (!lf && len != avail)  // reaches the mark
+            return false;
+        std::int64_t w = 0;
+        for (DWORD i = 0; i < len;) {
+            if (s[i] < 0x20)  // a TAB or an old soft break: walked
+                return false;
+            const DWORD k = Utf8ClusterLength(s, i, len);
+            w += ClusterAdvance(s + i, k);
+            if (w > m_nLimit)
+                return false;
+            i += k;
+        }
+        dwNext = p + len + (lf ? 1 : 0);
+        return true;
+    }
     if (m_passFitting == CPassFitting::BOUNDED) {
         // Plain bytes up to the LF or the end of the text: the length alone
         // bounds the width.
@@ -376,10 +438,89 @@ bool CWrapPass::FitsAsItStands(DWORD p, DWORD& dwNext) const {
 DWORD CWrapPass::CharLength(DWORD pos) const {
     if (std::uint64_t(pos) + 1 >= Length())
         return 1;
+    if (m_nEncoding == ENC_UTF8) {
+        // A cluster that reaches past the 1024-byte mark is cut there at a
+        // code point, as a word is; the rest starts the next line.
+        const DWORD len = ClusterAt(pos);
+        const DWORD mark = m_dwLineStart + LINE_MAX_BYTES;
+        if (pos + len <= mark || pos >= mark)
+            return len;
+        BYTE buf[LINE_MAX_BYTES + 4];  // enough to reach past the mark
+        const DWORD n = Gather(pos, buf, std::min<DWORD>(len, mark - pos + 4), false);
+        return Utf8CutCluster(buf, n, mark - pos);
+    }
     return IsDoubleBytePair(m_nEncoding, At(pos), At(pos + 1)) ? 2 : 1;
 }
 
+bool CWrapPass::IsWide(DWORD pos, DWORD len) const {
+    if (m_nEncoding != ENC_UTF8)
+        return len == 2;
+    BYTE buf[4];
+    const DWORD n = Gather(pos, buf, std::min<DWORD>(len, 4), false);
+    const int k = n > 0 ? Utf8SequenceLength(buf, 0, n) : 0;
+    return k > 1 && IsWideCodePoint(Utf8CodePoint(buf, k));
+}
+
+DWORD CWrapPass::Gather(DWORD pos, BYTE* buf, DWORD n, bool bSkipBreaks) const {
+    DWORD k = 0;
+    for (DWORD i = pos; k < n && i < Length(); ++i) {
+        const BYTE c = At(i);
+        if (bSkipBreaks && c == CH_CR)
+            continue;
+        buf[k++] = c;
+        if (c == CH_LF)
+            break;
+    }
+    return k;
+}
+
+DWORD CWrapPass::ClusterAt(DWORD pos) const {
+    // The walk asks for the same cluster several times (the old breaks in
+    // it, its length, its width): the last answer is kept until the text
+    // moves.
+    if (pos == m_dwClusterPos)
+        return m_dwClusterLen;
+    m_dwClusterPos = pos;
+    if (pos >= m_text.Placed()) {
+        DWORD avail;
+        const BYTE* s = m_text.RestAt(pos, avail);
+        return m_dwClusterLen = Utf8ClusterLength(s, 0, avail);
+    }
+    // Bytes the pass has moved: a copy, made longer until the cluster ends
+    // inside it.
+    BYTE buf[LINE_MAX_BYTES + 64];
+    for (DWORD want = 64;; want = std::min<DWORD>(want * 4, sizeof buf)) {
+        const DWORD n = Gather(pos, buf, want, false);
+        const DWORD len = Utf8ClusterLength(buf, 0, n);
+        if (len < n || n < want || want == sizeof buf)
+            return m_dwClusterLen = len;
+    }
+}
+
+DWORD CWrapPass::OldBreakInCluster(DWORD pos) const {
+    if (m_nEncoding != ENC_UTF8 || pos >= Length())
+        return NONE;
+    // Only a break within the cluster's reach can be inside it: one in the
+    // bytes of a sequence that it cuts, or just behind the cluster.
+    const DWORD len = ClusterAt(pos);
+    DWORD cr = NONE;
+    for (DWORD i = pos; i < Length() && i <= pos + len + 3 && cr == NONE; ++i)
+        if (At(i) == CH_CR)
+            cr = i;
+    if (cr == NONE)
+        return NONE;
+    constexpr DWORD LOOK = 64;  // a cluster longer than this stays as it is
+    BYTE joined[LOOK];
+    const DWORD nJoined = Gather(pos, joined, LOOK, true);
+    const DWORD reach = Utf8ClusterLength(joined, 0, nJoined);
+    // The cluster of the text without the breaks holds the break when it
+    // has more bytes than stand in front of it.
+    return reach > cr - pos ? cr : NONE;
+}
+
 bool CWrapPass::PairsAcrossOldBreak(DWORD pos) const {
+    if (m_nEncoding == ENC_UTF8)
+        return false;  // OldBreakInCluster
     DWORD q = pos + 1;
     if (q >= Length() || At(q) != CH_CR)
         return false;
@@ -397,6 +538,16 @@ DWORD CWrapPass::PrevCharLength(DWORD pos) const {
     DWORD start = pos;
     while (start > 0 && !IsLineBreak(At(start - 1)))
         --start;
+    if (enc == ENC_UTF8) {
+        // The characters of the line as the walk takes them, the cut at the
+        // mark included.
+        DWORD s = start;
+        for (DWORD i = start; i < pos;) {
+            s = i;
+            i += CharLength(i);
+        }
+        return pos - s;
+    }
     DWORD s = start;
     for (DWORD i = start; i < pos;) {
         s = i;
@@ -446,7 +597,93 @@ int CWrapPass::Advance2(BYTE b1, BYTE b2) {
 // context splits each run between tabs into characters by the pairing rule
 // from the run's start, bounded by q; characters whose split cannot change
 // any more (both bytes behind the head) are kept for the next call.
+// Under UTF-8 the device measures whole runs (it splits them into clusters
+// itself): the width up to the head is kept, the characters in front of it
+// being settled, and the character at the head is measured on its own.
+std::int64_t CWrapPass::WidthUtf8(DWORD q, DWORD p) {
+    q = std::min<DWORD>(q, m_dwLineStart + LINE_MAX_BYTES);
+    p = std::min(p, q);
+    BYTE buf[LINE_MAX_BYTES];
+    auto measure = [&](DWORD from, DWORD to, std::int64_t w) {
+        const DWORD n = Gather(from, buf, to - from, false);
+        for (DWORD i = 0; i < n;) {
+            if (buf[i] == '\t') {
+                w += TabAdvance(int(w), m_nTabWidth);
+                ++i;
+                continue;
+            }
+            DWORD j = i;
+            while (j < n && buf[j] != '\t')
+                ++j;
+            w += m_pDC->GetTextExtent(buf + i, int(j - i)).cx;
+            i = j;
+        }
+        return w;
+    };
+    // A context that splits otherwise than the document (only a test makes
+    // one) measures the line from its start each time.
+    if (m_nEncoding != ENC_UTF8 || m_pDC->GetEncoding() != ENC_UTF8)
+        return measure(m_dwLineStart, q, 0);
+    // Otherwise cluster by cluster, as the device splits a run, each
+    // cluster's advance measured once a pass.
+    auto clusters = [&](DWORD from, DWORD to, std::int64_t w) {
+        const DWORD n = Gather(from, buf, to - from, false);
+        for (DWORD i = 0; i < n;) {
+            if (buf[i] == '\t') {
+                w += TabAdvance(int(w), m_nTabWidth);
+                ++i;
+                continue;
+            }
+            DWORD j = i;
+            while (j < n && buf[j] != '\t')
+                ++j;
+            for (DWORD k = i; k < j;) {
+                const DWORD len = Utf8ClusterLength(buf, k, j);
+                w += ClusterAdvance(buf + k, len);
+                k += len;
+            }
+            i = j;
+        }
+        return w;
+    };
+    // The head has moved over the character measured last: its width is
+    // the one kept.
+    if (m_dwMeasured < p) {
+        m_nMeasured = m_dwMeasured == m_dwLastFrom && p == m_dwLastTo ? m_nLastWidth
+                                                                      : clusters(m_dwMeasured, p, m_nMeasured);
+        m_dwMeasured = p;
+    }
+    if (p >= q)
+        return m_nMeasured;
+    m_nLastWidth = clusters(p, q, m_nMeasured);
+    m_dwLastFrom = p;
+    m_dwLastTo = q;
+    return m_nLastWidth;
+}
+
+int CWrapPass::ClusterAdvance(const BYTE* pch, DWORD len) {
+    if (len == 1)
+        return Advance1(pch[0]);
+    if (len > 7)
+        return m_pDC->GetTextExtent(pch, int(len)).cx;
+    std::uint64_t key = std::uint64_t(len) << 56;
+    for (DWORD k = 0; k < len; ++k)
+        key |= std::uint64_t(pch[k]) << (8 * k);
+    auto it = m_clusterAdvance.find(key);
+    if (it != m_clusterAdvance.end())
+        return it->second;
+    const int a = m_pDC->GetTextExtent(pch, int(len)).cx;
+    try {
+        m_clusterAdvance.emplace(key, a);
+    } catch (const std::bad_alloc&) {
+        // Without memory nothing is kept: the cluster is measured again.
+    }
+    return a;
+}
+
 std::int64_t CWrapPass::Width(DWORD q, DWORD p) {
+    if (m_nEncoding == ENC_UTF8 || m_pDC->GetEncoding() == ENC_UTF8)
+        return WidthUtf8(q, p);
     q = std::min<DWORD>(q, m_dwLineStart + LINE_MAX_BYTES);
     int enc = m_pDC->GetEncoding();
     int tab = m_nTabWidth;
@@ -601,6 +838,7 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
     // again by now is gone for good.
     auto RemoveOld = [&](DWORD at) {
         m_text.RemoveBreak(at);
+        m_dwClusterPos = NONE;
         touched = true;
         if (lastRemoved != NONE)
             changed = true;
@@ -618,13 +856,23 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
         }
         bool Ends(size_t p) const { return p >= pass.Length() || pass.At(DWORD(p)) == CH_LF; }
         bool Skip(size_t p) {
-            if (pass.At(DWORD(p)) != CH_CR)
+            if (pass.At(DWORD(p)) == CH_CR) {
+                removeOld(DWORD(p));
+                return true;
+            }
+            // Under UTF-8 an old soft break inside the cluster at p goes
+            // first, so that none stays inside a character.
+            const DWORD at = pass.OldBreakInCluster(DWORD(p));
+            if (at == NONE)
                 return false;
-            removeOld(DWORD(p));
+            removeOld(at);
             return true;
         }
         BYTE At(size_t p) const { return pass.At(DWORD(p)); }
-        void Blank(size_t, size_t, BYTE) {}
+        size_t Blank(size_t p, size_t, BYTE c) const {
+            return c == ' ' && pass.m_nEncoding == ENC_UTF8 ? pass.CharLength(DWORD(p)) : 1;
+        }
+        bool Wide(size_t p, size_t len) const { return pass.IsWide(DWORD(p), DWORD(len)); }
         size_t CharLength(size_t p) {
             // Pairings shift when an edit puts a byte in front of others, so
             // a byte may now pair across an old soft break: the break goes
@@ -662,6 +910,7 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
         else
             changed = true;
         m_text.InsertBreak(DWORD(b));
+        m_dwClusterPos = NONE;
         touched = true;
         lineStart = DWORD(b) + 1;
         p = lineStart;

@@ -76,8 +76,19 @@ void CVelloraView::RefreshAfterEdit(EditRefresh nKind, DWORD dwLines) {
         if (const BYTE* lpText = text.get()) {
             DWORD dwLineStart = DisplayLineStart(lpText, pDoc->m_dwCaret);
             DWORD dwFrom = pDoc->m_dwCaret;
-            if (dwLineStart < dwFrom)
+            if (pDoc->m_nEncoding == ENC_UTF8) {
+                // Under UTF-8 the edit may complete a sequence begun up to
+                // three bytes in front of it, or add a mark to the cluster
+                // there: the line is drawn again from the cluster that
+                // holds the third byte back.
+                const DWORD dwBack = dwFrom >= dwLineStart + 3 ? dwFrom - 3 : dwLineStart;
+                DWORD s = dwLineStart;
+                for (DWORD n; s < dwBack && s + (n = pDoc->CharLength(s, lpText)) <= dwBack;)
+                    s += n;
+                dwFrom = s;
+            } else if (dwLineStart < dwFrom) {
                 dwFrom -= pDoc->PrevCharLength(dwFrom, lpText);
+            }
             if (g.LineInWindow(pDoc->m_dwCaretLine)) {
                 int xFrom = LineOut(&dc, 0, 0, 0, lpText, dwLineStart, dwFrom, 0, 0, 0);
                 std::int64_t row = std::clamp<std::int64_t>(

@@ -144,6 +144,7 @@ TEST_F(CommandsTest, EveryCommandReachesThePartThatCarriesItOut) {
         {ID_ENC_SJIS, {}, [&] { EXPECT_EQ(Doc()->m_nEncoding, ENC_SJIS); }},
         {ID_ENC_KSC, {}, [&] { EXPECT_EQ(Doc()->m_nEncoding, ENC_KSC); }},
         {ID_ENC_PROPRIETARY, {}, [&] { EXPECT_EQ(Doc()->m_nEncoding, ENC_PROPRIETARY); }},
+        {ID_ENC_UTF8, {}, [&] { EXPECT_EQ(Doc()->m_nEncoding, ENC_UTF8); }},
         {ID_ENC_DETECT, [&] { SetText(kBig5Mail); }, [&] { EXPECT_EQ(Doc()->m_nEncoding, ENC_BIG5); }},
         // On at first start: the command turns it off.
         {ID_ENC_DETECT_ON_OPEN, {}, [&] { EXPECT_FALSE(CVelloraDoc::IsDetectOnOpen()); }},

@@ -254,7 +254,7 @@ TEST_F(FeaturesTest, TheEncodingPaneNamesTheDocumentEncoding) {
         const char* name;
     } rows[] = {{ID_ENC_BIG5, "Big5"},     {ID_ENC_GB, "GB"},  {ID_ENC_SJIS, "Shift JIS"},
                 {ID_ENC_KSC, "KSC"},       {ID_ENC_PROPRIETARY, "Proprietary"},
-                {ID_ENC_LATIN1, "Latin-1"}};
+                {ID_ENC_UTF8, "UTF-8"},    {ID_ENC_LATIN1, "Latin-1"}};
     EXPECT_EQ(Pane(5), "Latin-1");
     for (const auto& r : rows) {
         Command(r.nCommand);

@@ -56,6 +56,26 @@ TEST_P(CliDetectTest, NamesTheEncodingOfEachMail) {
 INSTANTIATE_TEST_SUITE_P(Mails, CliDetectTest, testing::ValuesIn(kEncodings),
                          [](const auto& info) { return std::string(info.param.prefix); });
 
+// The same mails as their UTF-8 files are utf8, and so is each cut short
+// inside its last character, as a mail cut mid-character is.
+TEST_F(CliDetectTest, UnconvertedMailsAreUtf8EvenCutMidCharacter) {
+    int nSamples = 0;
+    for (const std::string& name : ListFolder(m_samples)) {
+        const ProcessResult whole = RunProcess({m_tool, "detect", m_samples + "/" + name}, "/");
+        EXPECT_EQ(whole.out, "utf8\n") << name;
+        const std::string bytes = RunProcess({"cat", m_samples + "/" + name}, "/").out;
+        size_t cut = bytes.size() / 2;
+        while (cut < bytes.size() && (static_cast<unsigned char>(bytes[cut]) & 0xC0) != 0x80)
+            ++cut;  // inside a sequence, when the mail has one past the middle
+        if (cut < bytes.size()) {
+            EXPECT_EQ(RunProcess({m_tool, "detect"}, "/", bytes.substr(0, cut)).out, "utf8\n")
+                << name << " cut at " << cut;
+        }
+        ++nSamples;
+    }
+    EXPECT_GE(nSamples, 15);
+}
+
 TEST(CliDetect, PlainAsciiIsLatin1AndAMissingFileFails) {
     const std::string tool = VelloraToolPath();
     if (tool.empty())

@@ -59,6 +59,13 @@ const Mail kMails[] = {
      "- 장소: 본관 3층\n"
      "- 시간: 한 시간\n\n"
      "감사합니다.\n"},
+    {"MixedScriptsInUtf8", ENC_UTF8, "utf8", "UTF-8",
+     "# Réunion — 会議 — 회의\n\n"
+     "Chère équipe, 皆様、여러분:\n\n"
+     "Ｒｅｕｎｉｏｎ am *Mittwoch* um 10 Uhr 👍🏽, «Bericht» mitbringen 🇯🇵.\n\n"
+     "- Ort: 本館 3층\n"
+     "- Zeit: eine Stunde\n\n"
+     "Merci, ありがとう, 감사합니다.\n"},
 };
 
 // The bytes as iconv reads them in the character set, as UTF-8; "<bad>" and

@@ -188,10 +188,10 @@ std::string RandomText(std::mt19937& rng, bool pairs) {
 
 TEST_F(CliWrapTest, UnwrapGivesBackWhatWrapWasGiven) {
     std::mt19937 rng(3302);
-    const char* const encodings[] = {"latin1", "big5", "gb", "sjis", "ksc", "proprietary"};
-    for (int round = 0; round < 24; ++round) {
-        const std::string encoding = encodings[round % 6];
-        const std::string text = RandomText(rng, round % 6 != 0);
+    const char* const encodings[] = {"latin1", "big5", "gb", "sjis", "ksc", "proprietary", "utf8"};
+    for (int round = 0; round < 28; ++round) {
+        const std::string encoding = encodings[round % 7];
+        const std::string text = RandomText(rng, round % 7 != 0);
         const std::string columns = std::to_string(std::uniform_int_distribution<int>(1, 30)(rng));
         const std::string tab = std::to_string(std::uniform_int_distribution<int>(1, 12)(rng));
         const std::string wrapped =
@@ -277,7 +277,7 @@ TEST_F(CliWrapTest, ErrorsGiveOneLineAndStatus2AndWriteNothing) {
         {{"wrap", "--columns"}, "--columns"},
         {{"wrap", "--columns", "8", "--tab", "0", "in.txt"}, "--tab"},
         {{"wrap", "--columns", "8", "--tab", "101", "in.txt"}, "101"},
-        {{"wrap", "--columns", "8", "--encoding", "utf8", "in.txt"}, "utf8"},
+        {{"wrap", "--columns", "8", "--encoding", "utf16", "in.txt"}, "utf16"},
         {{"wrap", "--columns", "8", "--width", "3", "in.txt"}, "--width"},
         {{"wrap", "--columns", "8", "missing.txt"}, "missing.txt"},
         {{"wrap", "--columns", "8", "folder"}, "folder"},

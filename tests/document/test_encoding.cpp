@@ -6,6 +6,7 @@
 #include "doc_test_support.h"
 #include "document/hints.h"
 #include "framework/dbcs.h"
+#include "res/encoding_commands.h"
 #include "res/resource.h"
 
 namespace {
@@ -119,7 +120,7 @@ TEST_P(CharWalk, ForwardAndBackwardAgree) {
         for (DWORD i = 0; i < doc.m_dwLength;) {
             DWORD n = doc.CharLength(i, p);
             ASSERT_EQ(n, doc.CharLength(i));
-            ASSERT_TRUE(n == 1 || n == 2);
+            ASSERT_TRUE(n == 1 || n == 2 || enc == ENC_UTF8) << n;
             if (n == 2) {
                 ASSERT_NE(p[i + 1], '\n');
                 ASSERT_NE(p[i + 1], '\r');
@@ -142,10 +143,20 @@ INSTANTIATE_TEST_SUITE_P(Seeds, CharWalk, ::testing::Values(5u, 6u, 7u, 1234u));
 
 TEST(EncodingCommands, SetTheEncodingAndCheckItsItem) {
     CVelloraDoc doc;
-    const UINT ids[] = {ID_ENC_LATIN1, ID_ENC_BIG5, ID_ENC_GB,
-                        ID_ENC_SJIS, ID_ENC_KSC, ID_ENC_PROPRIETARY};
+    const UINT ids[] = {ID_ENC_LATIN1, ID_ENC_BIG5, ID_ENC_GB,        ID_ENC_SJIS,
+                        ID_ENC_KSC,    ID_ENC_PROPRIETARY, ID_ENC_UTF8};
+    static_assert(std::size(ids) == ENC_COUNT);
     EXPECT_EQ(ID_ENC_LATIN1, 32785u);
     EXPECT_EQ(ID_ENC_PROPRIETARY, 32790u);
+    // The seventh sum is Find Previous: UTF-8 has an id of its own, and the
+    // table pairs every item with its encoding both ways.
+    EXPECT_NE(ID_ENC_UTF8, ID_ENC_LATIN1 + UINT(ENC_UTF8));
+    for (int nEncoding = 0; nEncoding < ENC_COUNT; ++nEncoding) {
+        EXPECT_EQ(EncodingCommandId(nEncoding), ids[nEncoding]);
+        EXPECT_EQ(EncodingOfCommand(ids[nEncoding]), nEncoding);
+    }
+    EXPECT_EQ(EncodingOfCommand(ID_EDIT_FIND_PREV), -1);
+    EXPECT_EQ(EncodingCommandId(ENC_COUNT), 0u);
     for (int chosen = ENC_COUNT - 1; chosen >= 0; --chosen) {
         ASSERT_TRUE(doc.OnCmdMsg(ids[chosen], nullptr));
         EXPECT_EQ(doc.m_nEncoding, chosen);
@@ -199,6 +210,9 @@ TEST(EncodingCommands, ACaretInsideANewPairMovesToItsStart) {
         {"\xA4\n\xA4\x40z", 3, ID_ENC_BIG5, 2},       // after a line break
         {"\xA4\x40\xA4\x40", 1, ID_ENC_SJIS, 1},      // 0xA4 0x40 is two in Shift JIS
         {"\xA4\x40\xA4\x40", 3, ID_ENC_LATIN1, 3},    // Western pairs nothing
+        {"x\xE4\xB8\xAD", 3, ID_ENC_UTF8, 1},          // inside a code point
+        {"e\xCC\x81z", 1, ID_ENC_UTF8, 0},              // between a letter and its mark
+        {"\xE4\xB8\xE4\xB8\xAD", 1, ID_ENC_UTF8, 1}, // a stray lead byte stands alone
     };
     for (const Row& r : rows) {
         CVelloraDoc doc;

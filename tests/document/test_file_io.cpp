@@ -545,3 +545,37 @@ TEST_P(SaveLoadRoundTrip, TextComesBack) {
 INSTANTIATE_TEST_SUITE_P(Seeds, SaveLoadRoundTrip, ::testing::Values(1u, 2u, 3u, 4u));
 
 }  // namespace
+
+namespace {
+// The load filter and Save's line ends are the same for every encoding:
+// random bytes (UTF-8 sequences whole and cut, stray and control bytes, CR,
+// LF) opened and saved under UTF-8 give exactly what Latin-1 gives, and a
+// byte-order mark stays where it was.
+TEST_F(FileIoTest, OpenAndSaveUnderUtf8GiveTheBytesOfLatin1) {
+    const char* pieces[] = {"a", " ", "\t", "\n", "\r", "\r\n", "\x01", "\x1B", "\x7F", "\x80", "\xFF",
+                            "\xC3\xA9", "\xE4\xB8\xAD", "\xE4\xB8", "\xF0\x9F\x98\x80", "\xF0\x9F",
+                            "\xED\xA0\x80", "\xC0\xAF", "\xCC\x81", "\xEF\xBB\xBF", "\xE2\x80\x8D"};
+    std::mt19937 rng(28);
+    for (int round = 0; round < 60; ++round) {
+        std::string file = round == 0 ? "\xEF\xBB\xBFhello\n" : "";
+        const int n = 1 + int(rng() % 200);
+        for (int k = 0; round > 0 && k < n; ++k)
+            file += pieces[rng() % std::size(pieces)];
+        const std::string in = dir / "in.txt";
+        WriteFileBytes(in, file);
+        std::string saved[2];
+        const int encodings[2] = {ENC_LATIN1, ENC_UTF8};
+        for (int e = 0; e < 2; ++e) {
+            doc.m_nEncoding = SHORT(encodings[e]);
+            ASSERT_TRUE(doc.OnOpenDocument(in));
+            const std::string out = dir / ("out" + std::to_string(e) + ".txt");
+            ASSERT_TRUE(doc.OnSaveDocument(out));
+            saved[e] = ReadFileBytes(out);
+        }
+        ASSERT_EQ(saved[1], saved[0]) << "round " << round;
+        if (round == 0) {
+            EXPECT_EQ(saved[1], "\xEF\xBB\xBFhello\r\n") << "the byte-order mark is kept";
+        }
+    }
+}
+}  // namespace

@@ -60,6 +60,24 @@ TEST_F(QtClipboard, OtherProgramsReadTheCopyAsUtf8TextWithTheirLineBreaks) {
     EXPECT_TRUE(mime->hasFormat(QString::fromLatin1(QT_MIME_VELLORA_BYTES)));
 }
 
+// A UTF-8 copy is offered as UTF-8 text under both plain names, a byte UTF-8
+// cannot read as U+FFFD there only; the editor's own type keeps it.
+TEST_F(QtClipboard, AUtf8CopyIsOfferedAsUtf8WithItsStrayBytesReplaced) {
+    CTestView utf8;
+    utf8.m_nEncoding = ENC_UTF8;
+    const std::string block = Bytes("\xE4\xB8\xAD e\xCC\x81 \xF0\x9F\x91\x8D [\x80\xE4\xB8]\r\nx\0");
+    Copy(utf8, block);
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    const QByteArray want("\xE4\xB8\xAD e\xCC\x81 \xF0\x9F\x91\x8D [\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD]\nx");
+    EXPECT_EQ(mime->text(), QString::fromUtf8(want));
+    EXPECT_TRUE(mime->formats().contains(QStringLiteral("text/plain;charset=utf-8")));
+    EXPECT_EQ(mime->data(QStringLiteral("text/plain;charset=utf-8")), want);
+    CTestView other;
+    other.m_nEncoding = ENC_UTF8;
+    EXPECT_EQ(Hex(Paste(other, CF_TEXT)), Hex(block));
+}
+
 // Every byte a document can hold comes back from the clipboard exactly,
 // whatever the pasting view's encoding and whether or not it decodes.
 TEST_F(QtClipboard, CopyAndPasteInsideVelloraKeepsEveryByte) {
@@ -90,6 +108,8 @@ TEST_F(QtClipboard, TextOfOtherProgramsIsEncodedIntoThePastingDocumentsEncoding)
         {ENC_BIG5, QString::fromUtf8("€é"), Bytes("\xA3\xE1?\0")},
         {ENC_KSC, QString::fromUtf8("한글"), Bytes("\xC7\xD1\xB1\xDB\0")},
         {ENC_LATIN1, QString::fromUtf8("café 中"), Bytes("caf\xE9 ?\0")},
+        // UTF-8 loses nothing.
+        {ENC_UTF8, QString::fromUtf8("€é中😀"), Bytes("\xE2\x82\xAC\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\0")},
     };
     for (const Case& c : cases) {
         QGuiApplication::clipboard()->setText(c.text);

@@ -42,6 +42,9 @@ bool IsQtHeader(const std::string& name) {
     return name.size() > 1 && name[0] == 'Q' && (std::isupper(static_cast<unsigned char>(name[1])) || name[1] == 't');
 }
 
+// ICU's C and C++ headers all live in unicode/.
+bool IsIcuHeader(const std::string& name) { return name.starts_with("unicode/"); }
+
 }  // namespace
 
 LayerCheck CheckLayers(const std::filesystem::path& srcRoot) {
@@ -71,6 +74,10 @@ LayerCheck CheckLayers(const std::filesystem::path& srcRoot) {
             if (m[1] == "<") {
                 if (IsQtHeader(name) && layer != "framework/qt")
                     result.violations.push_back(where + "only framework/qt may include Qt (" + name + ")");
+                // ICU stays behind the framework's narrow interface: only
+                // framework sources include it, never a header.
+                if (IsIcuHeader(name) && (layer != "framework" || !rel.ends_with(".cpp")))
+                    result.violations.push_back(where + "only framework sources may include ICU (" + name + ")");
                 continue;
             }
             std::string target = LayerOf(name);

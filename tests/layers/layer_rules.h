@@ -16,6 +16,9 @@
 //     app                  view, tools, document, res, framework
 //     cli                  view, tools, document, res, framework   (a program)
 //     main                 app and everything below, framework/qt  (a program)
+//
+// Qt headers appear only in framework/qt; ICU's (unicode/...) only in the
+// .cpp files of framework, so no header hands them on.
 
 #pragma once
 #include <filesystem>

@@ -1,6 +1,9 @@
 #include "support/cell_device.h"
 
+#include "framework/dbcs.h"
 #include "framework/font.h"
+#include "framework/grapheme_clusters.h"
+#include "framework/utf8_chars.h"
 
 int CCellDevice::GetDeviceCaps(int nIndex) const {
     switch (nIndex) {
@@ -18,7 +21,14 @@ void CCellDevice::GetTextMetrics(TEXTMETRIC* ptm) const {
     ptm->tmMaxCharWidth = 2;
 }
 
-int CCellDevice::GetCharAdvance(int, const BYTE*, int nLength) const { return nLength; }
+int CCellDevice::GetCharAdvance(int nEncoding, const BYTE* pch, int nLength) const {
+    if (nEncoding != ENC_UTF8)
+        return nLength;
+    // A cluster is as wide as its first code point: two cells when it is
+    // East Asian Wide or Fullwidth, else one, as a stray byte is.
+    const int first = Utf8SequenceLength(pch, 0, DWORD(nLength));
+    return first > 1 && IsWideCodePoint(Utf8CodePoint(pch, first)) ? 2 : 1;
+}
 
 int CCellDevice::GetClipBox(RECT* prc) const {
     *prc = RECT{0, 0, m_cxColumns, m_cyRows};

@@ -1,6 +1,7 @@
 // A measuring device for the text layout of vellora-tool wrap: a cell font
 // in which every one-byte character is one unit wide and every double-byte
-// character two, the line one unit high. It draws nothing.
+// character two (under UTF-8 a wide cluster two, any other one), the line
+// one unit high. It draws nothing.
 #pragma once
 #include "framework/device.h"
 

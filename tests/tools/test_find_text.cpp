@@ -78,7 +78,17 @@ INSTANTIATE_TEST_SUITE_P(
         // alphabets ('@' '[' '`' '{') are no letters.
         FindRow{"withoutCaseZMatchesBothAndNothingBeside", ENC_LATIN1, "zZ{[`@", "z", false, {{0, 1}, {1, 2}}},
         FindRow{"caseFoldingLeavesPairsExact", ENC_SJIS, "\x82\x60\x82\x81", "\x82\x81", false, {{2, 4}}},
-        FindRow{"overlappingMatchesAreTakenLeftToRight", ENC_LATIN1, "aaaa", "aa", true, {{0, 2}, {2, 4}}}),
+        FindRow{"overlappingMatchesAreTakenLeftToRight", ENC_LATIN1, "aaaa", "aa", true, {{0, 2}, {2, 4}}},
+        // Under UTF-8 a match is whole clusters: a letter never matches the
+        // start of the letter with its mark, nor a byte the inside of a
+        // sequence.
+        FindRow{"utf8LetterWithoutItsMark", ENC_UTF8, "e\xCC\x81 e", "e", true, {{4, 5}}},
+        FindRow{"utf8LetterWithItsMark", ENC_UTF8, "e\xCC\x81 e", "e\xCC\x81", true, {{0, 3}}},
+        FindRow{"utf8NoByteInsideASequence", ENC_UTF8, "\xE4\xB8\xAD\xB8", "\xB8", true, {{3, 4}}},
+        FindRow{"utf8WholeCharacters", ENC_UTF8, "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD", "\xE4\xB8\xAD", true,
+                {{0, 3}, {6, 9}}},
+        FindRow{"utf8SoftBreakBetweenCharacters", ENC_UTF8, "\xE4\xB8\xAD\r\xE6\x96\x87", "\xE4\xB8\xAD\xE6\x96\x87",
+                true, {{0, 7}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The plain rule, stated on characters: split the text into characters
@@ -196,6 +206,9 @@ TEST(EncodeTypedText, UnicodeBecomesTheDocumentsBytes) {
     EXPECT_EQ(EncodeTypedText("\xE3\x82\xA2", ENC_LATIN1), "?");
     // A broken UTF-8 sequence is dropped.
     EXPECT_EQ(EncodeTypedText("a\xE3\x82z", ENC_LATIN1), "az");
+    // UTF-8 keeps every character, the euro sign and an emoji among them.
+    EXPECT_EQ(EncodeTypedText("\xE2\x82\xAC\xE3\x82\xA2\xF0\x9F\x98\x80", ENC_UTF8),
+              "\xE2\x82\xAC\xE3\x82\xA2\xF0\x9F\x98\x80");
 }
 
 }  // namespace

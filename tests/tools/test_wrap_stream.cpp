@@ -78,12 +78,27 @@ std::string StreamWrap(const std::string& text, int encoding, int columns, int t
 // drops) and other control bytes, high bytes in every pairing (leads,
 // trails from both ranges, lone ones), at random lengths; every other
 // text has no TAB.
-std::string RandomText(std::mt19937& rng, size_t length, bool tabs) {
+// Under UTF-8 also characters of each kind of cluster, and lines of wide
+// ones past the mark.
+std::string RandomText(std::mt19937& rng, size_t length, bool tabs, bool utf8 = false) {
+    static const char* const kUtf8[] = {
+        "\xE4\xB8\xAD", "\xE3\x81\x82", "\xED\x95\x9C", "\xEF\xBC\xA1", "\xC3\xA9", "\xCF\x89",
+        "\xCC\x81", "\xE2\x80\x8D", "\xF0\x9F\x91\x8D", "\xF0\x9F\x8F\xBD", "\xF0\x9F\x87\xAF",
+        "\xE1\x84\x80", "\xE1\x85\xA1", " \xCC\x81", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9",
+    };
     std::string s;
     std::uniform_int_distribution<int> kind(0, 99), byte(0, 255), run(1, 12);
     while (s.size() < length) {
         const int k = kind(rng);
-        if (k < 40) {
+        if (utf8 && k >= 71 && k < 93 && byte(rng) % 3 != 0) {
+            if (k < 90) {
+                for (int i = run(rng); i-- > 0;)
+                    s += kUtf8[size_t(byte(rng)) % std::size(kUtf8)];
+            } else {
+                for (size_t i = size_t(byte(rng)) * 2 + 300; i-- > 0;)
+                    s += kUtf8[size_t(byte(rng)) % 4];
+            }
+        } else if (k < 40) {
             for (int i = run(rng); i-- > 0;)
                 s += char('a' + byte(rng) % 26);
         } else if (k < 55) {
@@ -118,7 +133,7 @@ std::string RandomText(std::mt19937& rng, size_t length, bool tabs) {
 }
 
 TEST(WrapStream, GivesTheEditorsBytesForRandomTexts) {
-    const int encodings[] = {ENC_LATIN1, ENC_BIG5, ENC_GB, ENC_SJIS, ENC_KSC, ENC_PROPRIETARY};
+    const int encodings[] = {ENC_LATIN1, ENC_BIG5, ENC_GB, ENC_SJIS, ENC_KSC, ENC_PROPRIETARY, ENC_UTF8};
     const int widths[] = {1, 2, 3, 7, 40, 72, 1023, 1024, 1025, 32767};
     const int tabs[] = {1, 3, 8, 100};
     std::mt19937 rng(1313);
@@ -126,7 +141,8 @@ TEST(WrapStream, GivesTheEditorsBytesForRandomTexts) {
     for (int encoding : encodings) {
         for (int columns : widths) {
             for (int tab : tabs) {
-                const std::string text = RandomText(rng, 1 + rng() % 6000, cases % 2 == 0);
+                const std::string text =
+                    RandomText(rng, 1 + rng() % 6000, cases % 2 == 0, encoding == ENC_UTF8);
                 const std::string want = EditorWrap(text, encoding, columns, tab);
                 const size_t piece = cases % 3 == 0 ? 1 : cases % 3 == 1 ? 7 : 0;
                 const std::string got = StreamWrap(text, encoding, columns, tab, piece, rng);

@@ -19,6 +19,7 @@
 
 #include "document/rtf_to_text.h"
 #include "document/vellora_doc.h"
+#include "framework/utf8_chars.h"
 #include "framework/clipboard.h"
 #include "framework/dbcs.h"
 #include "framework/messages.h"
@@ -54,6 +55,16 @@ std::vector<DWORD> Boundaries(const std::string& h, int nEncoding) {
         b.push_back(i);
     b.push_back(n);
     return b;
+}
+
+// Where the caret stands after an edit that leaves it at `at`: there, or
+// under UTF-8, when the edit joined the text around it into one cluster,
+// at the end of that cluster.
+DWORD StopAtOrAfter(const std::string& hard, DWORD at, int nEncoding) {
+    if (nEncoding != ENC_UTF8)
+        return at;
+    const std::vector<DWORD> bounds = Boundaries(hard, nEncoding);
+    return *std::lower_bound(bounds.begin(), bounds.end(), std::min<DWORD>(at, DWORD(hard.size())));
 }
 
 std::string ClipboardForm(const std::string& s, DWORD a, DWORD b) {
@@ -97,6 +108,8 @@ std::string RandomUnits(std::mt19937& rng, int nEncoding, int nUnits, bool bOthe
             s += bOtherProgram ? "\r\n" : "\n";
         else if (bOtherProgram && k < 22)
             s += char(pick(1, 31));
+        else if (k < 40 && nEncoding == ENC_UTF8)
+            s += RandomUtf8Piece(rng);
         else if (k < 40 && nEncoding != ENC_LATIN1)
             s += {char(pick(0x81, 0xFE)), char(pick(0x80, 0xFE))};
         else if (k < 46)
@@ -277,7 +290,12 @@ private:
         std::string bytes;
         UINT nRep = Chance(10) ? UINT(Pick(2, 4)) : 1;
         int k = Pick(0, 99);
-        if (m_nEncoding != ENC_LATIN1 && k < 25) {
+        if (m_nEncoding == ENC_UTF8 && k < 25) {
+            // Typed text comes as whole UTF-8 characters.
+            bytes = RandomUtf8Piece(*m_pRng, true);
+            if (bytes.size() > 1)
+                nRep = 1;
+        } else if (m_nEncoding != ENC_LATIN1 && k < 25) {
             bytes += char(Pick(0x81, 0xFE));
             bytes += char(Pick(0x80, 0xFE));
             nRep = 1;
@@ -302,7 +320,7 @@ private:
             Message("Char " + std::to_string(BYTE(c)) + " x" + std::to_string(nRep));
             Wnd().Char(BYTE(c), nRep);
             m_hard.insert(at, std::string(nRep, c == '\r' ? '\n' : c));
-            at += nRep;
+            at = StopAtOrAfter(m_hard, at + nRep, m_nEncoding);
             ExpectHardCaret(at);
             bool bFirstHalf = i + 1 < bytes.size();
             CheckState("typing", bFirstHalf, bFirstHalf);
@@ -330,7 +348,14 @@ private:
         size_t idx = size_t(std::lower_bound(bounds.begin(), bounds.end(), at) - bounds.begin());
         DWORD from = bDelete ? at : bounds[idx >= n ? idx - n : 0];
         DWORD to = bDelete ? bounds[std::min(idx + n, bounds.size() - 1)] : at;
+        // Under UTF-8 Backspace takes code points, Delete clusters.
+        if (!bDelete && m_nEncoding == ENC_UTF8) {
+            from = at;
+            for (UINT k = 0; k < n && from > 0; ++k)
+                from -= DWORD(Utf8PrevCharLength(reinterpret_cast<const BYTE*>(hard.data()), 0, from));
+        }
         hard.erase(from, to - from);
+        from = StopAtOrAfter(hard, from, m_nEncoding);
         Message(std::string(bDelete ? "Delete" : "Backspace") + " x" + std::to_string(nRep));
         if (bDelete)
             Wnd().KeyDown(VK_DELETE, nRep);

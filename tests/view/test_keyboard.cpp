@@ -12,6 +12,7 @@
 #include "view/vellora_view.h"
 #include "editor_fixture.h"
 #include "view_fixture.h"
+#include "icu_clusters.h"
 
 namespace {
 
@@ -588,4 +589,58 @@ TEST(KeyboardSelection, ShiftCtrlEndSelectsToTheEndAndScrolls) {
     ed.ExpectConsistent();
 }
 
+}  // namespace
+
+namespace {
+// Under UTF-8 Right and Left stop on the grapheme cluster boundaries ICU
+// gives, Delete removes one cluster and Backspace one code point.
+class Utf8Keys : public ::testing::TestWithParam<icu_oracle::ClusterCase> {};
+
+TEST_P(Utf8Keys, CaretStopsAreClusterBoundariesAndDeleteTakesACluster) {
+    Editor ed(GetParam().utf8, 2400, 160, ENC_UTF8);
+    const std::string text = ed.Text();
+    std::vector<DWORD> stops{0};
+    for (DWORD b : icu_oracle::ExpectedBoundaries(text))
+        stops.push_back(b);
+    std::vector<DWORD> right{ed.m_doc.m_dwCaret};
+    for (size_t k = 1; k < stops.size(); ++k) {
+        ed.Key(VK_RIGHT);
+        right.push_back(ed.m_doc.m_dwCaret);
+    }
+    EXPECT_EQ(right, stops);
+    std::vector<DWORD> left{ed.m_doc.m_dwCaret};
+    for (size_t k = 1; k < stops.size(); ++k) {
+        ed.Key(VK_LEFT);
+        left.insert(left.begin(), ed.m_doc.m_dwCaret);
+    }
+    EXPECT_EQ(left, stops);
+    for (size_t k = 0; k + 1 < stops.size(); ++k) {
+        Editor del(GetParam().utf8, 2400, 160, ENC_UTF8);
+        del.SetCaret(stops[k]);
+        del.Key(VK_DELETE);
+        EXPECT_EQ(del.Text(), text.substr(0, stops[k]) + text.substr(stops[k + 1])) << "at " << stops[k];
+        // Backspace after the cluster takes its last code point only.
+        Editor back(GetParam().utf8, 2400, 160, ENC_UTF8);
+        back.SetCaret(stops[k + 1]);
+        back.Wnd().Char('\b');
+        const BYTE* p = reinterpret_cast<const BYTE*>(text.data());
+        const DWORD last = DWORD(Utf8PrevCharLength(p, 0, stops[k + 1]));
+        EXPECT_EQ(back.Text(), text.substr(0, stops[k + 1] - last) + text.substr(stops[k + 1]));
+        back.ExpectConsistent();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clusters, Utf8Keys, ::testing::ValuesIn(icu_oracle::kClusterCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const DeleteCase kUtf8DeleteCases[] = {
+    {"BackspaceTakesTheMarkFirst", "ae\xCC\x81", ENC_UTF8, 4, VK_BACK, 1, "ae", 2},
+    {"BackspaceCjk", "a\xE4\xB8\xAD", ENC_UTF8, 4, VK_BACK, 1, "a", 1},
+    {"BackspaceStrayByte", "a\xE4\xB8", ENC_UTF8, 3, VK_BACK, 1, "a\xE4", 2},
+    {"DeleteLetterWithMark", "e\xCC\x81z", ENC_UTF8, 0, VK_DELETE, 1, "z", 0},
+    {"DeleteStrayLeadAlone", "\xE4\xB8\xCC\x81", ENC_UTF8, 0, VK_DELETE, 1, "\xB8\xCC\x81", 0},
+    {"DeleteKeepsTheBom", "\xEF\xBB\xBFx", ENC_UTF8, 3, VK_DELETE, 1, "\xEF\xBB\xBF", 3},
+};
+INSTANTIATE_TEST_SUITE_P(Utf8, KeyboardDeleteTest, ::testing::ValuesIn(kUtf8DeleteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 }  // namespace

@@ -12,7 +12,9 @@
 #include <random>
 #include <string>
 
+#include "framework/grapheme_clusters.h"
 #include "framework/memory.h"
+#include "framework/utf8_chars.h"
 #include "view_fixture.h"
 
 namespace {
@@ -62,6 +64,45 @@ BOOL PlainWrapParagraph(CVelloraView& v, CDC* pDC, SHORT cxWidth, DWORD& dwPos) 
             ++q;
         return q < d.m_dwLength && IsDoubleBytePair(d.m_nEncoding, t[p], t[q]) != FALSE;
     };
+    // Under UTF-8 a character is a grapheme cluster of the text as it
+    // stands, cut at the 1024-byte mark at a code point, and a wide one
+    // (its first code point East Asian Wide or Fullwidth) is a break
+    // opportunity as a pair is.
+    const bool utf8 = d.m_nEncoding == ENC_UTF8;
+    auto clusterLen = [&](DWORD at) {
+        DWORD len = Utf8ClusterLength(t, at, d.m_dwLength);
+        const DWORD mark = lineStart + 1024;
+        if (at < mark && at + len > mark) {
+            DWORD cut = at;
+            for (;;) {
+                const DWORD step = DWORD(Utf8CharLength(t, cut, d.m_dwLength));
+                if (cut > at && cut + step > mark)
+                    break;
+                cut += step;
+            }
+            len = cut - at;
+        }
+        return len;
+    };
+    // The first old soft break inside the cluster at p of the text without
+    // them, or NONE.
+    auto oldBreakInCluster = [&]() -> DWORD {
+        std::string joined;
+        std::vector<DWORD> at;  // where each byte of `joined` stands
+        for (DWORD q = p; q < d.m_dwLength && joined.size() < 64; ++q) {
+            if (t[q] == '\r')
+                continue;
+            joined += char(t[q]);
+            at.push_back(q);
+            if (t[q] == '\n')
+                break;
+        }
+        const DWORD reach = Utf8ClusterLength(reinterpret_cast<const BYTE*>(joined.data()), 0, DWORD(joined.size()));
+        for (DWORD q = p; reach > 0 && q < at[reach - 1]; ++q)
+            if (t[q] == '\r')
+                return q;
+        return NONE;
+    };
     for (;;) {
         if (p >= d.m_dwLength || t[p] == '\n')
             break;
@@ -69,8 +110,11 @@ BOOL PlainWrapParagraph(CVelloraView& v, CDC* pDC, SHORT cxWidth, DWORD& dwPos) 
             removeOld(p);
             continue;
         }
+        for (DWORD at; utf8 && (at = oldBreakInCluster()) != NONE;)
+            removeOld(at);
         if (t[p] == ' ' || t[p] == '\t') {
-            ++p;
+            // Under UTF-8 a space with marks on it is one blank.
+            p += utf8 && t[p] == ' ' ? clusterLen(p) : 1;
             breakSeen = true;
             breakPos = p;
             continue;
@@ -79,7 +123,9 @@ BOOL PlainWrapParagraph(CVelloraView& v, CDC* pDC, SHORT cxWidth, DWORD& dwPos) 
         // as above, so that no old break stays inside a character.
         while (pairsAcrossOldBreak())
             removeOld(p + 1);
-        DWORD len = d.CharLength(p, t);
+        DWORD len = utf8 ? clusterLen(p) : d.CharLength(p, t);
+        int first = utf8 ? Utf8SequenceLength(t, p, d.m_dwLength) : 0;
+        const bool wide = utf8 ? first > 1 && IsWideCodePoint(Utf8CodePoint(t + p, first)) : len == 2;
         bool fits = true;
         if (p >= lineStart + 1024)
             fits = false;
@@ -88,7 +134,7 @@ BOOL PlainWrapParagraph(CVelloraView& v, CDC* pDC, SHORT cxWidth, DWORD& dwPos) 
             fits = false;
         if (fits) {
             p += len;
-            if (len == 2) {
+            if (wide) {
                 breakSeen = true;
                 breakPos = p;
             }
@@ -101,10 +147,17 @@ BOOL PlainWrapParagraph(CVelloraView& v, CDC* pDC, SHORT cxWidth, DWORD& dwPos) 
         }
         t = grown;
         DWORD b;
-        if (len == 2 || !breakSeen)
+        if (wide || !breakSeen) {
             b = p;
-        else
+        } else if (utf8) {
+            // In front of the character that holds the byte at the mark.
+            DWORD s = lineStart;
+            while (s < d.m_dwLength && s + clusterLen(s) <= lineStart + 1024)
+                s += clusterLen(s);
+            b = std::min(breakPos, s);
+        } else {
             b = std::min(breakPos, lineStart + 1025 - d.PrevCharLength(lineStart + 1025, t));
+        }
         if (b == lastRemoved)
             lastRemoved = NONE;
         else
@@ -186,6 +239,8 @@ std::string LayoutText(std::mt19937& rng, int enc, size_t n, int nParagraph, int
             s += ' ';
         else if (k < 24 && !bClean)
             s += '\t';
+        else if (enc == ENC_UTF8 && k < 52)
+            s += RandomUtf8Piece(rng);
         else if (enc != ENC_LATIN1 && k < 44) {
             s += char(0xB0 + pct(rng) % 0x40);
             s += char(0xA1 + pct(rng) % 0x5D);

@@ -90,6 +90,11 @@ const FaceCase kFaceCases[] = {
     {"Arial", ENC_BIG5, ENC_BIG5},
     {"", ENC_KSC, ENC_KSC},
     {"Courier New", ENC_LATIN1, ENC_LATIN1},
+    // From UTF-8 a CJK face switches as from any encoding; no face selects
+    // UTF-8, so another face keeps it.
+    {"ZK Big5", ENC_UTF8, ENC_BIG5},
+    {"Kaishu", ENC_UTF8, ENC_PROPRIETARY},
+    {"Noto Sans CJK JP", ENC_UTF8, ENC_UTF8},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faces, SetFontFaceTest, ::testing::ValuesIn(kFaceCases));

@@ -61,6 +61,23 @@ class UndoOracle : public ::testing::TestWithParam<UndoSession> {};
 // the start and Redo to the end. With a pause before every step each undo
 // must give back exactly the saved form before the step it undoes; without
 // pauses the forms undo passes through are those of the session, in order.
+// Under UTF-8 the caret stands where a cluster begins, walked from its
+// display line's start.
+::testing::AssertionResult CaretOnACharacter(CViewHarness& h) {
+    if (h.m_doc.m_nEncoding != ENC_UTF8)
+        return ::testing::AssertionSuccess();
+    const std::string text = h.Text();
+    const DWORD caret = h.m_doc.m_dwCaret;
+    DWORD i = caret;
+    while (i > 0 && text[i - 1] != '\n' && text[i - 1] != '\r')
+        --i;
+    while (i < caret)
+        i += h.m_doc.CharLength(i);
+    if (i == caret)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "caret " << caret << " inside a character";
+}
+
 TEST_P(UndoOracle, UndoToTheStartAndRedoToTheEndPassThroughTheSessionsTexts) {
     const UndoSession& s = GetParam();
     CScreenOracle oracle(s.seed);
@@ -182,6 +199,7 @@ TEST_P(UndoOracle, UndoToTheStartAndRedoToTheEndPassThroughTheSessionsTexts) {
         ASSERT_TRUE(h.InvariantsHold()) << "undo " << guard;
         ASSERT_TRUE(h.ScreenMatchesFreshPaint()) << "undo " << guard;
         ASSERT_TRUE(h.CaretMatches()) << "undo " << guard;
+        ASSERT_TRUE(CaretOnACharacter(h)) << "undo " << guard;
         undone.push_back(SavedForm(h.Text()));
     }
     EXPECT_EQ(undone.back(), forms.front()) << "seed " << s.seed;
@@ -212,13 +230,14 @@ TEST_P(UndoOracle, UndoToTheStartAndRedoToTheEndPassThroughTheSessionsTexts) {
         while (j < forms.size() && forms[j] != form)
             ++j;
         ASSERT_LT(j, forms.size()) << "redo gave a text the session never had (seed " << s.seed << ")";
+        ASSERT_TRUE(CaretOnACharacter(h)) << "redo " << guard;
     }
     EXPECT_EQ(SavedForm(h.Text()), forms.back()) << "seed " << s.seed;
 }
 
 std::vector<UndoSession> Sessions() {
     std::vector<UndoSession> v;
-    for (int enc : {ENC_LATIN1, ENC_BIG5, ENC_SJIS})
+    for (int enc : {ENC_LATIN1, ENC_BIG5, ENC_SJIS, ENC_UTF8})
         for (SHORT wrap : {SHORT(0), SHORT(1)})
             for (bool pauses : {true, false})
                 for (unsigned k : {0u, 1u})

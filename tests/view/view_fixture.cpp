@@ -181,6 +181,19 @@ void CViewHarness::SetWrap(SHORT bWrap) {
 
 int CViewHarness::GlyphAt(int x, int y) const { return ReadFakeGlyph(m_pWnd->GetImage(), x, y); }
 
+std::string RandomUtf8Piece(std::mt19937& rng, bool bWellFormed) {
+    static const char* const kPieces[] = {
+        "\xE4\xB8\xAD",     "\xE3\x81\x82",     "\xED\x95\x9C", "\xEF\xBC\xA1",
+        "\xC3\xA9",          "\xCF\x89",          "\xCC\x81",      "\xE2\x80\x8D",
+        "\xF0\x9F\x91\x8D", "\xF0\x9F\x8F\xBD", "\xF0\x9F\x87\xAF", "\xE1\x84\x80",
+        "\xE1\x85\xA1",     "\xEF\xBB\xBF",
+        // Bytes UTF-8 cannot read: a stray continuation, a cut sequence, 0xFF.
+        "\x80", "\xE4\xB8", "\xFF",
+    };
+    const size_t n = std::size(kPieces) - (bWellFormed ? 3 : 0);
+    return kPieces[std::uniform_int_distribution<size_t>(0, n - 1)(rng)];
+}
+
 std::string RandomText(std::mt19937& rng, int nEncoding, size_t nLength, int nCR) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJ0123456789.,";
     std::string s;
@@ -197,6 +210,8 @@ std::string RandomText(std::mt19937& rng, int nEncoding, size_t nLength, int nCR
             s += '\t';
         } else if (k < 18) {
             s += '\n';
+        } else if (nEncoding == ENC_UTF8 && k < 46) {
+            s += RandomUtf8Piece(rng);
         } else if (dbcs && k < 40) {
             // A pair that forms a character under every double-byte encoding.
             s += char(0xB0 + pick(rng) % 0x40);

@@ -94,3 +94,8 @@ public:
 // under a double-byte encoding, byte pairs that form characters together
 // with lone high bytes. nCR > 0 adds soft breaks (CR) about one in nCR.
 std::string RandomText(std::mt19937& rng, int nEncoding, size_t nLength, int nCR = 0);
+
+// A piece of UTF-8 text: a wide or a narrow letter, a combining mark, a
+// joiner, an emoji with or without its modifier, a regional indicator, a
+// conjoining jamo, or (unless bWellFormed) bytes of no well-formed sequence.
+std::string RandomUtf8Piece(std::mt19937& rng, bool bWellFormed = false);

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "framework/dbcs.h"
+#include "framework/grapheme_clusters.h"
+#include "framework/utf8_chars.h"
+
 CFakeFontMetrics::CFakeFontMetrics() {
     m_advance.fill(10);
     m_advance[' '] = 5;
@@ -12,6 +16,17 @@ void CFakeFontMetrics::SetUniformAdvance(int cx) {
     m_advance.fill(std::max(cx, 1));
     m_advance[' '] = std::max(cx / 2, 1);
     m_nPairAdvance = 2 * std::max(cx, 1);
+}
+
+int CFakeFontMetrics::Advance(int nEncoding, const BYTE* pch, int nLength) const {
+    if (nEncoding != ENC_UTF8)
+        return Advance(pch, nLength);
+    if (nLength == 1)
+        return pch[0] < 0x80 ? m_advance[pch[0]] : m_nPairAdvance;
+    const int len = Utf8SequenceLength(pch, 0, DWORD(nLength));
+    if (len > 0 && IsWideCodePoint(Utf8CodePoint(pch, len)))
+        return m_nPairAdvance;
+    return m_advance['x'];
 }
 
 TEXTMETRIC CFakeFontMetrics::Metrics() const {
@@ -75,10 +90,10 @@ void DrawByte(CPixelImage& image, const CPixelClip& clip, int x, int y, int cx,
 
 void DrawFakeGlyph(CPixelImage& image, const CPixelClip& clip, int x, int y,
                    int cx, int height, const BYTE* pch, int nLength, std::uint32_t fg) {
-    if (nLength == 2) {
+    if (nLength >= 2) {
         int half = cx / 2;
-        DrawByte(image, clip, x, y, half, height, pch[0], true, fg);
-        DrawByte(image, clip, x + half, y, cx - half, height, pch[1], true, fg);
+        DrawByte(image, clip, x, y, half, height, pch[nLength - 2], true, fg);
+        DrawByte(image, clip, x + half, y, cx - half, height, pch[nLength - 1], true, fg);
     } else {
         DrawByte(image, clip, x, y, cx, height, pch[0], false, fg);
     }

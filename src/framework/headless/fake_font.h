@@ -8,7 +8,13 @@
 // x + cx - 2 (at least column x + 1). A double-byte character draws its
 // first byte in the left half of its cell and its second in the right half,
 // and its marker row is filled across each half. Rows outside the cell are
-// not drawn.
+// not drawn. A UTF-8 cluster of three bytes or more draws its last two
+// bytes so, as a pair would.
+//
+// Under UTF-8 a cluster whose first code point is wide (East Asian Width W
+// or F: 中, あ, 한, ０) has the pair advance, any other cluster (é, ω, a
+// letter with its marks) the advance of 'x', and a byte UTF-8 cannot read
+// the pair advance (its box of two hex digits).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -32,6 +38,7 @@ public:
     int Advance(const BYTE* pch, int nLength) const {
         return nLength == 2 ? m_nPairAdvance : m_advance[pch[0]];
     }
+    int Advance(int nEncoding, const BYTE* pch, int nLength) const;
     int Height() const { return m_nAscent + m_nDescent; }
     TEXTMETRIC Metrics() const;
 

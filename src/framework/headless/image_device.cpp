@@ -26,8 +26,8 @@ void CImageDevice::SelectFont(const CFont* pFont) {
 
 void CImageDevice::GetTextMetrics(TEXTMETRIC* ptm) const { *ptm = m_font.Metrics(); }
 
-int CImageDevice::GetCharAdvance(int, const BYTE* pch, int nLength) const {
-    return m_font.Advance(pch, nLength);
+int CImageDevice::GetCharAdvance(int nEncoding, const BYTE* pch, int nLength) const {
+    return m_font.Advance(nEncoding, pch, nLength);
 }
 
 void CImageDevice::DrawText(int, int x, int y, const BYTE* text, const TextUnit* units, int nUnits,

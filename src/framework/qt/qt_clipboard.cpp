@@ -16,7 +16,7 @@ namespace {
 
 const char* const RICH_TEXT_NAME = "Rich Text Format";
 // Plain text some owners offer under this name only; Qt's text() does not
-// look at it.
+// look at it. The editor offers its copies under it too.
 const char* const UTF8_TEXT_TYPE = "text/plain;charset=utf-8";
 
 bool IsRichText(UINT nFormat) {
@@ -108,8 +108,9 @@ public:
     bool hasFormat(const QString& type) const override { return IsPlain(type) || QMimeData::hasFormat(type); }
     QStringList formats() const override {
         QStringList types = QMimeData::formats();
-        if (!types.contains(QStringLiteral("text/plain")))
-            types.append(QStringLiteral("text/plain"));
+        for (const QString& plain : {QStringLiteral("text/plain"), QString::fromLatin1(UTF8_TEXT_TYPE)})
+            if (!types.contains(plain))
+                types.append(plain);
         return types;
     }
 
@@ -129,7 +130,9 @@ protected:
     }
 
 private:
-    static bool IsPlain(const QString& type) { return type == QStringLiteral("text/plain"); }
+    static bool IsPlain(const QString& type) {
+        return type == QStringLiteral("text/plain") || type == QString::fromLatin1(UTF8_TEXT_TYPE);
+    }
 
     int m_nEncoding;
     mutable bool m_bMade = false;

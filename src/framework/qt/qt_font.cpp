@@ -13,6 +13,7 @@
 
 #include "framework/device.h"
 #include "framework/text_decoder.h"
+#include "framework/utf8_chars.h"
 
 namespace {
 
@@ -56,11 +57,40 @@ QString CQtFont::UnitText(int nEncoding, const BYTE* pch, int nLength) {
     return text;
 }
 
+QFont CQtFont::PlaceholderFont() const {
+    QFont small = m_font;
+    small.setPixelSize(std::max(6, m_font.pixelSize() * 3 / 5));
+    small.setUnderline(false);
+    small.setStrikeOut(false);
+    return small;
+}
+
+int CQtFont::PlaceholderAdvance() const {
+    QFontMetricsF small(PlaceholderFont());
+    qreal digit = 0;
+    for (QChar c : QStringLiteral("0123456789ABCDEF"))
+        digit = std::max(digit, small.horizontalAdvance(c));
+    return qCeil(2 * digit) + 4;  // two digits, a pixel of box and of space each side
+}
+
 int CQtFont::Measure(int nEncoding, const BYTE* pch, int nLength) const {
+    if (IsBytePlaceholder(nEncoding, pch, nLength))
+        return PlaceholderAdvance();
     return std::max(0, qRound(m_metrics.horizontalAdvance(UnitText(nEncoding, pch, nLength))));
 }
 
 int* CQtFont::Table::Slot(const BYTE* pch, int nLength) {
+    if (nLength == 3 && Utf8SequenceLength(pch, 0, 3) == 3) {
+        if (!bmp) {
+            bmp = std::make_unique<int[]>(65536);
+            std::fill_n(bmp.get(), 65536, NOT_MEASURED);
+        }
+        return &bmp[Utf8CodePoint(pch, 3)];
+    }
+    if (nLength > 2)
+        return &clusters.try_emplace(std::string(reinterpret_cast<const char*>(pch), size_t(nLength)),
+                                     NOT_MEASURED)
+                    .first->second;
     if (nLength != 2)
         return &singles[pch[0]];
     if (!pairs) {
@@ -83,7 +113,7 @@ CQtFont::Table& CQtFont::TableFor(std::array<std::unique_ptr<Table>, ENC_COUNT>&
 int CQtFont::Advance(int nEncoding, const BYTE* pch, int nLength) {
     int* slot = TableFor(m_tables, nEncoding).Slot(pch, nLength);
     if (*slot == NOT_MEASURED)
-        *slot = Measure(nEncoding, pch, nLength == 2 ? 2 : 1);
+        *slot = Measure(nEncoding, pch, nLength);
     return *slot;
 }
 
@@ -92,6 +122,19 @@ int CQtFont::RunWidth(int nEncoding, const BYTE* text, int nCount) {
         return 0;
     Table& table = TableFor(m_tables, nEncoding);
     int cx = 0;
+    if (nEncoding == ENC_UTF8) {
+        for (int i = 0; i < nCount;) {
+            const int len = text[i] < 0x80 && (i + 1 == nCount || text[i + 1] < 0x80)
+                                ? 1
+                                : int(Utf8ClusterLength(text, DWORD(i), DWORD(nCount)));
+            int* slot = table.Slot(text + i, len);
+            if (*slot == NOT_MEASURED)
+                *slot = Measure(nEncoding, text + i, len);
+            cx += *slot;
+            i += len;
+        }
+        return cx;
+    }
     for (int i = 0; i < nCount;) {
         // No encoding pairs a byte below 0x80 with what follows.
         int len = text[i] >= 0x80 && i + 1 < nCount &&
@@ -131,6 +174,8 @@ int CQtFont::RawFontIndex(const QRawFont& rawFont) {
 // and keeps the glyphs with their offsets from the baseline origin.
 CQtFont::GlyphSpan CQtFont::Shape(int nEncoding, const BYTE* pch, int nLength) {
     GlyphSpan span{int(m_glyphs.size()), 0};
+    if (IsBytePlaceholder(nEncoding, pch, nLength))
+        return span;  // drawn as a box, not as glyphs
     QTextLayout layout(UnitText(nEncoding, pch, nLength), m_font);
     layout.beginLayout();
     QTextLine line = layout.createLine();
@@ -153,7 +198,7 @@ std::pair<const CQtFont::Glyph*, int> CQtFont::UnitGlyphs(int nEncoding, const B
                                                          int nLength) {
     int* slot = TableFor(m_glyphTables, nEncoding).Slot(pch, nLength);
     if (*slot == NOT_MEASURED) {
-        m_spans.push_back(Shape(nEncoding, pch, nLength == 2 ? 2 : 1));
+        m_spans.push_back(Shape(nEncoding, pch, nLength));
         *slot = int(m_spans.size() - 1);
     }
     const GlyphSpan& span = m_spans[size_t(*slot)];

@@ -7,6 +7,10 @@
 // exactly the x the sum of the advances before it gives. The advances are
 // cached per font and encoding in flat tables (256 singles, 65,536 pairs)
 // filled on first use, so measuring costs a table look-up per character.
+// Under UTF-8 a unit is a grapheme cluster, measured and shaped as one
+// string with Qt's font fallback: one-code-point clusters of the Basic
+// Multilingual Plane have a flat table by code point, longer ones a map. A
+// byte UTF-8 cannot read is shown as its hex value in a small box.
 // The glyphs each unit is shaped into are kept the same way, and so are the
 // cells the screen copies runs from (qt_font_cells.cpp).
 #pragma once
@@ -18,6 +22,8 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/dbcs.h"
@@ -35,7 +41,8 @@ public:
     const QFont& GetQFont() const { return m_font; }
     const TEXTMETRIC& GetMetrics() const { return m_tm; }
 
-    // Advance of the unit (nLength 1, or 2 for a pair) in whole pixels.
+    // Advance of the unit (nLength 1, or 2 for a pair; a cluster's length
+    // under UTF-8) in whole pixels.
     int Advance(int nEncoding, const BYTE* pch, int nLength);
     // Sum of the advances of a run of nCount bytes split by the pairing rule.
     int RunWidth(int nEncoding, const BYTE* text, int nCount);
@@ -44,6 +51,14 @@ public:
     void ByteAdvanceBounds(int nEncoding, int* pBounds);
     // The unit decoded for display.
     static QString UnitText(int nEncoding, const BYTE* pch, int nLength);
+    // TRUE for a byte that UTF-8 cannot read, which is shown as a box with
+    // its hex value (PaintBytePlaceholder) of PlaceholderAdvance pixels.
+    static bool IsBytePlaceholder(int nEncoding, const BYTE* pch, int nLength) {
+        return nEncoding == ENC_UTF8 && nLength == 1 && pch[0] >= 0x80;
+    }
+    int PlaceholderAdvance() const;
+    // The small face the box's digits are written in.
+    QFont PlaceholderFont() const;
 
     // One glyph of a shaped unit: the face that holds it (an index into
     // RawFonts()), its index there, and its offset from the unit's origin on
@@ -86,6 +101,10 @@ private:
         std::array<int, 256> singles;
         std::unique_ptr<int[]> pairs;  // 65,536 slots, made on the first pair
         std::unique_ptr<std::array<int, 256>> bounds;  // made when asked for
+        // UTF-8: one-code-point units of three bytes by code point, all
+        // longer ones by their bytes.
+        std::unique_ptr<int[]> bmp;
+        std::unordered_map<std::string, int> clusters;
         int* Slot(const BYTE* pch, int nLength);
     };
     // The encoding's table (made on first use); an unknown encoding is

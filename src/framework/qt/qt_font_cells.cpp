@@ -83,7 +83,7 @@ bool CQtFont::UnitCell(int nEncoding, const BYTE* pch, int nLength, int cx, int 
     }
     int* slot = TableFor(m_cellTables, nEncoding).Slot(pch, nLength);
     if (*slot == NOT_MEASURED)
-        *slot = MakeCell(nEncoding, pch, nLength == 2 ? 2 : 1, nDpr);
+        *slot = MakeCell(nEncoding, pch, nLength, nDpr);
     if (*slot < 0 || m_cells[size_t(*slot)].width != cx * nDpr)
         return false;
     *pCell = m_cells[size_t(*slot)];

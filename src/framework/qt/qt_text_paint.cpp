@@ -2,6 +2,7 @@
 
 #include <QGlyphRun>
 #include <QList>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -37,6 +38,25 @@ QRect TextRunBox(const CQtFont& font, int x, int y, int cxRun) {
     return QRect(x, y, cxRun, font.GetMetrics().tmHeight);
 }
 
+void PaintBytePlaceholder(QPainter& painter, const CQtFont& font, int x, int y, int cx, BYTE b) {
+    const int h = font.GetMetrics().tmHeight;
+    if (cx < 3 || h < 3)
+        return;
+    // The box spans the letters' height, inside the cell by a pixel.
+    const int top = y + std::max(1, font.GetMetrics().tmInternalLeading);
+    const int bottom = y + std::min(h - 1, font.GetMetrics().tmAscent + 1);
+    const QRect box(x + 1, top, cx - 2, std::max(2, bottom - top));
+    painter.save();
+    painter.setPen(QT_TEXT_COLOR);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.setFont(font.PlaceholderFont());
+    static const char kHex[] = "0123456789ABCDEF";
+    const QString digits = QString(QChar(kHex[b >> 4])) + QChar(kHex[b & 15]);
+    painter.drawText(box, Qt::AlignCenter, digits);
+    painter.restore();
+}
+
 bool RunNeedsPerCharacterPaint(const CQtFont& font) {
     // Decorations are drawn by drawText under each string it is given, so a
     // run would get one line where each character now gets its own.
@@ -62,6 +82,10 @@ void PaintTextRun(QPainter& painter, CQtFont& font, int nEncoding, int x, int y,
         const TextUnit& u = units[i];
         if (IsSpace(text, u))
             continue;
+        if (CQtFont::IsBytePlaceholder(nEncoding, text + u.offset, u.length)) {
+            PaintBytePlaceholder(painter, font, u.x, y, u.cx, text[u.offset]);
+            continue;
+        }
         auto [glyphs, count] = font.UnitGlyphs(nEncoding, text + u.offset, u.length);
         const QPointF origin(u.x, baseline);
         for (int g = 0; g < count; ++g) {
@@ -94,6 +118,10 @@ void PaintTextRunPerCharacter(QPainter& painter, CQtFont& font, int nEncoding, i
         const TextUnit& u = units[i];
         if (IsSpace(text, u))
             continue;
+        if (CQtFont::IsBytePlaceholder(nEncoding, text + u.offset, u.length)) {
+            PaintBytePlaceholder(painter, font, u.x, y, u.cx, text[u.offset]);
+            continue;
+        }
         painter.drawText(QPointF(u.x, baseline),
                          CQtFont::UnitText(nEncoding, text + u.offset, u.length));
     }

@@ -32,6 +32,9 @@ void PaintTextRun(QPainter& painter, CQtFont& font, int nEncoding, int x, int y,
 void PaintTextRunPerCharacter(QPainter& painter, CQtFont& font, int nEncoding, int x, int y,
                               const BYTE* text, const TextUnit* units, int nUnits, int cxRun);
 bool RunNeedsPerCharacterPaint(const CQtFont& font);
+// A byte UTF-8 cannot read, in its cell [x, x + cx) of the run at y: its
+// two hex digits in the font's small face inside a thin box.
+void PaintBytePlaceholder(QPainter& painter, const CQtFont& font, int x, int y, int cx, BYTE b);
 
 // The same run put into an RGB32 image at a whole device pixel ratio by
 // copying each unit's cell (CQtFont::UnitCell) within the clip, with the
