@@ -6,6 +6,7 @@
 
 #include "document/vellora_doc.h"
 #include "framework/dbcs.h"
+#include "framework/utf8_chars.h"
 #include "framework/memory.h"
 
 namespace {
@@ -265,8 +266,17 @@ bool CUndoHistory::ExtendsRun(const Step& step, RunKind& kind) const {
     if (kind == RunKind::None || !m_bRunOpen || kind != m_runKind || m_nDone != m_steps.size() ||
         m_steps.empty())
         return false;
-    // The second half of a character always joins its first.
-    const bool bSecondHalf = m_bAwaitSecondHalf && kind == RunKind::Typing;
+    // The second half of a character always joins its first. Under UTF-8
+    // the byte that comes may not continue the sequence: it is then a
+    // character of its own.
+    bool bSecondHalf = m_bAwaitSecondHalf && kind == RunKind::Typing;
+    if (bSecondHalf && m_pDoc->m_nEncoding == ENC_UTF8) {
+        const Step& prev = m_steps.back();
+        const Change& pl = prev.changes.back();
+        bSecondHalf = !prev.pSpill && c.dwInserted > 0 &&
+                      ContinuesUtf8Sequence(reinterpret_cast<const BYTE*>(prev.data.data() + pl.nData + pl.dwRemoved),
+                                            pl.dwInserted, BYTE(step.data[c.nData + c.dwRemoved]));
+    }
     if (!bSecondHalf && m_nSaved == long(m_nDone))
         return false;
     const Step& last = m_steps.back();
@@ -340,6 +350,14 @@ void CUndoHistory::EndStep() {
 bool CUndoHistory::EndsInFirstHalf(const char* pBytes, DWORD dwCount) const {
     const int nEncoding = m_pDoc->m_nEncoding;
     const BYTE* p = reinterpret_cast<const BYTE*>(pBytes);
+    if (nEncoding == ENC_UTF8) {
+        // A sequence begun and not complete yet. The second byte a lead
+        // allows lies in 80-9F, 90-BF or A0-BF, so these three find any.
+        for (BYTE b : {BYTE(0x80), BYTE(0x90), BYTE(0xA0)})
+            if (ContinuesUtf8Sequence(p, dwCount, b))
+                return true;
+        return false;
+    }
     DWORD i = 0;
     while (i + 1 < dwCount)
         i += DWORD(DbcsUnitLength(nEncoding, p, i, dwCount));

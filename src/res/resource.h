@@ -59,7 +59,7 @@ constexpr UINT ID_ENC_PROPRIETARY = 32790;
 // Detect and Detect on Open, in the same menu, also the document's.
 constexpr UINT ID_ENC_DETECT = 32792;
 constexpr UINT ID_ENC_DETECT_ON_OPEN = 32793;
-constexpr UINT ID_ENC_UTF8 = 32794;
+constexpr UINT ID_ENC_UTF8 = 32799;
 constexpr UINT ID_EDIT_FIND_PREV = 32791;
 constexpr UINT ID_EDIT_GOTO = 32794;      // Go To: a display line number
 constexpr UINT ID_FILE_RELOAD = 32795;    // the file again, in its encoding

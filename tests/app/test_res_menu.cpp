@@ -86,7 +86,7 @@ const std::vector<Command>& CommandTable() {
         {ID_ENC_KSC, 32789, {"&Options", "&Document Encoding", "&Korean (KSC-5601)"}, {}, false, nullptr},
         {ID_ENC_PROPRIETARY, 32790, {"&Options", "&Document Encoding", "&Dawnmark Proprietary"}, {}, false,
          nullptr},
-        {ID_ENC_UTF8, 32794, {"&Options", "&Document Encoding", "&Unicode (UTF-8)"}, {}, false,
+        {ID_ENC_UTF8, 32799, {"&Options", "&Document Encoding", "&Unicode (UTF-8)"}, {}, false,
          "Treat the text as Unicode (UTF-8)"},
         {ID_ENC_DETECT, 32792, {"&Options", "&Document Encoding", "D&etect"}, {}, false,
          "Guess the encoding of the text and switch to it"},

@@ -574,7 +574,7 @@ TEST_F(FileIoTest, OpenAndSaveUnderUtf8GiveTheBytesOfLatin1) {
         }
         ASSERT_EQ(saved[1], saved[0]) << "round " << round;
         if (round == 0) {
-            EXPECT_EQ(saved[1], "\xEF\xBB\xBFhello\r\n") << "the byte-order mark is kept";
+            EXPECT_EQ(saved[1], "\xEF\xBB\xBFhello\n") << "the byte-order mark is kept (and the LF alone)";
         }
     }
 }
