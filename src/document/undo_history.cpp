@@ -608,8 +608,16 @@ bool CUndoHistory::ApplyByEdits(const Step& step, const std::string& data, bool 
             !m_pDoc->AddCapacity(DWORD(put.size()), b - a))
             return false;
         m_pDoc->SetCaret(b, LinesBefore(b));
-        if (b > a)
+        if (b > a) {
             m_pDoc->DeleteTo(a);
+            // Under UTF-8 a removal can join the bytes on either side into
+            // one cluster, and the caret is then moved off its inside: the
+            // bytes still go back where they were taken from (found again by
+            // the saved offset, since a re-wrap may have moved the text).
+            const DWORD at = TextOffset(c.dwOffset);
+            if (m_pDoc->m_dwCaret != at)
+                m_pDoc->SetCaret(at, LinesBefore(at));
+        }
         if (!put.empty())
             m_pDoc->InsertText(put.c_str());
     }

@@ -81,12 +81,10 @@ class UndoOracle : public ::testing::TestWithParam<UndoSession> {};
 
 TEST_P(UndoOracle, UndoToTheStartAndRedoToTheEndPassThroughTheSessionsTexts) {
     const UndoSession& s = GetParam();
-    // Known fault, open: under UTF-8 some sessions with Replace All and the
-    // CR/LF passes undo to a text the session never had (seeds 160 and
-    // 1164), so these sessions say so instead of passing.
-    if (s.nEncoding == ENC_UTF8 && (s.seed == 160 || s.seed == 1164))
-        GTEST_SKIP() << "undo of Replace All under UTF-8 can give a text the session never had (seed " << s.seed
-                     << "): open fault";
+    // Known fault, open: in this wrapped UTF-8 session with pauses one Undo
+    // takes back two of the session's texts at once.
+    if (s.nEncoding == ENC_UTF8 && s.seed == 1164)
+        GTEST_SKIP() << "under UTF-8 one Undo can take back two texts of the session (seed 1164): open fault";
     CScreenOracle oracle(s.seed);
     ViewOptions options = oracle.RandomOptions();
     options.encoding = s.nEncoding;
