@@ -127,6 +127,28 @@ bool IsPathGood(std::string_view path) {
            (path.empty() || path.front() == '/' || path.find('/') == std::string_view::npos);
 }
 
+// Every document encoding, the seventh (UTF-8) included.
+bool IsRecoveryEncoding(std::int32_t nEncoding) {
+    return nEncoding >= ENC_LATIN1 && nEncoding < ENC_COUNT;
+}
+
+// The header's lengths and encoding (the same fields in both forms);
+// FALSE, "damaged", when one is out of range.
+struct HeaderFields {
+    std::uint64_t nPath, nText;
+    std::int32_t nEncoding;
+};
+BOOL ReadHeaderFields(std::string_view bytes, HeaderFields& f, std::string& why) {
+    f.nPath = GetLE(bytes, 20, 4);
+    f.nText = GetLE(bytes, 32, 4);
+    f.nEncoding = std::int32_t(GetLE(bytes, 16, 4));
+    if (f.nPath > MAX_PATH_BYTES || f.nText > TEXT_CAPACITY_LIMIT || !IsRecoveryEncoding(f.nEncoding)) {
+        why = N_("damaged");
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The text being rebuilt from the base and the records: a gap buffer, so
 // that the records of typing, which stay near one place, move little.
 class CReplay {
@@ -183,14 +205,11 @@ private:
 };
 
 BOOL DecodeRecoveryJournal(std::string_view bytes, CRecoveredText& rec, std::string& why) {
-    const std::uint64_t nPath = GetLE(bytes, 20, 4);
-    const std::uint64_t nBase = GetLE(bytes, 32, 4);
-    const auto nEncoding = std::int32_t(GetLE(bytes, 16, 4));
-    if (nPath > MAX_PATH_BYTES || nBase > TEXT_CAPACITY_LIMIT || nEncoding < ENC_LATIN1 ||
-        nEncoding > ENC_PROPRIETARY) {
-        why = N_("damaged");
+    HeaderFields f;
+    if (!ReadHeaderFields(bytes, f, why))
         return FALSE;
-    }
+    const std::uint64_t nPath = f.nPath, nBase = f.nText;
+    const std::int32_t nEncoding = f.nEncoding;
     const std::uint64_t nWhole = RECOVERY_HEADER_SIZE + nPath + nBase;
     if (bytes.size() < nWhole) {
         why = N_("truncated");
@@ -225,7 +244,7 @@ BOOL DecodeRecoveryJournal(std::string_view bytes, CRecoveredText& rec, std::str
             } else {
                 const auto enc = std::int32_t(GetLE(rest, 1, 4));
                 const std::string_view newPath = rest.substr(9, n - 13);
-                if (enc < ENC_LATIN1 || enc > ENC_PROPRIETARY || n - 13 > MAX_PATH_BYTES || !IsPathGood(newPath))
+                if (!IsRecoveryEncoding(enc) || n - 13 > MAX_PATH_BYTES || !IsPathGood(newPath))
                     break;
                 nEnc = SHORT(enc);
                 strPath = std::string(newPath);
@@ -262,14 +281,11 @@ BOOL DecodeRecoveryFile(std::string_view bytes, CRecoveredText& rec, std::string
         why = N_("written by another version");
         return FALSE;
     }
-    const std::uint64_t nPath = GetLE(bytes, 20, 4);
-    const std::uint64_t nText = GetLE(bytes, 32, 4);
-    const auto nEncoding = std::int32_t(GetLE(bytes, 16, 4));
-    if (nPath > MAX_PATH_BYTES || nText > TEXT_CAPACITY_LIMIT || nEncoding < ENC_LATIN1 ||
-        nEncoding > ENC_PROPRIETARY) {
-        why = N_("damaged");
+    HeaderFields f;
+    if (!ReadHeaderFields(bytes, f, why))
         return FALSE;
-    }
+    const std::uint64_t nPath = f.nPath, nText = f.nText;
+    const std::int32_t nEncoding = f.nEncoding;
     const std::uint64_t nWhole = RECOVERY_HEADER_SIZE + nPath + nText;
     if (bytes.size() != nWhole) {
         why = bytes.size() < nWhole ? N_("truncated") : N_("damaged");
@@ -310,14 +326,11 @@ BOOL DecodeRecoveryHeader(std::string_view bytes, std::uint64_t nFileSize, CReco
         why = N_("written by another version");
         return FALSE;
     }
-    const std::uint64_t nPath = GetLE(bytes, 20, 4);
-    const std::uint64_t nText = GetLE(bytes, 32, 4);
-    const auto nEncoding = std::int32_t(GetLE(bytes, 16, 4));
-    if (nPath > MAX_PATH_BYTES || nText > TEXT_CAPACITY_LIMIT || nEncoding < ENC_LATIN1 ||
-        nEncoding > ENC_PROPRIETARY) {
-        why = N_("damaged");
+    HeaderFields f;
+    if (!ReadHeaderFields(bytes, f, why))
         return FALSE;
-    }
+    const std::uint64_t nPath = f.nPath, nText = f.nText;
+    const std::int32_t nEncoding = f.nEncoding;
     const std::uint64_t nWhole = RECOVERY_HEADER_SIZE + nPath + nText;
     // A journal's records follow its base.
     const bool bJournal = nVersion == RECOVERY_JOURNAL_VERSION;

@@ -921,6 +921,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecoveredRow{"sjis", ID_ENC_SJIS, ENC_SJIS, "\x83\x65\x83\x58\x83\x67,\n\x82\xa0", false},
         RecoveredRow{"ksc", ID_ENC_KSC, ENC_KSC, "\xBE\xC8\xB3\xE7 Li,\n\xB0\xA1", true},
         RecoveredRow{"proprietary", ID_ENC_PROPRIETARY, ENC_PROPRIETARY, "\x81\x40\xFE\x7E x,\n\x95\x41", false},
+        RecoveredRow{"utf8", ID_ENC_UTF8, ENC_UTF8, "caf\xC3\xA9 \xE4\xB8\xAD,\n\xF0\x9F\x98\x80 \xFF", true},
         RecoveredRow{"emptyUntitled", ID_ENC_LATIN1, ENC_LATIN1, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
