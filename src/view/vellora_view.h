@@ -21,7 +21,7 @@
 //   view_mouse.cpp         button press, move and release, double and triple
 //                          click, context menu
 //   view_clipboard.cpp     Cut, Copy, Paste, Select All, the primary selection
-//   view_settings.cpp      Set Font, Set Tab Stop, Wrap Text
+//   view_settings.cpp      Set Font, Set Tab Stop, Wrap Text, TakeScreenFont
 //   view_undo.cpp          Undo, Redo, KeepsUndoOrAsks, SelectedBytes
 //   view_crlf_commands.cpp      Insert and Delete CR/LF
 //   view_uuencode_commands.cpp  UUENCODE Document and From File, InsertBlockAtCaret
@@ -244,6 +244,9 @@ public:
     int GetZoom() const { return m_nZoom; }
     BOOL ZoomByWheel(short zDelta);
     void OnPrepareZoomFont();
+    // The screen font (zoom included) just changed: tab width and caret
+    // follow it.
+    void TakeScreenFont();
     int m_nZoom = 0;
     int m_nZoomWheelRest = 0;
     CFont m_zoomFont;

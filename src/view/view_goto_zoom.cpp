@@ -90,15 +90,7 @@ void CVelloraView::SetZoom(int nZoom) {
     if (nZoom == m_nZoom)
         return;
     m_nZoom = nZoom;
-    OnPrepareZoomFont();
-    UpdateTabWidth();
-    if (m_bHasFocus) {
-        if (m_bCaretShown) {
-            HideCaret();
-            m_bCaretShown = FALSE;
-        }
-        CreateCaret(2, GetLineHeight());
-    }
+    TakeScreenFont();
     WrapToClient(this);
     UpdateVScrollRange();
     ScrollCaretIntoView();

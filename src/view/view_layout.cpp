@@ -604,7 +604,9 @@ std::int64_t CWrapPass::WidthUtf8(DWORD q, DWORD p) {
     q = std::min<DWORD>(q, m_dwLineStart + LINE_MAX_BYTES);
     p = std::min(p, q);
     BYTE buf[LINE_MAX_BYTES];
-    auto measure = [&](DWORD from, DWORD to, std::int64_t w) {
+    // The width from w on of [from, to): TABs to their stops, each run
+    // between them measured by run(bytes, length).
+    auto walk = [&](DWORD from, DWORD to, std::int64_t w, auto run) {
         const DWORD n = Gather(from, buf, to - from, false);
         for (DWORD i = 0; i < n;) {
             if (buf[i] == '\t') {
@@ -615,7 +617,7 @@ std::int64_t CWrapPass::WidthUtf8(DWORD q, DWORD p) {
             DWORD j = i;
             while (j < n && buf[j] != '\t')
                 ++j;
-            w += m_pDC->GetTextExtent(buf + i, int(j - i)).cx;
+            w += run(buf + i, j - i);
             i = j;
         }
         return w;
@@ -623,28 +625,20 @@ std::int64_t CWrapPass::WidthUtf8(DWORD q, DWORD p) {
     // A context that splits otherwise than the document (only a test makes
     // one) measures the line from its start each time.
     if (m_nEncoding != ENC_UTF8 || m_pDC->GetEncoding() != ENC_UTF8)
-        return measure(m_dwLineStart, q, 0);
+        return walk(m_dwLineStart, q, 0,
+                    [&](const BYTE* pch, DWORD len) { return std::int64_t(m_pDC->GetTextExtent(pch, int(len)).cx); });
     // Otherwise cluster by cluster, as the device splits a run, each
     // cluster's advance measured once a pass.
     auto clusters = [&](DWORD from, DWORD to, std::int64_t w) {
-        const DWORD n = Gather(from, buf, to - from, false);
-        for (DWORD i = 0; i < n;) {
-            if (buf[i] == '\t') {
-                w += TabAdvance(int(w), m_nTabWidth);
-                ++i;
-                continue;
+        return walk(from, to, w, [&](const BYTE* pch, DWORD len) {
+            std::int64_t cx = 0;
+            for (DWORD k = 0; k < len;) {
+                const DWORD l = Utf8ClusterLength(pch, k, len);
+                cx += ClusterAdvance(pch + k, l);
+                k += l;
             }
-            DWORD j = i;
-            while (j < n && buf[j] != '\t')
-                ++j;
-            for (DWORD k = i; k < j;) {
-                const DWORD len = Utf8ClusterLength(buf, k, j);
-                w += ClusterAdvance(buf + k, len);
-                k += len;
-            }
-            i = j;
-        }
-        return w;
+            return cx;
+        });
     };
     // The head has moved over the character measured last: its width is
     // the one kept.

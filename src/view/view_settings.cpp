@@ -70,17 +70,7 @@ void CVelloraView::OnOptionsFont() {
     if (!m_font.CreateFontIndirect(&m_logFont))
         return;
     m_bHasFont = 1;
-    OnPrepareZoomFont();  // the zoom goes on from the new size
-    UpdateTabWidth();
-
-    if (m_bHasFocus) {
-        if (m_bCaretShown) {
-            HideCaret();
-            m_bCaretShown = FALSE;
-        }
-        // A caret of the new line height, hidden until PlaceCaret shows it.
-        CreateCaret(2, GetLineHeight());
-    }
+    TakeScreenFont();  // the zoom goes on from the new size
 
     // The encoding follows the face, before the layout: the soft breaks and
     // the glyphs are made for the new pairing at once.
@@ -114,3 +104,16 @@ void CVelloraView::OnOptionsWrap() {
 }
 
 void CVelloraView::OnUpdateOptionsWrap(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bWrap == 1 ? 1 : 0); }
+
+void CVelloraView::TakeScreenFont() {
+    OnPrepareZoomFont();
+    UpdateTabWidth();
+    if (m_bHasFocus) {
+        if (m_bCaretShown) {
+            HideCaret();
+            m_bCaretShown = FALSE;
+        }
+        // A caret of the new line height, hidden until PlaceCaret shows it.
+        CreateCaret(2, GetLineHeight());
+    }
+}
