@@ -5,6 +5,7 @@
 #include "framework/afx_ids.h"
 #include "framework/app_host.h"
 #include "framework/common_dialogs.h"
+#include "framework/context.h"
 #include "framework/dialog_host.h"
 #include "framework/doc_template.h"
 #include "framework/document.h"
@@ -14,10 +15,6 @@
 #include "framework/translation.h"
 
 namespace {
-
-// Plain pointers, set before main: nothing to destroy at exit.
-constinit CWinApp* g_pApp = nullptr;
-constinit AFX_STRING_SOURCE g_pfnStrings = nullptr;
 
 // The framework's own texts for its standard strings, used when the
 // application's table has none.
@@ -42,21 +39,25 @@ std::string CurrentFolder() {
 
 }  // namespace
 
-void AfxSetStringSource(AFX_STRING_SOURCE pfnSource) { g_pfnStrings = pfnSource; }
+void AfxSetStringSource(AFX_STRING_SOURCE pfnSource) { AfxGetContext().m_pfnStrings = pfnSource; }
 
 std::string AfxLoadString(UINT nID) {
-    LPCSTR psz = g_pfnStrings ? g_pfnStrings(nID) : nullptr;
+    const AFX_STRING_SOURCE pfnStrings = AfxGetContext().m_pfnStrings;
+    LPCSTR psz = pfnStrings ? pfnStrings(nID) : nullptr;
     if (!psz)
         psz = FrameworkString(nID);
     return psz ? AfxTr(psz) : "";
 }
 
-CWinApp* AfxGetApp() { return g_pApp; }
+CWinApp* AfxGetApp() { return AfxGetContext().m_pApp; }
 
-CFrameWnd* AfxGetMainWnd() { return g_pApp ? g_pApp->m_pMainWnd : nullptr; }
+CFrameWnd* AfxGetMainWnd() {
+    CWinApp* pApp = AfxGetApp();
+    return pApp ? pApp->m_pMainWnd : nullptr;
+}
 
-CWinApp::CWinApp(LPCSTR lpszAppName) : m_pszAppNameGiven(lpszAppName), m_pPrevApp(g_pApp) {
-    g_pApp = this;
+CWinApp::CWinApp(LPCSTR lpszAppName) : m_pszAppNameGiven(lpszAppName), m_pPrevApp(AfxGetApp()) {
+    AfxGetContext().m_pApp = this;
     OnCommand(afx::ID_APP_EXIT, [this] { OnAppExit(); });
     for (int i = 0; i < afx::MRU_FILE_COUNT; i++) {
         OnCommand(afx::ID_FILE_MRU_FILE1 + i, [this, i] { OnOpenRecentFile(i); });
@@ -68,8 +69,8 @@ CWinApp::~CWinApp() {
     // The frames and documents go before the application they belong to
     // (AfxWinMain has let them go already, while the platform was there).
     m_templates.clear();
-    if (g_pApp == this)
-        g_pApp = m_pPrevApp;
+    if (AfxGetApp() == this)
+        AfxGetContext().m_pApp = m_pPrevApp;
 }
 
 BOOL CWinApp::InitApplication(IAppPlatform* pPlatform) {

@@ -1,6 +1,7 @@
 #include "framework/app_host.h"
 
 #include "framework/app.h"
+#include "framework/context.h"
 #include "framework/frame_wnd.h"
 
 namespace {
@@ -11,15 +12,18 @@ public:
     void EndWaitCursor() override {}
 };
 
-// Nothing here has a destructor that another one could outlive: the quiet
-// host holds no state, and the name lives in the application object.
+// Holds no state: the host while no backend is installed. Nothing here has a
+// destructor that another one could outlive, and the name lives in the
+// application object.
 QuietHost g_quietHost;
-constinit IAppHost* g_host = &g_quietHost;
 constexpr const char* kDefaultAppName = "Vellora Windows Application";
 }  // namespace
 
-IAppHost* AfxGetHost() { return g_host; }
-void AfxSetHost(IAppHost* host) { g_host = host ? host : &g_quietHost; }
+IAppHost* AfxGetHost() {
+    IAppHost* pHost = AfxGetContext().m_pHost;
+    return pHost ? pHost : &g_quietHost;
+}
+void AfxSetHost(IAppHost* host) { AfxGetContext().m_pHost = host; }
 
 std::string AfxGetAppName() {
     CWinApp* pApp = AfxGetApp();

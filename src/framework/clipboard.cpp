@@ -3,6 +3,8 @@
 #include <cctype>
 #include <vector>
 
+#include "framework/context.h"
+
 namespace {
 class ClosedClipboard : public IClipboard {
 public:
@@ -14,12 +16,10 @@ public:
     BOOL IsFormatAvailable(UINT) override { return FALSE; }
 };
 
+// Holds no state: the clipboard while no backend is installed.
 ClosedClipboard g_closed;
-IClipboard* g_clipboard = &g_closed;
-IClipboard* g_selection = &g_closed;
 
-constexpr UINT kFirstRegistered = 0xC000;
-std::vector<std::string> g_names;  // index i holds format kFirstRegistered + i
+constexpr UINT kFirstRegistered = 0xC000;  // the context's m_clipboardFormats[0]
 
 bool SameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
@@ -32,32 +32,40 @@ bool SameName(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
-IClipboard* AfxGetClipboard() { return g_clipboard; }
-void AfxSetClipboard(IClipboard* pClipboard) { g_clipboard = pClipboard ? pClipboard : &g_closed; }
+IClipboard* AfxGetClipboard() {
+    IClipboard* pClipboard = AfxGetContext().m_pClipboard;
+    return pClipboard ? pClipboard : &g_closed;
+}
+void AfxSetClipboard(IClipboard* pClipboard) { AfxGetContext().m_pClipboard = pClipboard; }
 
-IClipboard* AfxGetPrimarySelection() { return g_selection; }
-void AfxSetPrimarySelection(IClipboard* pSelection) { g_selection = pSelection ? pSelection : &g_closed; }
+IClipboard* AfxGetPrimarySelection() {
+    IClipboard* pSelection = AfxGetContext().m_pSelection;
+    return pSelection ? pSelection : &g_closed;
+}
+void AfxSetPrimarySelection(IClipboard* pSelection) { AfxGetContext().m_pSelection = pSelection; }
 
 UINT RegisterClipboardFormat(LPCSTR lpszFormat) {
     if (!lpszFormat || !*lpszFormat)
         return 0;
     std::string name(lpszFormat);
-    for (size_t i = 0; i < g_names.size(); ++i)
-        if (SameName(g_names[i], name))
+    std::vector<std::string>& names = AfxGetContext().m_clipboardFormats;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (SameName(names[i], name))
             return kFirstRegistered + static_cast<UINT>(i);
-    g_names.push_back(name);
-    return kFirstRegistered + static_cast<UINT>(g_names.size() - 1);
+    names.push_back(name);
+    return kFirstRegistered + static_cast<UINT>(names.size() - 1);
 }
 
 BOOL AfxGetClipboardFormatName(UINT nFormat, std::string& name) {
-    if (nFormat < kFirstRegistered || nFormat - kFirstRegistered >= g_names.size())
+    const std::vector<std::string>& names = AfxGetContext().m_clipboardFormats;
+    if (nFormat < kFirstRegistered || nFormat - kFirstRegistered >= names.size())
         return FALSE;
-    name = g_names[nFormat - kFirstRegistered];
+    name = names[nFormat - kFirstRegistered];
     return TRUE;
 }
 
-BOOL IsClipboardFormatAvailable(UINT nFormat) { return g_clipboard->IsFormatAvailable(nFormat); }
-BOOL EmptyClipboard() { return g_clipboard->Empty(); }
-HGLOBAL SetClipboardData(UINT nFormat, HGLOBAL hMem) { return g_clipboard->SetData(nFormat, hMem); }
-HGLOBAL GetClipboardData(UINT nFormat) { return g_clipboard->GetData(nFormat); }
-BOOL CloseClipboard() { return g_clipboard->Close(); }
+BOOL IsClipboardFormatAvailable(UINT nFormat) { return AfxGetClipboard()->IsFormatAvailable(nFormat); }
+BOOL EmptyClipboard() { return AfxGetClipboard()->Empty(); }
+HGLOBAL SetClipboardData(UINT nFormat, HGLOBAL hMem) { return AfxGetClipboard()->SetData(nFormat, hMem); }
+HGLOBAL GetClipboardData(UINT nFormat) { return AfxGetClipboard()->GetData(nFormat); }
+BOOL CloseClipboard() { return AfxGetClipboard()->Close(); }

@@ -1,6 +1,7 @@
 #include "framework/dialog_host.h"
 
 #include "framework/app_host.h"
+#include "framework/context.h"
 #include "framework/dialog.h"
 
 namespace {
@@ -16,9 +17,12 @@ public:
     BOOL DoPrintDialog(CPrintInfo*) override { return FALSE; }
 };
 
+// Holds no state: the dialogs while no backend is installed.
 CancellingDialogHost g_cancelling;
-IDialogHost* g_dialogHost = &g_cancelling;
 }  // namespace
 
-IDialogHost* AfxGetDialogHost() { return g_dialogHost; }
-void AfxSetDialogHost(IDialogHost* pHost) { g_dialogHost = pHost ? pHost : &g_cancelling; }
+IDialogHost* AfxGetDialogHost() {
+    IDialogHost* pHost = AfxGetContext().m_pDialogHost;
+    return pHost ? pHost : &g_cancelling;
+}
+void AfxSetDialogHost(IDialogHost* pHost) { AfxGetContext().m_pDialogHost = pHost; }

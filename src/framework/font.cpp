@@ -1,5 +1,7 @@
 #include "framework/font.h"
 
+#include "framework/context.h"
+
 namespace {
 class PlainFontFactory : public IFontFactory {
 public:
@@ -8,12 +10,15 @@ public:
     }
 };
 
+// Holds no state: the fonts while no backend is installed.
 PlainFontFactory g_plainFactory;
-IFontFactory* g_factory = &g_plainFactory;
 }  // namespace
 
-IFontFactory* AfxGetFontFactory() { return g_factory; }
-void AfxSetFontFactory(IFontFactory* pFactory) { g_factory = pFactory ? pFactory : &g_plainFactory; }
+IFontFactory* AfxGetFontFactory() {
+    IFontFactory* pFactory = AfxGetContext().m_pFontFactory;
+    return pFactory ? pFactory : &g_plainFactory;
+}
+void AfxSetFontFactory(IFontFactory* pFactory) { AfxGetContext().m_pFontFactory = pFactory; }
 
 BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont) {
     m_handle.reset();

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "framework/context.h"
+
 struct MemBlock {
     BYTE* data;
     DWORD size;
@@ -10,17 +12,13 @@ struct MemBlock {
 };
 
 namespace {
-long g_failNth = 0;
-bool g_failAll = false;
-long g_attempts = 0;
-long g_live = 0;
-
 // Counts one attempt and tells whether it is to fail.
 bool AttemptFails() {
-    ++g_attempts;
-    if (g_failAll)
+    CFrameworkContext& context = AfxGetContext();
+    ++context.m_nMemAttempts;
+    if (context.m_bMemFailAll)
         return true;
-    if (g_failNth > 0 && --g_failNth == 0)
+    if (context.m_nMemFailNth > 0 && --context.m_nMemFailNth == 0)
         return true;
     return false;
 }
@@ -42,7 +40,7 @@ HGLOBAL GlobalAlloc(UINT uFlags, DWORD dwBytes) {
         std::memset(block->data, 0, dwBytes);
     block->size = dwBytes;
     block->locks = 0;
-    ++g_live;
+    ++AfxGetContext().m_nMemLiveBlocks;
     return block;
 }
 
@@ -79,7 +77,7 @@ HGLOBAL GlobalFree(HGLOBAL hMem) {
     if (hMem) {
         std::free(hMem->data);
         std::free(hMem);
-        --g_live;
+        --AfxGetContext().m_nMemLiveBlocks;
     }
     return nullptr;
 }
@@ -87,13 +85,14 @@ HGLOBAL GlobalFree(HGLOBAL hMem) {
 DWORD GlobalSize(HGLOBAL hMem) { return hMem ? hMem->size : 0; }
 
 namespace MemTest {
-void FailNth(long n) { g_failNth = n; }
-void FailAll(bool on) { g_failAll = on; }
-long Attempts() { return g_attempts; }
+void FailNth(long n) { AfxGetContext().m_nMemFailNth = n; }
+void FailAll(bool on) { AfxGetContext().m_bMemFailAll = on; }
+long Attempts() { return AfxGetContext().m_nMemAttempts; }
 void Reset() {
-    g_attempts = 0;
-    g_failNth = 0;
-    g_failAll = false;
+    CFrameworkContext& context = AfxGetContext();
+    context.m_nMemAttempts = 0;
+    context.m_nMemFailNth = 0;
+    context.m_bMemFailAll = false;
 }
-long LiveBlocks() { return g_live; }
+long LiveBlocks() { return AfxGetContext().m_nMemLiveBlocks; }
 }  // namespace MemTest

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "framework/context.h"
 #include "framework/utf8_chars.h"
 
 namespace {
@@ -309,13 +310,13 @@ std::u32string CodePointsFromUtf8(std::string_view text) {
 }
 
 CTextDecoder& GetTextDecoder(int nEncoding) {
-    // Made on first use and never destroyed, so that no destructor that runs
-    // at exit (of a global object, in any order) can find one gone. They
-    // stay reachable through this table until the process ends.
-    static constinit CTextDecoder* decoders[ENC_COUNT] = {};
+    // Made on first use and kept by the context: the process's own is never
+    // destroyed, so that no destructor that runs at exit (of a global object,
+    // in any order) can find one gone.
     if (nEncoding < 0 || nEncoding >= ENC_COUNT)
         nEncoding = ENC_LATIN1;
-    if (!decoders[nEncoding])
-        decoders[nEncoding] = new CTextDecoder(nEncoding);
-    return *decoders[nEncoding];
+    std::unique_ptr<CTextDecoder>& pDecoder = AfxGetContext().m_decoders[size_t(nEncoding)];
+    if (!pDecoder)
+        pDecoder = std::make_unique<CTextDecoder>(nEncoding);
+    return *pDecoder;
 }

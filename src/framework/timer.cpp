@@ -1,5 +1,7 @@
 #include "framework/timer.h"
 
+#include "framework/context.h"
+
 namespace {
 class NoTimers : public ITimerHost {
 public:
@@ -7,9 +9,12 @@ public:
     void KillTimer(UINT) override {}
 };
 
+// Holds no state: the timers while no backend is installed.
 NoTimers g_noTimers;
-ITimerHost* g_pTimers = &g_noTimers;
 }  // namespace
 
-ITimerHost* AfxGetTimerHost() { return g_pTimers; }
-void AfxSetTimerHost(ITimerHost* pHost) { g_pTimers = pHost ? pHost : &g_noTimers; }
+ITimerHost* AfxGetTimerHost() {
+    ITimerHost* pHost = AfxGetContext().m_pTimers;
+    return pHost ? pHost : &g_noTimers;
+}
+void AfxSetTimerHost(ITimerHost* pHost) { AfxGetContext().m_pTimers = pHost; }

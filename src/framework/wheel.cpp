@@ -1,9 +1,7 @@
 #include "framework/wheel.h"
 
-namespace {
-constinit UINT g_nWheelScrollLines = 3;
-}
+#include "framework/context.h"
 
-UINT AfxGetWheelScrollLines() { return g_nWheelScrollLines; }
+UINT AfxGetWheelScrollLines() { return AfxGetContext().m_nWheelScrollLines; }
 
-void AfxSetWheelScrollLines(UINT nLines) { g_nWheelScrollLines = nLines; }
+void AfxSetWheelScrollLines(UINT nLines) { AfxGetContext().m_nWheelScrollLines = nLines; }

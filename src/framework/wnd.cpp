@@ -1,21 +1,23 @@
 #include "framework/wnd.h"
 
 #include "framework/clipboard.h"
+#include "framework/context.h"
 #include "framework/dc.h"
 #include "framework/window_host.h"
 
 namespace {
-CWnd* g_pCapture = nullptr;
-}
+// The window holding the mouse, kept in the context.
+CWnd*& Capture() { return AfxGetContext().m_pCapture; }
+}  // namespace
 
 CWnd::~CWnd() {
-    if (g_pCapture == this)
-        g_pCapture = nullptr;
+    if (Capture() == this)
+        Capture() = nullptr;
 }
 
 void CWnd::AttachHost(IWindowHost* pHost) {
-    if (!pHost && g_pCapture == this)
-        g_pCapture = nullptr;
+    if (!pHost && Capture() == this)
+        Capture() = nullptr;
     m_pHost = pHost;
 }
 
@@ -90,20 +92,20 @@ void CWnd::HideCaret() {
 }
 
 CWnd* CWnd::SetCapture() {
-    CWnd* pOld = g_pCapture;
+    CWnd* pOld = Capture();
     if (pOld && pOld != this && pOld->m_pHost)
         pOld->m_pHost->ReleaseCapture();
-    g_pCapture = this;
+    Capture() = this;
     if (m_pHost)
         m_pHost->SetCapture();
     return pOld;
 }
 
-CWnd* CWnd::GetCapture() { return g_pCapture; }
+CWnd* CWnd::GetCapture() { return Capture(); }
 
 void CWnd::ReleaseCapture() {
-    CWnd* pOld = g_pCapture;
-    g_pCapture = nullptr;
+    CWnd* pOld = Capture();
+    Capture() = nullptr;
     if (pOld && pOld->m_pHost)
         pOld->m_pHost->ReleaseCapture();
 }

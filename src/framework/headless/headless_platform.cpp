@@ -1,24 +1,17 @@
 #include "framework/headless/headless_platform.h"
 
-#include "framework/key_state.h"
-#include "framework/timer.h"
+#include "framework/context.h"
 #include "framework/wnd.h"
 
 CHeadlessPlatform::CHeadlessPlatform() {
-    AfxSetFontFactory(&m_fonts);
-    AfxSetClipboard(&m_clipboard);
-    AfxSetDialogHost(&m_dialogs);
-    AfxSetHost(&m_app);
-    AfxSetTimerHost(&m_timers);
-    AfxResetKeyState();
+    AfxGetContext().InstallHosts({.pFonts = &m_fonts,
+                                  .pClipboard = &m_clipboard,
+                                  .pDialogs = &m_dialogs,
+                                  .pApp = &m_app,
+                                  .pTimers = &m_timers});
 }
 
 CHeadlessPlatform::~CHeadlessPlatform() {
-    AfxSetTimerHost(nullptr);
-    AfxSetHost(nullptr);
-    AfxSetDialogHost(nullptr);
-    AfxSetClipboard(nullptr);
-    AfxSetFontFactory(nullptr);
-    AfxResetKeyState();
+    AfxGetContext().RemoveHosts();
     CWnd::ReleaseCapture();
 }

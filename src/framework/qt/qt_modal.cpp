@@ -4,30 +4,24 @@
 #include <QElapsedTimer>
 #include <QWindow>
 #include <QPointer>
-#include <QStringList>
 #include <QTimer>
-#include <deque>
 
 #include "framework/app.h"
+#include "framework/qt/qt_context.h"
 
 namespace {
-
-QPointer<QWidget> g_owner;
-std::deque<std::function<void(QDialog*)>> g_script;
-bool g_bRejectUnscripted = false;
-QStringList g_shown;
 
 QColor FromColorRef(COLORREF c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
 }  // namespace
 
 QWidget* QtDialogOwner() {
-    if (g_owner)
-        return g_owner;
+    if (QWidget* pOwner = QtContext().m_owner)
+        return pOwner;
     return QApplication::activeWindow();
 }
 
-void SetQtDialogOwner(QWidget* pOwner) { g_owner = pOwner; }
+void SetQtDialogOwner(QWidget* pOwner) { QtContext().m_owner = pOwner; }
 
 void ApplyDialogColors(QWidget* pDialog) {
     CWinApp* pApp = AfxGetApp();
@@ -67,16 +61,17 @@ int RunModal(QDialog& dialog) {
     // centred on it once it stands where the window manager put it, rather
     // than on where it was before.
     WaitForOwnerPlaced(dialog);
-    g_shown.append(dialog.windowTitle());
-    if (!g_script.empty()) {
-        std::function<void(QDialog*)> action = std::move(g_script.front());
-        g_script.pop_front();
+    CQtContext& context = QtContext();
+    context.m_shown.append(dialog.windowTitle());
+    if (!context.m_script.empty()) {
+        std::function<void(QDialog*)> action = std::move(context.m_script.front());
+        context.m_script.pop_front();
         QPointer<QDialog> target(&dialog);
         QTimer::singleShot(0, &dialog, [target, action] {
             if (target)
                 action(target);
         });
-    } else if (g_bRejectUnscripted) {
+    } else if (context.m_bRejectUnscripted) {
         QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
     }
     int nResult = dialog.exec();
@@ -88,12 +83,12 @@ int RunModal(QDialog& dialog) {
 }
 
 namespace QtDialogScript {
-void Push(std::function<void(QDialog*)> action) { g_script.push_back(std::move(action)); }
+void Push(std::function<void(QDialog*)> action) { QtContext().m_script.push_back(std::move(action)); }
 void Clear() {
-    g_script.clear();
-    g_shown.clear();
+    QtContext().m_script.clear();
+    QtContext().m_shown.clear();
 }
-int Pending() { return int(g_script.size()); }
-void SetRejectUnscripted(bool bOn) { g_bRejectUnscripted = bOn; }
-const QStringList& Shown() { return g_shown; }
+int Pending() { return int(QtContext().m_script.size()); }
+void SetRejectUnscripted(bool bOn) { QtContext().m_bRejectUnscripted = bOn; }
+const QStringList& Shown() { return QtContext().m_shown; }
 }  // namespace QtDialogScript

@@ -6,10 +6,7 @@
 #include <QEvent>
 
 #include "framework/app.h"
-#include "framework/clipboard.h"
-#include "framework/font.h"
-#include "framework/key_state.h"
-#include "framework/timer.h"
+#include "framework/context.h"
 #include "framework/qt/qt_frame_host.h"
 #include "framework/qt/qt_keys.h"
 #include "framework/qt/qt_translation.h"
@@ -27,14 +24,13 @@ CQtPlatform::CQtPlatform(int& argc, char** argv)
     : m_pOwnApp(MakeApplication(argc, argv)), m_dialogs(&m_printing) {
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("vellora"));
-    AfxSetFontFactory(&m_fonts);
-    AfxSetClipboard(&m_clipboard);
-    if (QGuiApplication::clipboard()->supportsSelection())
-        AfxSetPrimarySelection(&m_selection);
-    AfxSetDialogHost(&m_dialogs);
-    AfxSetHost(&m_appHost);
-    AfxSetTimerHost(&m_timers);
-    AfxResetKeyState();
+    AfxGetContext().InstallHosts(
+        {.pFonts = &m_fonts,
+         .pClipboard = &m_clipboard,
+         .pSelection = QGuiApplication::clipboard()->supportsSelection() ? &m_selection : nullptr,
+         .pDialogs = &m_dialogs,
+         .pApp = &m_appHost,
+         .pTimers = &m_timers});
     InstallQtTranslations();
     qApp->installEventFilter(this);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { m_bIdlePending = true; });
@@ -44,13 +40,7 @@ CQtPlatform::~CQtPlatform() {
     qApp->removeEventFilter(this);
     // Windows released by their frames go now, while their hosts' owner is here.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    AfxSetTimerHost(nullptr);
-    AfxSetHost(nullptr);
-    AfxSetDialogHost(nullptr);
-    AfxSetClipboard(nullptr);
-    AfxSetPrimarySelection(nullptr);
-    AfxSetFontFactory(nullptr);
-    AfxResetKeyState();
+    AfxGetContext().RemoveHosts();
     InstallQtTranslations();
 }
 

@@ -5,17 +5,15 @@
 #include "framework/qt/qt_modal.h"
 #include "framework/print_info.h"
 #include "framework/qt/qt_translation.h"
+#include "framework/qt/qt_context.h"
 #include "framework/translation.h"
 
-namespace {
-QProgressDialog* g_pActive = nullptr;
-}
 
 CQtPrintProgress::CQtPrintProgress(QWidget* pOwner) : m_pOwner(pOwner) {}
 
 CQtPrintProgress::~CQtPrintProgress() { Finish(); }
 
-QProgressDialog* CQtPrintProgress::GetActive() { return g_pActive; }
+QProgressDialog* CQtPrintProgress::GetActive() { return QtContext().m_pActiveProgress; }
 
 void CQtPrintProgress::Start(const std::string& docName, UINT nFirst, UINT nLast) {
     m_strDoc = QString::fromStdString(docName);
@@ -32,7 +30,7 @@ void CQtPrintProgress::Start(const std::string& docName, UINT nFirst, UINT nLast
     bool bKnown = nLast != PRINT_PAGE_UNKNOWN && nLast >= nFirst;
     m_pDialog->setRange(0, bKnown ? int(nLast - nFirst + 1) : 0);
     ApplyDialogColors(m_pDialog.get());
-    g_pActive = m_pDialog.get();
+    QtContext().m_pActiveProgress = m_pDialog.get();
     m_pDialog->show();
     QCoreApplication::processEvents();
 }
@@ -56,7 +54,7 @@ BOOL CQtPrintProgress::IsCancelled() {
 void CQtPrintProgress::Finish() {
     if (!m_pDialog)
         return;
-    g_pActive = nullptr;
+    QtContext().m_pActiveProgress = nullptr;
     m_pDialog->hide();
     m_pDialog.reset();
 }
