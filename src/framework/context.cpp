@@ -19,17 +19,34 @@ CFrameworkContext& ProcessContext() {
 CFrameworkContext::CFrameworkContext() = default;
 CFrameworkContext::~CFrameworkContext() = default;
 
+namespace {
+// Each host the backend lends, with the context's place for it.
+template <class F>
+void ForEachHost(CFrameworkContext& context, const AFX_PLATFORM_HOSTS& hosts, F f) {
+    f(context.m_pFontFactory, hosts.pFonts);
+    f(context.m_pClipboard, hosts.pClipboard);
+    f(context.m_pSelection, hosts.pSelection);
+    f(context.m_pDialogHost, hosts.pDialogs);
+    f(context.m_pHost, hosts.pApp);
+    f(context.m_pTimers, hosts.pTimers);
+}
+}  // namespace
+
 void CFrameworkContext::InstallHosts(const AFX_PLATFORM_HOSTS& hosts) {
-    m_pFontFactory = hosts.pFonts;
-    m_pClipboard = hosts.pClipboard;
-    m_pSelection = hosts.pSelection;
-    m_pDialogHost = hosts.pDialogs;
-    m_pHost = hosts.pApp;
-    m_pTimers = hosts.pTimers;
+    ForEachHost(*this, hosts, [](auto*& pPlace, auto* pHost) {
+        if (pHost)
+            pPlace = pHost;
+    });
     m_keysDown.fill(false);
 }
 
-void CFrameworkContext::RemoveHosts() { InstallHosts(AFX_PLATFORM_HOSTS{}); }
+void CFrameworkContext::RemoveHosts(const AFX_PLATFORM_HOSTS& hosts) {
+    ForEachHost(*this, hosts, [](auto*& pPlace, auto* pHost) {
+        if (pHost)
+            pPlace = nullptr;
+    });
+    m_keysDown.fill(false);
+}
 
 CFrameworkContext& AfxGetContext() { return g_pContext ? *g_pContext : ProcessContext(); }
 

@@ -37,8 +37,9 @@ struct AFX_RESOURCES;
 
 using AFX_STRING_SOURCE = LPCSTR (*)(UINT nID);
 
-// What a backend lends the framework while it lives; nullptr leaves the
-// framework's quiet default in place (no primary selection, for instance).
+// What a backend lends the framework while it lives; a host it leaves
+// nullptr is not its to install or take out (the headless backend has no
+// primary selection: a test lends one of its own).
 struct AFX_PLATFORM_HOSTS {
     IFontFactory* pFonts = nullptr;
     IClipboard* pClipboard = nullptr;
@@ -64,10 +65,10 @@ public:
     CFrameworkContext(const CFrameworkContext&) = delete;
     CFrameworkContext& operator=(const CFrameworkContext&) = delete;
 
-    // The backend's hosts in, with every key up; out again, back to the
-    // defaults, with every key up.
+    // The backend's hosts in, with every key up; the same hosts out again,
+    // back to the framework's defaults, with every key up.
     void InstallHosts(const AFX_PLATFORM_HOSTS& hosts);
-    void RemoveHosts();
+    void RemoveHosts(const AFX_PLATFORM_HOSTS& hosts);
 
     // Singletons (framework/app.h, resources.h, translation.h).
     CWinApp* m_pApp = nullptr;

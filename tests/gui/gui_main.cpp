@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "gui_support.h"
+#include "support/fresh_context.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
         qputenv("FONTCONFIG_FILE", VELLORA_TEST_FONTS_CONF);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    InstallFreshContextPerTest();
     return RUN_ALL_TESTS();
 }

@@ -3,15 +3,19 @@
 #include "framework/context.h"
 #include "framework/wnd.h"
 
-CHeadlessPlatform::CHeadlessPlatform() {
-    AfxGetContext().InstallHosts({.pFonts = &m_fonts,
-                                  .pClipboard = &m_clipboard,
-                                  .pDialogs = &m_dialogs,
-                                  .pApp = &m_app,
-                                  .pTimers = &m_timers});
+namespace {
+AFX_PLATFORM_HOSTS HostsOf(CHeadlessPlatform& platform) {
+    return {.pFonts = &platform.m_fonts,
+            .pClipboard = &platform.m_clipboard,
+            .pDialogs = &platform.m_dialogs,
+            .pApp = &platform.m_app,
+            .pTimers = &platform.m_timers};
 }
+}  // namespace
+
+CHeadlessPlatform::CHeadlessPlatform() { AfxGetContext().InstallHosts(HostsOf(*this)); }
 
 CHeadlessPlatform::~CHeadlessPlatform() {
-    AfxGetContext().RemoveHosts();
+    AfxGetContext().RemoveHosts(HostsOf(*this));
     CWnd::ReleaseCapture();
 }

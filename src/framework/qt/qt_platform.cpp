@@ -20,17 +20,20 @@ std::unique_ptr<QApplication> MakeApplication(int& argc, char** argv) {
 }
 }  // namespace
 
+AFX_PLATFORM_HOSTS CQtPlatform::Hosts(bool bSelection) {
+    return {.pFonts = &m_fonts,
+            .pClipboard = &m_clipboard,
+            .pSelection = bSelection ? &m_selection : nullptr,
+            .pDialogs = &m_dialogs,
+            .pApp = &m_appHost,
+            .pTimers = &m_timers};
+}
+
 CQtPlatform::CQtPlatform(int& argc, char** argv)
     : m_pOwnApp(MakeApplication(argc, argv)), m_dialogs(&m_printing) {
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("vellora"));
-    AfxGetContext().InstallHosts(
-        {.pFonts = &m_fonts,
-         .pClipboard = &m_clipboard,
-         .pSelection = QGuiApplication::clipboard()->supportsSelection() ? &m_selection : nullptr,
-         .pDialogs = &m_dialogs,
-         .pApp = &m_appHost,
-         .pTimers = &m_timers});
+    AfxGetContext().InstallHosts(Hosts(QGuiApplication::clipboard()->supportsSelection()));
     InstallQtTranslations();
     qApp->installEventFilter(this);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { m_bIdlePending = true; });
@@ -40,7 +43,7 @@ CQtPlatform::~CQtPlatform() {
     qApp->removeEventFilter(this);
     // Windows released by their frames go now, while their hosts' owner is here.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    AfxGetContext().RemoveHosts();
+    AfxGetContext().RemoveHosts(Hosts(true));
     InstallQtTranslations();
 }
 

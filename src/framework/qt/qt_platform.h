@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "framework/context.h"
 #include "framework/frame_host.h"
 #include "framework/qt/qt_app_host.h"
 #include "framework/qt/qt_clipboard.h"
@@ -52,6 +53,9 @@ protected:
 
 private:
     void Idle();
+    // The hosts it lends the framework (the primary selection where the
+    // desktop has one).
+    AFX_PLATFORM_HOSTS Hosts(bool bSelection);
 
     std::unique_ptr<QApplication> m_pOwnApp;
     CQtFontFactory m_fonts;
