@@ -36,7 +36,7 @@ BYTE ComputeProps(char32_t c) {
 // ICU's answers for the Basic Multilingual Plane, read once; the other
 // planes are asked each time (emoji and rare ideographs).
 const BYTE* BmpProps() {
-    static const BYTE* table = [] {
+    static const BYTE* const table = [] {
         BYTE* t = new BYTE[0x10000];
         for (char32_t c = 0; c < 0x10000; ++c)
             t[c] = ComputeProps(c);
