@@ -12,7 +12,9 @@
 
 namespace {
 // The one guarded read at a time (the tool has one thread): where its
-// jump goes and the window it reads.
+// jump goes and the window it reads. Plain objects at namespace scope, not
+// in a context behind an accessor: the SIGBUS handler reads them, and a
+// signal handler may touch nothing else.
 sigjmp_buf* volatile g_pJump = nullptr;
 const BYTE* volatile g_window = nullptr;
 volatile size_t g_windowLength = 0;
