@@ -20,10 +20,10 @@ constexpr const char* kDefaultAppName = "Vellora Windows Application";
 }  // namespace
 
 IAppHost* AfxGetHost() {
-    IAppHost* pHost = AfxGetContext().m_pHost;
+    IAppHost* pHost = AfxGetContext().m_hosts.pApp;
     return pHost ? pHost : &g_quietHost;
 }
-void AfxSetHost(IAppHost* host) { AfxGetContext().m_pHost = host; }
+void AfxSetHost(IAppHost* host) { AfxGetContext().m_hosts.pApp = host; }
 
 std::string AfxGetAppName() {
     CWinApp* pApp = AfxGetApp();

@@ -33,16 +33,16 @@ bool SameName(const std::string& a, const std::string& b) {
 }  // namespace
 
 IClipboard* AfxGetClipboard() {
-    IClipboard* pClipboard = AfxGetContext().m_pClipboard;
+    IClipboard* pClipboard = AfxGetContext().m_hosts.pClipboard;
     return pClipboard ? pClipboard : &g_closed;
 }
-void AfxSetClipboard(IClipboard* pClipboard) { AfxGetContext().m_pClipboard = pClipboard; }
+void AfxSetClipboard(IClipboard* pClipboard) { AfxGetContext().m_hosts.pClipboard = pClipboard; }
 
 IClipboard* AfxGetPrimarySelection() {
-    IClipboard* pSelection = AfxGetContext().m_pSelection;
+    IClipboard* pSelection = AfxGetContext().m_hosts.pSelection;
     return pSelection ? pSelection : &g_closed;
 }
-void AfxSetPrimarySelection(IClipboard* pSelection) { AfxGetContext().m_pSelection = pSelection; }
+void AfxSetPrimarySelection(IClipboard* pSelection) { AfxGetContext().m_hosts.pSelection = pSelection; }
 
 UINT RegisterClipboardFormat(LPCSTR lpszFormat) {
     if (!lpszFormat || !*lpszFormat)

@@ -14,26 +14,24 @@ CFrameworkContext& ProcessContext() {
     static CFrameworkContext* const pContext = new CFrameworkContext;
     return *pContext;
 }
+
+// Each host the backend lends, with the context's place for it.
+template <class F>
+void ForEachHost(AFX_PLATFORM_HOSTS& places, const AFX_PLATFORM_HOSTS& hosts, F f) {
+    f(places.pFonts, hosts.pFonts);
+    f(places.pClipboard, hosts.pClipboard);
+    f(places.pSelection, hosts.pSelection);
+    f(places.pDialogs, hosts.pDialogs);
+    f(places.pApp, hosts.pApp);
+    f(places.pTimers, hosts.pTimers);
+}
 }  // namespace
 
 CFrameworkContext::CFrameworkContext() = default;
 CFrameworkContext::~CFrameworkContext() = default;
 
-namespace {
-// Each host the backend lends, with the context's place for it.
-template <class F>
-void ForEachHost(CFrameworkContext& context, const AFX_PLATFORM_HOSTS& hosts, F f) {
-    f(context.m_pFontFactory, hosts.pFonts);
-    f(context.m_pClipboard, hosts.pClipboard);
-    f(context.m_pSelection, hosts.pSelection);
-    f(context.m_pDialogHost, hosts.pDialogs);
-    f(context.m_pHost, hosts.pApp);
-    f(context.m_pTimers, hosts.pTimers);
-}
-}  // namespace
-
 void CFrameworkContext::InstallHosts(const AFX_PLATFORM_HOSTS& hosts) {
-    ForEachHost(*this, hosts, [](auto*& pPlace, auto* pHost) {
+    ForEachHost(m_hosts, hosts, [](auto*& pPlace, auto* pHost) {
         if (pHost)
             pPlace = pHost;
     });
@@ -41,7 +39,7 @@ void CFrameworkContext::InstallHosts(const AFX_PLATFORM_HOSTS& hosts) {
 }
 
 void CFrameworkContext::RemoveHosts(const AFX_PLATFORM_HOSTS& hosts) {
-    ForEachHost(*this, hosts, [](auto*& pPlace, auto* pHost) {
+    ForEachHost(m_hosts, hosts, [](auto*& pPlace, auto* pHost) {
         if (pHost)
             pPlace = nullptr;
     });

@@ -80,12 +80,7 @@ public:
     // The backend's hosts; nullptr for the framework's quiet default, which
     // the accessor gives instead (app_host.h, clipboard.h, dialog_host.h,
     // font.h, timer.h).
-    IAppHost* m_pHost = nullptr;
-    IClipboard* m_pClipboard = nullptr;
-    IClipboard* m_pSelection = nullptr;
-    IDialogHost* m_pDialogHost = nullptr;
-    IFontFactory* m_pFontFactory = nullptr;
-    ITimerHost* m_pTimers = nullptr;
+    AFX_PLATFORM_HOSTS m_hosts;
 
     // Input state (key_state.h, wnd.h, wheel.h).
     std::array<bool, 256> m_keysDown{};

@@ -22,7 +22,7 @@ CancellingDialogHost g_cancelling;
 }  // namespace
 
 IDialogHost* AfxGetDialogHost() {
-    IDialogHost* pHost = AfxGetContext().m_pDialogHost;
+    IDialogHost* pHost = AfxGetContext().m_hosts.pDialogs;
     return pHost ? pHost : &g_cancelling;
 }
-void AfxSetDialogHost(IDialogHost* pHost) { AfxGetContext().m_pDialogHost = pHost; }
+void AfxSetDialogHost(IDialogHost* pHost) { AfxGetContext().m_hosts.pDialogs = pHost; }

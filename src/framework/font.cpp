@@ -15,10 +15,10 @@ PlainFontFactory g_plainFactory;
 }  // namespace
 
 IFontFactory* AfxGetFontFactory() {
-    IFontFactory* pFactory = AfxGetContext().m_pFontFactory;
+    IFontFactory* pFactory = AfxGetContext().m_hosts.pFonts;
     return pFactory ? pFactory : &g_plainFactory;
 }
-void AfxSetFontFactory(IFontFactory* pFactory) { AfxGetContext().m_pFontFactory = pFactory; }
+void AfxSetFontFactory(IFontFactory* pFactory) { AfxGetContext().m_hosts.pFonts = pFactory; }
 
 BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont) {
     m_handle.reset();

@@ -14,7 +14,7 @@ NoTimers g_noTimers;
 }  // namespace
 
 ITimerHost* AfxGetTimerHost() {
-    ITimerHost* pHost = AfxGetContext().m_pTimers;
+    ITimerHost* pHost = AfxGetContext().m_hosts.pTimers;
     return pHost ? pHost : &g_noTimers;
 }
-void AfxSetTimerHost(ITimerHost* pHost) { AfxGetContext().m_pTimers = pHost; }
+void AfxSetTimerHost(ITimerHost* pHost) { AfxGetContext().m_hosts.pTimers = pHost; }
