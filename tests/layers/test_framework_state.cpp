@@ -92,9 +92,9 @@ const Exception kExceptions[] = {
     {"dialog_host.cpp", "g_cancelling", "holds no data"},
     {"font.cpp", "g_plainFactory", "holds no data"},
     {"timer.cpp", "g_noTimers", "holds no data"},
-    // Per-thread scratch of the cluster rules: the break iterator and its
-    // buffers are set anew at every call, and the companion's and a
-    // writer's threads need their own.
+    // Per-thread scratch of the cluster rules: each thread that asks has
+    // its own break iterator and buffers, set anew at every call, so
+    // nothing passes from one call to the next.
     {"grapheme_clusters.cpp", "iter", "one ICU break iterator per thread, text set at each call"},
     {"grapheme_clusters.cpp", "units", "per-thread scratch, cleared at each call"},
     {"grapheme_clusters.cpp", "ends", "per-thread scratch, cleared at each call"},
