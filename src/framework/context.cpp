@@ -1,7 +1,5 @@
 #include "framework/context.h"
 
-#include "framework/text_decoder.h"
-
 namespace {
 // The one mutable pointer of the framework outside the context: which
 // context is in use. nullptr: the process's own.

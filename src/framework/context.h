@@ -21,11 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/dbcs.h"
 #include "framework/types.h"
 
 class CMessageCatalogue;
-class CTextDecoder;
 class CWinApp;
 class CWnd;
 class IAppHost;
@@ -88,10 +86,11 @@ public:
     UINT m_nWheelScrollLines = 3;
 
     // Caches: the registered clipboard format names, index i for format
-    // 0xC000 + i (clipboard.h); one decoder per encoding, made on first use
-    // (text_decoder.h).
+    // 0xC000 + i (clipboard.h); the text decoders, one per encoding made on
+    // first use, kept as a part that text_decoder.cpp defines, so that the
+    // context knows nothing of the encodings.
     std::vector<std::string> m_clipboardFormats;
-    std::array<std::unique_ptr<CTextDecoder>, ENC_COUNT> m_decoders;
+    std::unique_ptr<CContextPart> m_pTextDecoders;
 
     // The memory blocks' counts and test hooks (memory.h, MemTest).
     long m_nMemFailNth = 0;

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 
 #include "framework/context.h"
 #include "framework/utf8_chars.h"
@@ -309,13 +310,22 @@ std::u32string CodePointsFromUtf8(std::string_view text) {
     return out;
 }
 
+namespace {
+struct CTextDecoders : CContextPart {
+    std::array<std::unique_ptr<CTextDecoder>, ENC_COUNT> decoders;
+};
+}  // namespace
+
 CTextDecoder& GetTextDecoder(int nEncoding) {
     // Made on first use and kept by the context: the process's own is never
     // destroyed, so that no destructor that runs at exit (of a global object,
     // in any order) can find one gone.
     if (nEncoding < 0 || nEncoding >= ENC_COUNT)
         nEncoding = ENC_LATIN1;
-    std::unique_ptr<CTextDecoder>& pDecoder = AfxGetContext().m_decoders[size_t(nEncoding)];
+    std::unique_ptr<CContextPart>& pPart = AfxGetContext().m_pTextDecoders;
+    if (!pPart)
+        pPart = std::make_unique<CTextDecoders>();
+    std::unique_ptr<CTextDecoder>& pDecoder = static_cast<CTextDecoders&>(*pPart).decoders[size_t(nEncoding)];
     if (!pDecoder)
         pDecoder = std::make_unique<CTextDecoder>(nEncoding);
     return *pDecoder;

@@ -57,7 +57,7 @@ TEST(FreshContext, ATestLeavesHooksKeysCaptureAndCachesBehind) {
     g_leftBehindCapture.SetCapture();
     EXPECT_EQ(CWnd::GetCapture(), &g_leftBehindCapture);
     GetTextDecoder(ENC_BIG5);
-    EXPECT_NE(AfxGetContext().m_decoders[ENC_BIG5], nullptr);
+    EXPECT_NE(AfxGetContext().m_pTextDecoders, nullptr);
     g_bLeftBehind = true;
 }
 
@@ -79,7 +79,7 @@ TEST(FreshContext, NothingOfTheTestBeforeIsSeen) {
     EXPECT_NE(AfxGetHost(), &g_leftBehindHost);
     EXPECT_EQ(AfxMessageBox("?", MB_YESNO), IDOK);
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
-    EXPECT_EQ(AfxGetContext().m_decoders[ENC_BIG5], nullptr);
+    EXPECT_EQ(AfxGetContext().m_pTextDecoders, nullptr);
 }
 
 TEST(Context, AContextInstalledOverAnotherLeavesItAsItWas) {
