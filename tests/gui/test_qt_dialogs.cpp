@@ -111,7 +111,7 @@ TEST_F(QtDialogs, CancelEscapeAndTheCloseBoxLeaveTheMembersAlone) {
 }
 
 // The name is the document's bytes: shown decoded, taken back as typed text
-// is written (Big5 as CP950: 報告 is B3F8 A769; é has no CP950 form), and
+// is written (Big5's table: 報告 is B3F8 A769; 한 has no form there), and
 // limited to 255 characters of the encoding, a pair counting one.
 TEST_F(QtDialogs, TheUuencodeNameDialogTakesTheNameInTheDocumentEncoding) {
     CUuencodeNameDlg dlg;
@@ -125,7 +125,7 @@ TEST_F(QtDialogs, TheUuencodeNameDialogTakesTheNameInTheDocumentEncoding) {
         Edit(d, IDC_FILENAME)->setText(QString(300, QLatin1Char('x')));
         AnswerBox(prompt, QMessageBox::Ok);
         Button(d, IDOK)->click();
-        Edit(d, IDC_FILENAME)->setText(QString::fromUtf8("報告é.txt"));
+        Edit(d, IDC_FILENAME)->setText(QString::fromUtf8("報告한.txt"));
         Button(d, IDOK)->click();
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);

@@ -98,6 +98,10 @@ const Exception kExceptions[] = {
     {"grapheme_clusters.cpp", "iter", "one ICU break iterator per thread, text set at each call"},
     {"grapheme_clusters.cpp", "units", "per-thread scratch, cleared at each call"},
     {"grapheme_clusters.cpp", "ends", "per-thread scratch, cleared at each call"},
+    // The encodings' tables: read from iconv once, under a once flag, and
+    // never changed after, so every test sees the same complete table.
+    {"charset_table.cpp", "tables", "each encoding's table, immutable once built"},
+    {"charset_table.cpp", "once", "builds each table once, from any thread"},
     // The Qt backend's objects that live and die with the QApplication
     // (freed by its post routine, as a QFont or QString must be), caches
     // of what the font database and the X server say.
