@@ -12,7 +12,6 @@
 
 #include "document/file_charset.h"
 #include "document/kept_bytes.h"
-#include "document/line_ends.h"
 #include "document/loss_account_text.h"
 #include "document/vellora_doc.h"
 #include "framework/app_host.h"
@@ -117,18 +116,10 @@ BOOL CVelloraDoc::OpenConverted(const std::string& path, HGLOBAL hBlock, DWORD d
         return FALSE;  // no memory: the open fails quietly, the text stays
     if (dwOut != 0)
         std::memcpy(CGlobalLock(block.get()).get(), pOut, dwOut);
-    const LineEnds lineEnds = LineEndsOfFile(pOut, dwOut);
     converted = std::string();
     m_nEncoding = SHORT(nTarget);
-    // A new text, with a history of its own and no file behind it.
-    m_undo.Suspend(true);
-    AdoptFileBlock(block.Release(), dwOut);
-    m_undo.Suspend(false);
-    m_undo.Clear();
-    DiscardRecovery();
-    m_lineEnds = lineEnds;
-    m_strStampPath.clear();
-    m_diskStamp = CFileStamp();
+    // A new text with no file behind it.
+    TakeOpenedText(block.Release(), dwOut, std::string());
     SetOpenOutcome(OpenOutcome::AsCopy, FileName(path) + " (" + charset.strShown + ")");
     return TRUE;
 }

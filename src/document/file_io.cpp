@@ -65,17 +65,21 @@ BOOL CVelloraDoc::LoadFile(const std::string& path, bool bOpen) {
         }
         DetectOnOpen(block.get(), dwLength);
     }
-    const LineEnds lineEnds = LineEndsOfFile(CGlobalLock(block.get()).get(), dwLength);
-    // A file opened begins a new history.
+    TakeOpenedText(block.Release(), dwLength, path);
+    return TRUE;
+}
+
+void CVelloraDoc::TakeOpenedText(HGLOBAL hBlock, DWORD dwLength, const std::string& strFile) {
+    const LineEnds lineEnds = LineEndsOfFile(CGlobalLock(hBlock).get(), dwLength);
+    // A text opened begins a new history.
     m_undo.Suspend(true);
-    AdoptFileBlock(block.Release(), dwLength);
+    AdoptFileBlock(hBlock, dwLength);
     m_undo.Suspend(false);
     m_undo.Clear();
     DiscardRecovery();
     m_lineEnds = lineEnds;
-    m_strStampPath = path;
-    m_diskStamp = CFileStamp::Of(path);
-    return TRUE;
+    m_strStampPath = strFile;
+    m_diskStamp = strFile.empty() ? CFileStamp() : CFileStamp::Of(strFile);
 }
 
 HGLOBAL CVelloraDoc::ReadFileBlock(const std::string& path, DWORD& dwLength) {

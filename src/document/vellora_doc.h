@@ -277,6 +277,10 @@ private:
     // first when the load would lose bytes (AskHowToOpen), and detected with
     // Detect on Open set; Reload reads the file again as it is.
     BOOL LoadFile(const std::string& path, bool bOpen);
+    // An opened text takes the block (as AdoptFileBlock): a new history, no
+    // recovery file, the line ends its bytes ask for, and the stamp of
+    // strFile, the file behind it (empty: none).
+    void TakeOpenedText(HGLOBAL hBlock, DWORD dwLength, const std::string& strFile);
     // With Detect on Open set: the encoding of the file's bytes.
     void DetectOnOpen(HGLOBAL hBlock, DWORD dwLength);
     // Open's question for a file whose bytes the load would lose

@@ -82,13 +82,6 @@ protected:
         auto& boxes = const_cast<CharsetsTest*>(this)->Boxes().m_messageBoxes;
         return i < boxes.size() ? boxes[i].buttons : std::vector<std::string>{};
     }
-    std::vector<std::string> RecentFiles() const {
-        std::vector<std::string> names;
-        CRecentFileList* pList = m_app->GetRecentFileList();
-        for (int i = 0; pList && i < pList->GetCount(); i++)
-            names.push_back((*pList)[i]);
-        return names;
-    }
 };
 
 // One row a charset and an answer: the file is made by iconv from the
