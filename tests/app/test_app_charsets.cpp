@@ -28,6 +28,12 @@ const std::string kJapanese =
     "\xE6\x98\x8E\xE6\x97\xA5\xE3\x81\xAE\xE4\xBC\x9A\xE8\xAD\xB0\xE3\x81\xAF\xE5\x8D\x88\xE5\xBE\x8C"
     "\xE4\xB8\x89\xE6\x99\x82\xE3\x81\x8B\xE3\x82\x89\xE3\x81\xA7\xE3\x81\x99\xE3\x80\x82\n";
 
+// "简体中文测试，今天天气很好。我们明天见面吧。"
+const std::string kChinese =
+    "\xE7\xAE\x80\xE4\xBD\x93\xE4\xB8\xAD\xE6\x96\x87\xE6\xB5\x8B\xE8\xAF\x95\xEF\xBC\x8C\xE4\xBB\x8A"
+    "\xE5\xA4\xA9\xE5\xA4\xA9\xE6\xB0\x94\xE5\xBE\x88\xE5\xA5\xBD\xE3\x80\x82\xE6\x88\x91\xE4\xBB\xAC"
+    "\xE6\x98\x8E\xE5\xA4\xA9\xE8\xA7\x81\xE9\x9D\xA2\xE5\x90\xA7\xE3\x80\x82\n";
+
 // The iconv program's output for the bytes, from one charset to another.
 std::string Iconv(const std::string& bytes, const char* from, const char* to, const std::string& dir) {
     const std::string in = dir + "/iconv-in", out = dir + "/iconv-out";
@@ -218,6 +224,52 @@ TEST_F(CharsetsTest, TheCommandLineAndTheRecentFileListAskAsFileOpenDoes) {
     EXPECT_EQ(Doc()->GetPathName(), "");
     EXPECT_EQ(RecentFiles(), (std::vector<std::string>{mail, plain}));
     EXPECT_EQ(StateOf(mail), before);
+}
+
+// EUC-JP and GB18030 have no control bytes of their own: one in the mail
+// (a form feed) brings the offer, with Shift JIS and GB the nearest, and
+// the byte the converted text still loses is said before it opens.
+TEST_F(CharsetsTest, EucJpAndGb18030WithAControlByteAreOfferedWithTheirNearest) {
+    Start();
+    const struct {
+        const char* name;
+        const char* charset;
+        std::string utf8;
+        const char* nearest;  // its button
+        int nEncoding;
+        const char* target;   // iconv's name of the converted bytes
+    } rows[] = {
+        {"eucjp.txt", "EUC-JP", kJapanese, "Convert to Shift JIS", ENC_SJIS, "CP932"},
+        {"gb18030.txt", "GB18030", kChinese, "Convert to GB", ENC_GB, "GBK"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string path = File(r.name, Iconv(r.utf8, "UTF-8", r.charset) + "\x0c" "end\n");
+        const FileState before = StateOf(path);
+        Boxes().Clear();
+        Boxes().QueueAnswer(1);  // the nearest
+        Boxes().QueueAnswer(0);  // Open, the form feed dropped
+        Open(path);
+        ASSERT_EQ(Boxes().m_messageBoxes.size(), 2u);
+        EXPECT_EQ(Buttons(0), (std::vector<std::string>{"Convert to UTF-8", r.nearest, "Open &Anyway", "Cancel"}));
+        EXPECT_NE(Boxes().m_messageBoxes[1].text.find("Control bytes dropped: 1"), std::string::npos)
+            << Boxes().m_messageBoxes[1].text;
+        EXPECT_EQ(Buttons(1), (std::vector<std::string>{"&Open", "Cancel"}));
+        EXPECT_EQ(DocText(), Iconv(r.utf8, "UTF-8", r.target) + "end\n");
+        EXPECT_EQ(Doc()->m_nEncoding, r.nEncoding);
+        EXPECT_EQ(Doc()->GetPathName(), "");
+        EXPECT_EQ(StateOf(path), before);
+    }
+    // Cancel at the second question opens nothing.
+    const std::string path = m_dir / "eucjp.txt";
+    Command(ID_FILE_NEW);
+    Boxes().Clear();
+    Boxes().QueueAnswer(0);
+    Boxes().QueueAnswer(1);
+    Open(path);
+    EXPECT_EQ(Boxes().m_messageBoxes.size(), 2u);
+    EXPECT_EQ(DocText(), "");
+    EXPECT_EQ(Doc()->GetTitle(), "untitled");
 }
 
 // Files whose lost bytes no known charset explains: the count, then Open
