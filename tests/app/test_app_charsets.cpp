@@ -272,6 +272,41 @@ TEST_F(CharsetsTest, EucJpAndGb18030WithAControlByteAreOfferedWithTheirNearest) 
     EXPECT_EQ(Doc()->GetTitle(), "untitled");
 }
 
+// A conversion that cannot keep a character says which, where, before the
+// copy opens: 丂 (JIS X 0212, the -2 form of the mail charset) has no form
+// in Shift JIS.
+TEST_F(CharsetsTest, AConvertedOpenThatLosesACharacterListsItFirst) {
+    Start();
+    const std::string jis2 = "\x1b$B;3\x1b$(D0!\x1b(B\n";
+    const std::string utf8 = Iconv(jis2, "ISO-2022-JP-2", "UTF-8");
+    ASSERT_EQ(utf8, "\xE5\xB1\xB1\xE4\xB8\x82\n");  // 山丂
+    const std::string path = File("mail2.txt", jis2);
+    for (int nAnswer : {1, 0}) {
+        Command(ID_FILE_NEW);
+        Boxes().Clear();
+        Boxes().QueueAnswer(1);  // Shift JIS
+        Boxes().QueueAnswer(nAnswer);
+        Open(path);
+        ASSERT_EQ(Boxes().m_messageBoxes.size(), 2u);
+        const std::string& q = Boxes().m_messageBoxes[1].text;
+        EXPECT_EQ(q.rfind("mail2.txt converted to Shift JIS does not keep everything:", 0), 0u) << q;
+        EXPECT_NE(q.find("Characters with no form in Shift JIS, written as \"?\": 1\n"
+                         "  line 1, column 2: \xE4\xB8\x82 (U+4E02)"),
+                  std::string::npos)
+            << q;
+        EXPECT_EQ(Buttons(1), (std::vector<std::string>{"&Open", "Cancel"}));
+        if (nAnswer == 0) {
+            EXPECT_EQ(DocText(), Iconv("\xE5\xB1\xB1?\n", "UTF-8", "CP932"));
+            EXPECT_EQ(Doc()->m_nEncoding, ENC_SJIS);
+            EXPECT_EQ(Doc()->GetTitle(), "mail2.txt (ISO-2022-JP)");
+        } else {
+            EXPECT_EQ(DocText(), "");
+            EXPECT_EQ(Doc()->GetTitle(), "untitled");
+        }
+        EXPECT_EQ(ReadBytes(path), jis2);
+    }
+}
+
 // Files whose lost bytes no known charset explains: the count, then Open
 // Anyway (the load filter) or Cancel.
 TEST_F(CharsetsTest, BytesNoCharsetExplainsAreCountedThenOpenedAnywayOrNot) {
