@@ -52,22 +52,40 @@ int EncodingOfCharsetName(const char* lpszCharset) {
     return ENC_LATIN1;
 }
 
+namespace {
+// uchardet's answer for the first bytes; FALSE when it could not read them
+// (an empty name is an answer: none it knows).
+bool AskDetector(const BYTE* lpText, DWORD dwLength, std::string& name) {
+    name.clear();
+    uchardet_t ud = lpText ? uchardet_new() : nullptr;
+    if (!ud)
+        return false;
+    const DWORD n = std::min(dwLength, DETECT_SAMPLE_BYTES);
+    const bool bRead = uchardet_handle_data(ud, reinterpret_cast<const char*>(lpText), n) == 0;
+    if (bRead) {
+        uchardet_data_end(ud);
+        if (const char* psz = uchardet_get_charset(ud))
+            name = psz;
+    }
+    uchardet_delete(ud);
+    return bRead;
+}
+}  // namespace
+
+std::string DetectCharsetName(const BYTE* lpText, DWORD dwLength) {
+    std::string name;
+    AskDetector(lpText, dwLength, name);
+    return name;
+}
+
 int DetectEncoding(const BYTE* lpText, DWORD dwLength) {
     const DWORD n = std::min(dwLength, DETECT_SAMPLE_BYTES);
     if (!lpText || std::none_of(lpText, lpText + n, [](BYTE b) { return b >= 0x80; }))
         return -1;
     if (IsUtf8Text(lpText, n))
         return ENC_UTF8;
-    uchardet_t ud = uchardet_new();
-    if (!ud)
-        return -1;
-    int nEncoding = -1;
-    if (uchardet_handle_data(ud, reinterpret_cast<const char*>(lpText), n) == 0) {
-        uchardet_data_end(ud);
-        nEncoding = EncodingOfCharsetName(uchardet_get_charset(ud));
-    }
-    uchardet_delete(ud);
-    return nEncoding;
+    std::string name;
+    return AskDetector(lpText, n, name) ? EncodingOfCharsetName(name.c_str()) : -1;
 }
 
 const char* EncodingToolName(int nEncoding) {

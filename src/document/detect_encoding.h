@@ -7,6 +7,8 @@
 // has no pairing rule for) as Latin-1. The proprietary encoding has no
 // public table and is never guessed.
 #pragma once
+#include <string>
+
 #include "framework/types.h"
 
 // Bytes looked at: a mail's worth and far more; the detector settles long
@@ -22,6 +24,10 @@ int DetectEncoding(const BYTE* lpText, DWORD dwLength);
 // sequence, the last one possibly cut short by the end (a mail cut
 // mid-character still reads as UTF-8).
 bool IsUtf8Text(const BYTE* lpText, DWORD n);
+
+// The detector's name for the charset of the first bytes (as uchardet
+// spells it: "EUC-JP", "UTF-16", "ASCII", ...); empty when it names none.
+std::string DetectCharsetName(const BYTE* lpText, DWORD dwLength);
 
 // The encoding for the detector's charset name (as uchardet spells it).
 int EncodingOfCharsetName(const char* lpszCharset);

@@ -48,7 +48,7 @@ BOOL CVelloraDoc::ReloadFile() {
     return !path.empty() && LoadFile(path, false);
 }
 
-BOOL CVelloraDoc::LoadFile(const std::string& path, bool bDetect) {
+BOOL CVelloraDoc::LoadFile(const std::string& path, bool bOpen) {
     DWORD dwLength = 0;
     // When memory for the file runs out the open fails here and the user's
     // text stays, rather than leaving an empty document under the file's
@@ -57,19 +57,29 @@ BOOL CVelloraDoc::LoadFile(const std::string& path, bool bDetect) {
     CGlobalBlock block(ReadFileBlock(path, dwLength));
     if (!block)
         return FALSE;
-    if (bDetect)
+    if (bOpen) {
+        switch (AskHowToOpen(path, block.get(), dwLength)) {
+        case OpenChoice::Converted: return TRUE;
+        case OpenChoice::Cancelled: SetOpenOutcome(OpenOutcome::Cancelled); return FALSE;
+        case OpenChoice::AsItIs: break;
+        }
         DetectOnOpen(block.get(), dwLength);
-    const LineEnds lineEnds = LineEndsOfFile(CGlobalLock(block.get()).get(), dwLength);
-    // A file opened begins a new history.
+    }
+    TakeOpenedText(block.Release(), dwLength, path);
+    return TRUE;
+}
+
+void CVelloraDoc::TakeOpenedText(HGLOBAL hBlock, DWORD dwLength, const std::string& strFile) {
+    const LineEnds lineEnds = LineEndsOfFile(CGlobalLock(hBlock).get(), dwLength);
+    // A text opened begins a new history.
     m_undo.Suspend(true);
-    AdoptFileBlock(block.Release(), dwLength);
+    AdoptFileBlock(hBlock, dwLength);
     m_undo.Suspend(false);
     m_undo.Clear();
     DiscardRecovery();
     m_lineEnds = lineEnds;
-    m_strStampPath = path;
-    m_diskStamp = CFileStamp::Of(path);
-    return TRUE;
+    m_strStampPath = strFile;
+    m_diskStamp = strFile.empty() ? CFileStamp() : CFileStamp::Of(strFile);
 }
 
 HGLOBAL CVelloraDoc::ReadFileBlock(const std::string& path, DWORD& dwLength) {

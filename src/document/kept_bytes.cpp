@@ -54,6 +54,21 @@ DWORD CountKeptBytes(const BYTE* p, DWORD n, DWORD* pdwBreaks) {
     return n - dropped;
 }
 
+DWORD CountLostBytes(const BYTE* p, DWORD n) {
+    DWORD lost = n - CountKeptBytes(p, n);
+    if (lost == 0)
+        return 0;
+    const BYTE* const end = p + n;
+    for (const BYTE* q = p; q < end; ++q) {
+        q = static_cast<const BYTE*>(std::memchr(q, '\r', size_t(end - q)));
+        if (!q)
+            break;
+        if (q + 1 < end && q[1] == '\n')
+            --lost;
+    }
+    return lost;
+}
+
 DWORD CopyKeptBytes(const BYTE* src, DWORD n, BYTE* dst, DWORD* pdwBreaks) {
     BYTE* const start = dst;
     DWORD breaks = 0;

@@ -22,6 +22,12 @@ DWORD CountKeptBytes(const BYTE* p, DWORD n, DWORD* pdwBreaks = nullptr);
 // The kept bytes of a NUL-terminated text (nullptr: none), and the LFs among them.
 DWORD CountKeptBytes(LPCSTR lpszText, DWORD* pdwBreaks = nullptr);
 
+// The bytes a load loses: every byte the filter drops except the CR of a
+// CR LF pair, whose line break the LF keeps. A CR on its own counts (a file
+// with old Macintosh line ends would lose every line break), and so does
+// every other control byte (ESC of ISO-2022-JP, the NULs of UTF-16).
+DWORD CountLostBytes(const BYTE* p, DWORD n);
+
 // Copies the kept bytes of src[0, n) to dst, which has room for
 // CountKeptBytes of them; returns their number and sets *pdwBreaks to the LFs
 // among them.

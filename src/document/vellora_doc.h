@@ -21,12 +21,14 @@
 #include "document/undo_history.h"
 #include "framework/document.h"
 #include "framework/memory.h"
+#include "framework/text_conversion.h"
 #include "framework/types.h"
 
 class CCmdUI;
 class CFile;
 class CRecoveryJournal;
 struct CRecoveredText;
+struct CFileCharset;
 
 // Where a content edit leaves the caret: on the first byte of the changed
 // range, or behind the inserted bytes.
@@ -59,6 +61,13 @@ public:
     // another program since it was opened. Save over it anyway?"); No saves
     // nothing and returns FALSE, the text kept.
     BOOL OnSaveDocument(const std::string& path) override;
+    // Save As's encoding (save_copy.cpp): "As it is (<the encoding>)", then
+    // the other six encodings and ISO-2022-JP; a form other than the first
+    // writes the text converted to path, after a question listing what the
+    // conversion cannot keep, and changes nothing of the document. FALSE
+    // when nothing was written (cancelled, reported).
+    CFilePromptChoice GetSaveAsChoice() const override;
+    BOOL OnSaveCopy(const std::string& path, int nForm) override;
 
     // Editing at the caret; each sets the modified flag and sends its hints.
     // Inserts count copies of ch and moves the caret behind them.
@@ -264,11 +273,34 @@ private:
     DWORD SteppedCapacity(std::uint64_t dwNeeded) const;
     void RegisterEncodingCommands();
     void RegisterDetectCommands();
-    // Open and Reload: the file's bytes become the text, detected first
-    // with bDetect (and Detect on Open set).
-    BOOL LoadFile(const std::string& path, bool bDetect);
+    // Open and Reload: the file's bytes become the text. bOpen: asked about
+    // first when the load would lose bytes (AskHowToOpen), and detected with
+    // Detect on Open set; Reload reads the file again as it is.
+    BOOL LoadFile(const std::string& path, bool bOpen);
+    // An opened text takes the block (as AdoptFileBlock): a new history, no
+    // recovery file, the line ends its bytes ask for, and the stamp of
+    // strFile, the file behind it (empty: none).
+    void TakeOpenedText(HGLOBAL hBlock, DWORD dwLength, const std::string& strFile);
     // With Detect on Open set: the encoding of the file's bytes.
     void DetectOnOpen(HGLOBAL hBlock, DWORD dwLength);
+    // Open's question for a file whose bytes the load would lose
+    // (charset_open.cpp): AsItIs when there are none or the user opens it
+    // anyway, Converted when the converted copy is now the text (the open's
+    // outcome AsCopy), Cancelled when the user stopped or the conversion
+    // could not be made (the text untouched).
+    enum class OpenChoice { AsItIs, Converted, Cancelled };
+    OpenChoice AskHowToOpen(const std::string& path, HGLOBAL hBlock, DWORD dwLength);
+    // The file's bytes in charset converted to nTarget become the text,
+    // after a question when the conversion does not keep everything; FALSE,
+    // nothing changed, when it cannot be made or the user cancels.
+    BOOL OpenConverted(const std::string& path, HGLOBAL hBlock, DWORD dwLength,
+                       const CFileCharset& charset, int nTarget);
+
+    // The encodings Save As writes a copy in, in its list's order after
+    // "as it is"; the text as Save writes it (no soft breaks, the line ends
+    // of m_lineEnds).
+    std::vector<TextCharset> SaveCopyTargets() const;
+    std::string SavedForm() const;
 
     // The recovery file, if any, goes (saved, replaced, closed).
     void DiscardRecovery();

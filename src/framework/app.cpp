@@ -174,9 +174,9 @@ void CWinApp::CloseAllDocuments() {
 }
 
 BOOL CWinApp::DoPromptFileName(std::string& fileName, UINT nIDSTitle, DWORD lFlags,
-                               BOOL bOpenFileDialog, CDocTemplate*) {
+                               BOOL bOpenFileDialog, CDocTemplate*, CFilePromptChoice* pChoice) {
     // The one template has no filter of its own: the dialog lists all files.
-    return ::DoPromptFileName(fileName, AfxLoadString(nIDSTitle), lFlags, bOpenFileDialog);
+    return ::DoPromptFileName(fileName, AfxLoadString(nIDSTitle), lFlags, bOpenFileDialog, pChoice);
 }
 
 void CWinApp::OnFileNew() {

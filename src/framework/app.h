@@ -27,6 +27,7 @@
 class CDocTemplate;
 class CDocument;
 class CFrameWnd;
+struct CFilePromptChoice;
 class IAppPlatform;
 
 using COLORREF = DWORD;
@@ -92,9 +93,11 @@ public:
 
     // The framework's file prompt: the open or save dialog titled with the
     // string nIDSTitle, listing all files ("All Files (*.*)"), starting on
-    // fileName. TRUE and the full path in fileName on OK.
+    // fileName, with pChoice's list under the name when given. TRUE and the
+    // full path in fileName on OK.
     BOOL DoPromptFileName(std::string& fileName, UINT nIDSTitle, DWORD lFlags,
-                          BOOL bOpenFileDialog, CDocTemplate* pTemplate);
+                          BOOL bOpenFileDialog, CDocTemplate* pTemplate,
+                          CFilePromptChoice* pChoice = nullptr);
 
     // The application's commands. New: a new document; Open: the file
     // prompt, then the file; Print Setup: the printer dialog; Exit: closes

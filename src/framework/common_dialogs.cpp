@@ -9,10 +9,16 @@ BOOL ChooseFont(CHOOSEFONT* pcf) {
 }
 
 BOOL DoPromptFileName(std::string& fileName, const std::string& title, DWORD dwFlags,
-                      BOOL bOpenFileDialog) {
+                      BOOL bOpenFileDialog, CFilePromptChoice* pChoice) {
     std::string name = fileName;
-    if (!AfxGetDialogHost()->DoPromptFileName(name, title, dwFlags, bOpenFileDialog))
+    CFilePromptChoice choice;
+    if (pChoice)
+        choice = *pChoice;
+    if (!AfxGetDialogHost()->DoPromptFileName(name, title, dwFlags, bOpenFileDialog,
+                                              pChoice ? &choice : nullptr))
         return FALSE;
     fileName = name;
+    if (pChoice && choice.nChosen >= 0 && choice.nChosen < int(choice.items.size()))
+        pChoice->nChosen = choice.nChosen;
     return TRUE;
 }

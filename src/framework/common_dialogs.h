@@ -1,6 +1,7 @@
 // The common dialogs the editor uses: the font chooser and the file prompt.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "framework/font.h"
 #include "framework/types.h"
@@ -41,9 +42,18 @@ constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
 constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
 constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 
+// A choice the file prompt offers under the name, as a list to pick one
+// from (Save As's encoding).
+struct CFilePromptChoice {
+    std::string strLabel;            // with an & mnemonic: "&Encoding:"
+    std::vector<std::string> items;  // in the order shown
+    int nChosen = 0;                 // in: the item shown first; out: the one chosen
+};
+
 // The framework's file prompt: the open-file (bOpenFileDialog TRUE) or
 // save-file dialog with the given title, listing all files, starting on
-// fileName. TRUE and the full path in fileName on OK; FALSE on Cancel, with
-// fileName unchanged.
+// fileName, with pChoice's list under the name when one is given. TRUE and
+// the full path in fileName (and the item in pChoice->nChosen) on OK; FALSE
+// on Cancel, with both unchanged.
 BOOL DoPromptFileName(std::string& fileName, const std::string& title, DWORD dwFlags,
-                      BOOL bOpenFileDialog);
+                      BOOL bOpenFileDialog, CFilePromptChoice* pChoice = nullptr);

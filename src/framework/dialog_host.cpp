@@ -13,7 +13,9 @@ public:
     std::string GetDlgItemText(CDialog*, int) override { return std::string(); }
     void GotoDlgCtrl(CDialog*, int) override {}
     BOOL ChooseFont(CHOOSEFONT*) override { return FALSE; }
-    BOOL DoPromptFileName(std::string&, const std::string&, DWORD, BOOL) override { return FALSE; }
+    BOOL DoPromptFileName(std::string&, const std::string&, DWORD, BOOL, CFilePromptChoice*) override {
+        return FALSE;
+    }
     BOOL DoPrintDialog(CPrintInfo*) override { return FALSE; }
 };
 

@@ -9,6 +9,7 @@
 class CDialog;
 class CPrintInfo;
 struct CHOOSEFONT;
+struct CFilePromptChoice;
 
 class IDialogHost {
 public:
@@ -42,10 +43,11 @@ public:
 
     // The font dialog: TRUE and *pcf->lpLogFont filled on OK.
     virtual BOOL ChooseFont(CHOOSEFONT* pcf) = 0;
-    // The open-file (bOpen) or save-file dialog, starting on fileName: TRUE
-    // and the full path in fileName on OK.
+    // The open-file (bOpen) or save-file dialog, starting on fileName, with
+    // pChoice's list (may be null) under the name: TRUE and the full path in
+    // fileName, the item picked in pChoice->nChosen, on OK.
     virtual BOOL DoPromptFileName(std::string& fileName, const std::string& title, DWORD dwFlags,
-                                  BOOL bOpen) = 0;
+                                  BOOL bOpen, CFilePromptChoice* pChoice) = 0;
     // The print dialog, choosing the printer and the pages
     // (pInfo->m_nFromPage, m_nToPage): TRUE on OK.
     virtual BOOL DoPrintDialog(CPrintInfo* pInfo) = 0;

@@ -125,20 +125,27 @@ BOOL CDocTemplate::DoFileSave(CDocument* pDoc) {
     return DoSave(pDoc, pDoc->GetPathName(), TRUE);
 }
 
-BOOL CDocTemplate::DoSave(CDocument* pDoc, const std::string& strPath, BOOL bReplace) {
+BOOL CDocTemplate::DoSave(CDocument* pDoc, const std::string& strPath, BOOL bReplace, BOOL bOfferForms) {
     if (!pDoc)
         return FALSE;
     std::string strNewName = strPath;
     if (strNewName.empty()) {
         // No extension is added: the template has none.
         strNewName = pDoc->GetSaveAsName();
+        CFilePromptChoice forms;
+        if (bOfferForms)
+            forms = pDoc->GetSaveAsChoice();
+        CFilePromptChoice* pForms = forms.items.empty() ? nullptr : &forms;
         CWinApp* pApp = AfxGetApp();
         DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
-        BOOL bChosen = pApp ? pApp->DoPromptFileName(strNewName, afx::AFX_IDS_SAVEFILE, dwFlags, FALSE, this)
-                            : ::DoPromptFileName(strNewName, AfxLoadString(afx::AFX_IDS_SAVEFILE), dwFlags, FALSE);
+        BOOL bChosen = pApp ? pApp->DoPromptFileName(strNewName, afx::AFX_IDS_SAVEFILE, dwFlags, FALSE, this, pForms)
+                            : ::DoPromptFileName(strNewName, AfxLoadString(afx::AFX_IDS_SAVEFILE), dwFlags, FALSE, pForms);
         if (!bChosen)
             return FALSE;
         strNewName = FullPath(strNewName);
+        // Another form is a copy: the document stays as it is.
+        if (pForms && forms.nChosen > 0)
+            return pDoc->OnSaveCopy(strNewName, forms.nChosen);
     }
     // A failed save has been reported by the document and leaves it modified.
     if (!pDoc->OnSaveDocument(strNewName))
@@ -155,7 +162,16 @@ void CDocTemplate::OnFileSave() { DoFileSave(GetDocument()); }
 
 void CDocTemplate::OnFileSaveAs() {
     if (CDocument* pDoc = GetDocument())
-        DoSave(pDoc, std::string(), TRUE);
+        DoSave(pDoc, std::string(), TRUE, TRUE);
+}
+
+void CDocTemplate::TakeOpenedFile(CDocument* pDoc, const std::string& strPath) {
+    if (pDoc->GetOpenOutcome() == CDocument::OpenOutcome::AsCopy)
+        pDoc->SetCopyOf(strPath, pDoc->GetCopyTitle());
+    else
+        pDoc->SetPathName(strPath);
+    if (CWinApp* pApp = AfxGetApp())
+        pApp->AddToRecentFileList(strPath);
 }
 
 // ---- CSingleDocTemplate ----
@@ -182,7 +198,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const char* lpszPathName, BOOL* 
             return nullptr;
         }
         if (!strPath.empty())
-            return ReopenDocument(FullPath(strPath));
+            return ReopenDocument(FullPath(strPath), pbCancelled);
         SetDefaultTitle(pDoc);
         if (!pDoc->OnNewDocument())
             return nullptr;
@@ -216,12 +232,12 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const char* lpszPathName, BOOL* 
         bOK = pDoc->OnNewDocument();
     } else {
         strPath = FullPath(strPath);
+        pDoc->SetOpenOutcome(CDocument::OpenOutcome::AsFile);
         bOK = pDoc->OnOpenDocument(strPath);
-        if (bOK) {
-            pDoc->SetPathName(strPath);
-            if (pApp)
-                pApp->AddToRecentFileList(strPath);
-        }
+        if (bOK)
+            TakeOpenedFile(pDoc, strPath);
+        else if (pbCancelled && pDoc->GetOpenOutcome() == CDocument::OpenOutcome::Cancelled)
+            *pbCancelled = TRUE;
     }
     if (!bOK) {
         // The document has told the user what failed.
@@ -232,17 +248,19 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const char* lpszPathName, BOOL* 
     return pDoc;
 }
 
-CDocument* CSingleDocTemplate::ReopenDocument(const std::string& strPath) {
+CDocument* CSingleDocTemplate::ReopenDocument(const std::string& strPath, BOOL* pbCancelled) {
     CDocument* pDoc = m_pOnlyDoc.get();
     BOOL bWasModified = pDoc->IsModified();
+    pDoc->SetOpenOutcome(CDocument::OpenOutcome::AsFile);
     if (!pDoc->OnOpenDocument(strPath)) {
-        // Reported by the document, whose text is untouched.
+        // Reported by the document (or stopped by the user), whose text is
+        // untouched.
         pDoc->SetModifiedFlag(bWasModified);
+        if (pbCancelled && pDoc->GetOpenOutcome() == CDocument::OpenOutcome::Cancelled)
+            *pbCancelled = TRUE;
         return nullptr;
     }
-    pDoc->SetPathName(strPath);
-    if (CWinApp* pApp = AfxGetApp())
-        pApp->AddToRecentFileList(strPath);
+    TakeOpenedFile(pDoc, strPath);
     InitialUpdateFrame(m_pFrame.get(), pDoc);
     return pDoc;
 }

@@ -78,10 +78,13 @@ public:
     // Save: to the document's path, or through Save As when it has none.
     BOOL DoFileSave(CDocument* pDoc);
     // Writes the document to strPath; an empty path asks for one with the
-    // "File Save As" prompt, starting on the document's title. bReplace
-    // makes the file the document's path and title and puts it first in
-    // the recent-file list.
-    BOOL DoSave(CDocument* pDoc, const std::string& strPath, BOOL bReplace = TRUE);
+    // "File Save As" prompt, starting on the document's title, and with
+    // bOfferForms the document's choice of forms under the name (a form
+    // other than the first writes a copy and changes nothing of the
+    // document). bReplace makes the file the document's path and title and
+    // puts it first in the recent-file list.
+    BOOL DoSave(CDocument* pDoc, const std::string& strPath, BOOL bReplace = TRUE,
+                BOOL bOfferForms = FALSE);
 
     CDocument* CreateNewDocument();
     // Creates the frame from its run-time class, with a view for pDoc;
@@ -94,6 +97,11 @@ public:
     void InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL bMakeVisible = TRUE);
 
 protected:
+    // After a successful OnOpenDocument: the document takes the file's path
+    // (or, opened as a copy, only its title) and the file goes first in the
+    // recent-file list.
+    void TakeOpenedFile(CDocument* pDoc, const std::string& strPath);
+
     // Save and Save As of the template's document.
     void OnFileSave();
     void OnFileSaveAs();
@@ -122,7 +130,7 @@ public:
 private:
     // Opens the file into the document that exists; a failed open leaves it
     // as it was.
-    CDocument* ReopenDocument(const std::string& strPath);
+    CDocument* ReopenDocument(const std::string& strPath, BOOL* pbCancelled);
 
     std::unique_ptr<CDocument> m_pOnlyDoc;
     // Kept after its window is destroyed until the next frame replaces it or

@@ -48,6 +48,17 @@ void CDocument::ClearPathName() {
     m_strPathName.clear();
 }
 
+void CDocument::SetOpenOutcome(OpenOutcome outcome, const std::string& strCopyTitle) {
+    m_openOutcome = outcome;
+    m_strCopyTitle = outcome == OpenOutcome::AsCopy ? strCopyTitle : std::string();
+}
+
+void CDocument::SetCopyOf(const std::string& path, const std::string& title) {
+    m_strPathName = path;
+    ClearPathName();
+    SetTitle(title);
+}
+
 std::string CDocument::GetSaveAsName() const {
     if (!m_strPathName.empty())
         return m_strPathName;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/cmd_target.h"
+#include "framework/common_dialogs.h"
 #include "framework/types.h"
 
 class CView;
@@ -45,6 +46,28 @@ public:
     // folder of the file let go by ClearPathName, if any).
     std::string GetSaveAsName() const;
 
+    // How the last open ended, beyond what OnOpenDocument returned; the
+    // template sets AsFile before it calls OnOpenDocument, which may say
+    // otherwise. Cancelled: the user stopped it at a question of the
+    // document's own (FALSE, nothing to report: a recent file stays in the
+    // list). AsCopy: the file was read into a text that is not its own (a
+    // converted copy), so the document takes no path and the given title,
+    // Save asks where, and the file is never written over unasked.
+    enum class OpenOutcome { AsFile, Cancelled, AsCopy };
+    OpenOutcome GetOpenOutcome() const { return m_openOutcome; }
+    const std::string& GetCopyTitle() const { return m_strCopyTitle; }
+    void SetOpenOutcome(OpenOutcome outcome, const std::string& strCopyTitle = std::string());
+    // The document becomes a copy of the file at path: no path, the title
+    // given, Save As proposing the title in the file's folder.
+    void SetCopyOf(const std::string& path, const std::string& title);
+
+    // Save As's choice of how to write the text: the label and the
+    // document's forms, the first ("as it is") the default; no items: no
+    // choice shown. Any form but the first writes a copy (OnSaveCopy) and
+    // leaves the document as it is: its text, path, title and modified flag.
+    virtual CFilePromptChoice GetSaveAsChoice() const { return {}; }
+    virtual BOOL OnSaveCopy(const std::string& /*path*/, int /*nForm*/) { return FALSE; }
+
     // File New: empties the contents, clears path and modified flag, and sets
     // the title "untitled".
     virtual BOOL OnNewDocument();
@@ -65,4 +88,6 @@ protected:
     std::string m_strTitle;
     std::string m_strFolder;  // of the path let go by ClearPathName; "" when none
     std::vector<CView*> m_views;
+    OpenOutcome m_openOutcome = OpenOutcome::AsFile;
+    std::string m_strCopyTitle;
 };

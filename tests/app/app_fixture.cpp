@@ -102,3 +102,11 @@ std::string AppFixture::DocText() const {
 std::string AppFixture::Pane(int nIndex) const {
     return Host() ? Host()->GetPaneText(AFX_IDW_STATUS_BAR, nIndex) : std::string();
 }
+
+std::vector<std::string> AppFixture::RecentFiles() const {
+    std::vector<std::string> names;
+    CRecentFileList* pList = m_app ? m_app->GetRecentFileList() : nullptr;
+    for (int i = 0; pList && i < pList->GetCount(); i++)
+        names.push_back((*pList)[i]);
+    return names;
+}

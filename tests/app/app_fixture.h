@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/vellora_app.h"
 #include "document/vellora_doc.h"
@@ -60,6 +61,8 @@ protected:
     std::string DocText() const;
     // The status bar's pane as the host shows it.
     std::string Pane(int nIndex) const;
+    // The recent-file list, newest first.
+    std::vector<std::string> RecentFiles() const;
 
     CScratchFolder m_dir;
     CHeadlessPlatform m_platform;

@@ -23,13 +23,6 @@ protected:
         ASSERT_TRUE(Doc()->IsModified());
     }
     std::string Caption() const { return Host()->m_strCaption; }
-    std::vector<std::string> RecentFiles() const {
-        std::vector<std::string> names;
-        CRecentFileList* pList = m_app->GetRecentFileList();
-        for (int i = 0; pList && i < pList->GetCount(); i++)
-            names.push_back((*pList)[i]);
-        return names;
-    }
     std::string NewFile(const std::string& name, const std::string& bytes) {
         std::string path = m_dir / name;
         WriteBytes(path, bytes);

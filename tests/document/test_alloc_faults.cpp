@@ -226,6 +226,39 @@ TEST(LoadFaults, OpenWithoutMemory) {
     });
 }
 
+// File Open of a mail the load would damage, converted (the host's first
+// answer, UTF-8): the file block, then the converted text's block. Without
+// either the open fails and the unsaved text stays; the file is untouched.
+TEST(LoadFaults, OpenConvertedWithoutMemory) {
+    ScratchDir dir;
+    const std::string path = dir / "mail.txt";
+    const std::string jis = "\x1b$B;3ED\x1b(B\n";  // 山田 in ISO-2022-JP
+    WriteFileBytes(path, jis);
+    ForEachAllocationFault("OnOpenDocument converted", 2, [&](long k) {
+        DocFixture s("unsaved work", 5, TRUE);
+        const DocState before = DocState::Of(s.doc);
+        AllocFault fault(k);
+        const BOOL opened = s.doc.OnOpenDocument(path);
+        const long attempts = fault.Disarm();
+        ExpectInvariants(s.doc);
+        EXPECT_EQ(s.host.m_nWaitDepth, 0);
+        // Asked once the file is read.
+        EXPECT_EQ(s.host.m_messageBoxes.size(), k == 1 ? 0u : 1u);
+        if (k != 0) {
+            EXPECT_FALSE(opened);
+            EXPECT_EQ(DocState::Of(s.doc), before);
+            EXPECT_TRUE(s.view.hints.empty());
+        } else {
+            EXPECT_TRUE(opened);
+            EXPECT_EQ(TextOf(s.doc), "\xE5\xB1\xB1\xE7\x94\xB0\n");
+            EXPECT_EQ(s.doc.m_nEncoding, ENC_UTF8);
+            EXPECT_EQ(s.doc.GetOpenOutcome(), CDocument::OpenOutcome::AsCopy);
+        }
+        EXPECT_EQ(ReadFileBytes(path), jis);
+        return attempts;
+    });
+}
+
 // GrowBuffer, as the wrap layout and the tools call it while holding the
 // text: on failure the text is as it was and no longer held.
 TEST(GrowFaults, GrowBufferWithoutMemoryKeepsTheText) {

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "doc_test_support.h"
+#include "document/kept_bytes.h"
 #include "framework/dbcs.h"
 #include "framework/exception.h"
 #include "framework/file.h"
@@ -60,7 +61,13 @@ TEST_P(LoadFilter, KeepsPrintableTabAndLineFeed) {
         EXPECT_EQ(GlobalSize(doc.m_hText), doc.m_dwCapacity);  // and the block holds no more
     }
     EXPECT_EQ(doc.m_dwLineCount, 1 + std::count(c.text.begin(), c.text.end(), '\n'));
-    EXPECT_TRUE(host.m_messageBoxes.empty());
+    // A file that loses bytes is asked about first (the host answers with
+    // the first button, Open Anyway); any other opens without a word.
+    const bool bLoses = CountLostBytes(reinterpret_cast<const BYTE*>(c.file.data()), DWORD(c.file.size())) != 0;
+    ASSERT_EQ(host.m_messageBoxes.size(), bLoses ? 1u : 0u);
+    if (bLoses) {
+        EXPECT_EQ(host.m_messageBoxes[0].buttons, (std::vector<std::string>{"Open &Anyway", "Cancel"}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

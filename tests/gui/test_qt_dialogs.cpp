@@ -312,6 +312,56 @@ TEST_F(QtDialogs, TheFilePromptShowsAllFilesEvenWithoutADotAndGivesTheFullPath) 
     EXPECT_EQ(kept, "start.txt");
 }
 
+TEST_F(QtDialogs, TheFilePromptsChoiceIsAComboUnderTheNameAndGivesThePick) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CFilePromptChoice choice{"&Encoding:", {"As it is (Big5)", "UTF-8", "ISO-2022-JP"}, 0};
+    QStringList items;
+    QString label;
+    int nShown = -1;
+    QtDialogScript::Push([&](QDialog* d) {
+        auto* fd = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(fd, nullptr);
+        auto* combo = fd->findChild<QComboBox*>(QStringLiteral("filePromptChoice"));
+        ASSERT_NE(combo, nullptr);
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        nShown = combo->currentIndex();
+        for (QLabel* l : fd->findChildren<QLabel*>())
+            if (l->buddy() == combo)
+                label = l->text();
+        combo->setCurrentIndex(2);
+        fd->setDirectory(dir.path());
+        fd->selectFile(QStringLiteral("mail.txt"));
+        QMetaObject::invokeMethod(fd, "accept");
+    });
+    std::string name;
+    ASSERT_TRUE(DoPromptFileName(name, "File Save As", OFN_OVERWRITEPROMPT, FALSE, &choice));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("As it is (Big5)"), QStringLiteral("UTF-8"),
+                                  QStringLiteral("ISO-2022-JP")}));
+    EXPECT_EQ(label, QStringLiteral("&Encoding:"));
+    EXPECT_EQ(nShown, 0);
+    EXPECT_EQ(choice.nChosen, 2);
+    EXPECT_EQ(name, QDir(dir.path()).absoluteFilePath(QStringLiteral("mail.txt")).toStdString());
+
+    // Cancel keeps the choice as it was; a prompt without one shows none.
+    QtDialogScript::Push([](QDialog* d) {
+        auto* combo = d->findChild<QComboBox*>(QStringLiteral("filePromptChoice"));
+        if (combo)
+            combo->setCurrentIndex(1);
+        d->reject();
+    });
+    EXPECT_FALSE(DoPromptFileName(name, "File Save As", OFN_OVERWRITEPROMPT, FALSE, &choice));
+    EXPECT_EQ(choice.nChosen, 2);
+    bool bCombo = true;
+    QtDialogScript::Push([&](QDialog* d) {
+        bCombo = d->findChild<QComboBox*>(QStringLiteral("filePromptChoice")) != nullptr;
+        d->reject();
+    });
+    EXPECT_FALSE(DoPromptFileName(name, "File Save As", OFN_OVERWRITEPROMPT, FALSE));
+    EXPECT_FALSE(bCombo);
+}
+
 TEST_F(QtDialogs, TheFontDialogOpensOnTheCurrentFontAndGivesTheChoiceAsALogFont) {
     LOGFONT lf{};
     lf.lfHeight = -16;

@@ -258,7 +258,11 @@ TEST_F(LargeFile, TheCapacityLimitOpensAndOneByteMoreIsRefused) {
 
     MakeSparse(file.path(), TEXT_CAPACITY_LIMIT);
     ASSERT_TRUE(m_doc.OnOpenDocument(file.path()));
-    EXPECT_TRUE(m_host.m_messageBoxes.empty());
+    // Its holes read as NUL bytes, which the load drops: asked first, and
+    // opened anyway (the host's first answer).
+    ASSERT_EQ(m_host.m_messageBoxes.size(), 1u);
+    EXPECT_EQ(m_host.m_messageBoxes[0].buttons, (std::vector<std::string>{"Open &Anyway", "Cancel"}));
+    m_host.m_messageBoxes.clear();
     ASSERT_EQ(m_doc.m_dwLength, 16u);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(GlobalLock(m_doc.m_hText)), 16), "head middle tail");
     GlobalUnlock(m_doc.m_hText);

@@ -85,15 +85,19 @@ BOOL CScriptedDialogs::ChooseFont(CHOOSEFONT* pcf) {
 }
 
 BOOL CScriptedDialogs::DoPromptFileName(std::string& fileName, const std::string& title,
-                                        DWORD dwFlags, BOOL bOpen) {
-    m_fileCalls.push_back(CFilePromptCall{fileName, title, dwFlags, bOpen});
+                                        DWORD dwFlags, BOOL bOpen, CFilePromptChoice* pChoice) {
+    m_fileCalls.push_back(CFilePromptCall{fileName, title, dwFlags, bOpen, std::nullopt});
+    if (pChoice)
+        m_fileCalls.back().m_choice = *pChoice;
     if (m_files.empty())
         return FALSE;
-    std::optional<std::string> answer = m_files.front();
+    std::optional<FileAnswer> answer = m_files.front();
     m_files.pop_front();
     if (!answer)
         return FALSE;
-    fileName = *answer;
+    fileName = answer->path;
+    if (pChoice && answer->nChoice >= 0)
+        pChoice->nChosen = answer->nChoice;
     return TRUE;
 }
 

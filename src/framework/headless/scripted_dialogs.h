@@ -44,6 +44,7 @@ struct CFilePromptCall {
     std::string m_title;
     DWORD m_dwFlags;
     BOOL m_bOpen;
+    std::optional<CFilePromptChoice> m_choice;  // the list offered under the name, if any
 };
 
 class CScriptedDialogs : public IDialogHost {
@@ -56,7 +57,11 @@ public:
     }
     void QueueFont(const LOGFONT& lf) { m_fonts.push_back(lf); }
     void QueueFontCancel() { m_fonts.push_back(std::nullopt); }
-    void QueueFileName(const std::string& path) { m_files.push_back(path); }
+    // OK on the name, with the item nChoice of the prompt's list picked
+    // (-1: the one it showed first).
+    void QueueFileName(const std::string& path, int nChoice = -1) {
+        m_files.push_back(FileAnswer{path, nChoice});
+    }
     void QueueFileCancel() { m_files.push_back(std::nullopt); }
     // OK with the page range chosen, or Cancel.
     void QueuePrintDialog(bool bOK, UINT nFrom = 1, UINT nTo = PRINT_PAGE_UNKNOWN) {
@@ -95,10 +100,14 @@ public:
     void ActivateModelessDialog(CDialog* pDlg) override;
     BOOL ChooseFont(CHOOSEFONT* pcf) override;
     BOOL DoPromptFileName(std::string& fileName, const std::string& title, DWORD dwFlags,
-                          BOOL bOpen) override;
+                          BOOL bOpen, CFilePromptChoice* pChoice) override;
     BOOL DoPrintDialog(CPrintInfo* pInfo) override;
 
 private:
+    struct FileAnswer {
+        std::string path;
+        int nChoice;
+    };
     struct PrintAnswer {
         bool bOK;
         UINT nFrom;
@@ -117,7 +126,7 @@ private:
 
     std::deque<CDialogAttempt> m_attempts;
     std::deque<std::optional<LOGFONT>> m_fonts;
-    std::deque<std::optional<std::string>> m_files;
+    std::deque<std::optional<FileAnswer>> m_files;
     std::deque<PrintAnswer> m_prints;
     std::map<CDialog*, Open> m_open;
 };

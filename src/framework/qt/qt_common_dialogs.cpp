@@ -1,10 +1,13 @@
 // The common dialogs of the Qt backend: font, file prompt and print dialog.
 // They are Qt's own dialogs rather than the desktop's, so that they carry
 // the program's dialog colours and the one "All Files (*.*)" filter.
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -26,6 +29,27 @@ namespace {
 // Shown as "All Files (*.*)"; the pattern in the last brackets, "*", is the
 // one that lists every file (on Linux "*.*" would skip names without a dot).
 const char* const ALL_FILES_FILTER = N_("All Files (*.*)");
+
+// The choice as one more row of Qt's own file dialog, under its "File type"
+// row: a label and a combo box, as the dialog lays out its other rows. The
+// texts come translated already.
+QComboBox* AddChoiceRow(QFileDialog& dialog, const CFilePromptChoice& choice) {
+    auto* pGrid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!pGrid)
+        return nullptr;
+    auto* pCombo = new QComboBox(&dialog);
+    pCombo->setObjectName(QStringLiteral("filePromptChoice"));
+    for (const std::string& item : choice.items)
+        pCombo->addItem(QString::fromStdString(item));
+    if (choice.nChosen >= 0 && choice.nChosen < pCombo->count())
+        pCombo->setCurrentIndex(choice.nChosen);
+    auto* pLabel = new QLabel(QString::fromStdString(choice.strLabel), &dialog);
+    pLabel->setBuddy(pCombo);
+    const int row = pGrid->rowCount();
+    pGrid->addWidget(pLabel, row, 0);
+    pGrid->addWidget(pCombo, row, 1);
+    return pCombo;
+}
 
 }  // namespace
 
@@ -52,7 +76,7 @@ BOOL CQtDialogHost::ChooseFont(CHOOSEFONT* pcf) {
 }
 
 BOOL CQtDialogHost::DoPromptFileName(std::string& fileName, const std::string& title,
-                                     DWORD dwFlags, BOOL bOpen) {
+                                     DWORD dwFlags, BOOL bOpen, CFilePromptChoice* pChoice) {
     QFileDialog dialog(QtDialogOwner(), QString::fromStdString(title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -68,12 +92,15 @@ BOOL CQtDialogHost::DoPromptFileName(std::string& fileName, const std::string& t
             dialog.setDirectory(start.absolutePath());
         dialog.selectFile(start.fileName());
     }
+    QComboBox* pCombo = pChoice ? AddChoiceRow(dialog, *pChoice) : nullptr;
     if (RunModal(dialog) != QDialog::Accepted)
         return FALSE;
     QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty())
         return FALSE;
     fileName = QFileInfo(chosen.first()).absoluteFilePath().toStdString();
+    if (pCombo)
+        pChoice->nChosen = pCombo->currentIndex();
     return TRUE;
 }
 

@@ -37,7 +37,7 @@ public:
     // QFileDialog with the title and the one filter "All Files (*.*)",
     // which lists every file.
     BOOL DoPromptFileName(std::string& fileName, const std::string& title, DWORD dwFlags,
-                          BOOL bOpen) override;
+                          BOOL bOpen, CFilePromptChoice* pChoice) override;
     // QPrintDialog on the program's printer, with the page range.
     BOOL DoPrintDialog(CPrintInfo* pInfo) override;
 

@@ -1,0 +1,24 @@
+// The charset of a file that none of the editor's encodings reads as it is:
+// a mail charset whose bytes the load filter would damage (the escape
+// sequences of ISO-2022-JP, the NULs of UTF-16) or one the detector names
+// outside the seven. Opening such a file offers it converted.
+#pragma once
+#include <string>
+
+#include "framework/types.h"
+
+struct CFileCharset {
+    // iconv's name to convert from ("ISO-2022-JP", "UTF-16", "EUC-JP");
+    // empty when the bytes are in one of the editor's encodings, or in
+    // none that can be told.
+    std::string strName;
+    // The name the user reads ("UTF-16LE" where iconv reads the mark).
+    std::string strShown;
+    // The nearest of the editor's encodings other than UTF-8 (Shift JIS for
+    // Japanese mail, GB for GB18030); -1 when only UTF-8 holds it.
+    int nNearest = -1;
+};
+
+// Byte-order marks first, then ISO-2022 escape sequences, then the
+// detector (document/detect_encoding.h) over the first bytes.
+CFileCharset ForeignCharsetOf(const BYTE* p, DWORD n);
