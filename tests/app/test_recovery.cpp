@@ -962,3 +962,38 @@ TEST_F(RecoveryTest, ATextWithATitleButNoPathComesBackUnderItsTitle) {
     EXPECT_EQ(Doc()->GetTitle(), "letter.txt");
     EXPECT_TRUE(Doc()->IsModified());
 }
+
+// A text whose file had LF alone comes back from a crash with that: Save of
+// the recovered text writes LF alone, as Save of the text before the crash
+// would have; a CR LF file's text keeps CR LF.
+TEST_F(RecoveryTest, ARecoveredTextIsSavedWithTheLineEndsOfItsFile) {
+    for (const bool bLfAlone : {true, false}) {
+        SCOPED_TRACE(bLfAlone ? "LF alone" : "CR LF");
+        const std::string mail = m_dir / "lines.txt";
+        const std::string eol = bLfAlone ? "\n" : "\r\n";
+        WriteBytes(mail, "one" + eol + "two" + eol);
+        Start(mail);
+        Type("zero\n");
+        Tick();
+        const std::string kept = m_dir / "kept";
+        const std::string file = OwnFile();
+        fs::remove(kept);
+        fs::copy_file(file, kept);
+        Boxes().QueueAnswer(IDNO);
+        Finish();
+        m_app.reset();
+        fs::copy_file(kept, file);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+
+        Boxes().Clear();
+        Boxes().QueueAnswer(0);  // Recover
+        Start();
+        ASSERT_EQ(Prompts().size(), 1u);
+        ASSERT_EQ(DocText(), "zero\none\ntwo\n");
+        Command(ID_FILE_SAVE);
+        EXPECT_EQ(ReadBytes(mail), "zero" + eol + "one" + eol + "two" + eol);
+        Finish();
+        m_app.reset();
+        Boxes().Clear();
+    }
+}
