@@ -18,6 +18,7 @@ const CliCommand* const kCommands[] = {
     &kWrapCommand,
     &kUnwrapCommand,
     &kDetectCommand,
+    &kConvertCommand,
 };
 
 void PrintUsage(std::FILE* to) {

@@ -7,7 +7,9 @@
 // the pairing rule (framework/dbcs.h) accepts, into flat tables:
 //   Western      CP1252 (0x81, 0x8D, 0x8F, 0x90 and 0x9D are no character)
 //   Big5         BIG5-HKSCS (the Big5 that mail readers decode, Hong Kong
-//                characters included, and what the display has shown)
+//                characters included), with the 57 pairs only CP950 has
+//                (its euro sign at A3E1 among them) as CP950 reads them,
+//                as the display has shown them
 //   GB           GBK
 //   Shift JIS    CP932
 //   KSC          CP949
@@ -50,6 +52,9 @@ public:
     // The iconv character set of the encoding's table ("CP1252", "GBK",
     // "BIG5-HKSCS", ...; "UTF-8" for ENC_UTF8).
     static const char* CharsetName(int nEncoding);
+    // The character set that reads the pairs CharsetName lacks ("CP950"
+    // for Big5), or nullptr.
+    static const char* SupplementCharsetName(int nEncoding);
 
     // Length of the unit at text[i] of n bytes: 2 when the pairing rule
     // pairs text[i] with text[i + 1], else 1.

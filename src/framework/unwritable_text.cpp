@@ -1,5 +1,7 @@
 #include "framework/unwritable_text.h"
 
+#include <unordered_set>
+
 #include "framework/afx_ids.h"
 #include "framework/app.h"
 #include "framework/format_text.h"
@@ -17,6 +19,26 @@ char32_t FirstUnwritable(int nEncoding, std::u32string_view text) {
             return c;
     }
     return 0;
+}
+
+std::u32string UnwritableCharacters(int nEncoding, std::u32string_view text, size_t nMax,
+                                    size_t* pnDistinct) {
+    CTextDecoder& decoder = GetTextDecoder(nEncoding);
+    std::u32string found;
+    size_t nDistinct = 0;
+    std::unordered_set<char32_t> seen;
+    for (char32_t c : text) {
+        if (c == U'?' || decoder.Encode(std::u32string_view(&c, 1)) != "?")
+            continue;
+        if (!seen.insert(c).second)
+            continue;
+        ++nDistinct;
+        if (found.size() < nMax)
+            found.push_back(c);
+    }
+    if (pnDistinct)
+        *pnDistinct = nDistinct;
+    return found;
 }
 
 std::string UnwritableNotice(int nEncoding, char32_t ch) {

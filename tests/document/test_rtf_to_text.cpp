@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnicodeCase{"KscNegativeValue", ENC_KSC, R"({\rtf1 \u-10916?})", "\xC7\xD1"},
         UnicodeCase{"Big5NegativeValue", ENC_BIG5, R"({\rtf1 \u-255?})", "\xA1\x49"},
         UnicodeCase{"WesternLetters", ENC_LATIN1, R"({\rtf1 caf\u233?, \u8364?})", "caf\xE9, \x80"},
-        UnicodeCase{"NoFormKeepsFallback", ENC_BIG5, R"({\rtf1 caf\u233e!})", "cafe!"},
+        UnicodeCase{"NoFormKeepsFallback", ENC_BIG5, R"({\rtf1 caf\u-10916e!})", "cafe!"},
         UnicodeCase{"HanInWestern", ENC_LATIN1, R"({\rtf1 \u20013?})", "?"},
         UnicodeCase{"HalfWidthKatakanaHasNoForm", ENC_SJIS, R"({\rtf1 \u-143?})", "?"},
         UnicodeCase{"SkipCountZero", ENC_BIG5, R"({\rtf1\uc0 \u20013 x})", "\xA4\xA4x"},

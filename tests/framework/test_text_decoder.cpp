@@ -1,4 +1,4 @@
-// Display decoding and typed-text encoding through the legacy code pages.
+// Display decoding and typed-text encoding through each encoding's one table.
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -121,7 +121,7 @@ TEST(TextDecoder, UnitViewsStayValidWhileTheCacheFills) {
 TEST(TextDecoder, EveryCommonCodePagePairEncodesBackToTheSameCharacter) {
     for (int enc : {ENC_BIG5, ENC_GB, ENC_SJIS, ENC_KSC}) {
         CTextDecoder dec(enc);
-        const char* charset = CTextDecoder::CommonCharsetName(enc);
+        const char* charset = CTextDecoder::CharsetName(enc);
         int checked = 0;
         std::vector<std::string> failures;
         for (int b1 = 0x80; b1 < 256; b1++) {
@@ -155,15 +155,14 @@ TEST(TextDecoder, AddedTextIsWrittenInTheCommonCodePage) {
         std::string expected;
     } cases[] = {
         {"Big5 zhong", ENC_BIG5, U'\u4E2D', Bytes({0xA4, 0xA4})},
-        {"CP950 euro", ENC_BIG5, U'\u20AC', Bytes({0xA3, 0xE1})},
-        {"CP950 Eten extension", ENC_BIG5, U'\u7881', Bytes({0xF9, 0xD6})},
-        {"Big5 e acute only in HKSCS", ENC_BIG5, U'\u00E9', "?"},
-        {"Big5 ideographic zero only in HKSCS", ENC_BIG5, U'\u3007', "?"},
-        {"Big5 circled one only in HKSCS", ENC_BIG5, U'\u2460', "?"},
+        {"Big5 Eten extension", ENC_BIG5, U'\u7881', Bytes({0xF9, 0xD6})},
+        {"Big5 e acute of HKSCS", ENC_BIG5, U'\u00E9', Bytes({0x88, 0x6D})},
+        {"Big5 ideographic zero of HKSCS", ENC_BIG5, U'\u3007', Bytes({0xC6, 0xE2})},
+        {"Big5 circled one of HKSCS", ENC_BIG5, U'\u2460', Bytes({0xC6, 0xA1})},
         {"GB zhong", ENC_GB, U'\u4E2D', Bytes({0xD6, 0xD0})},
         {"GBK e acute", ENC_GB, U'\u00E9', Bytes({0xA8, 0xA6})},
         {"GBK ideographic zero", ENC_GB, U'\u3007', Bytes({0xA9, 0x96})},
-        {"CP936 single-byte euro the pairing rule splits", ENC_GB, U'\u20AC', "?"},
+        {"GB euro, which GBK lacks", ENC_GB, U'\u20AC', "?"},
         {"GB18030-only ideograph", ENC_GB, U'\u3400', "?"},
         {"proprietary typed as GB", ENC_PROPRIETARY, U'\u4E2D', Bytes({0xD6, 0xD0})},
         {"Shift JIS nichi", ENC_SJIS, U'\u65E5', Bytes({0x93, 0xFA})},
@@ -190,7 +189,7 @@ TEST(TextDecoder, AddedTextIsWrittenInTheCommonCodePage) {
             EXPECT_TRUE(dec.EncodeChar(c.c).empty()) << c.name;
             continue;
         }
-        EXPECT_EQ(Hex(IconvDecode(CTextDecoder::CommonCharsetName(c.enc), bytes)), Hex(text))
+        EXPECT_EQ(Hex(IconvDecode(CTextDecoder::CharsetName(c.enc), bytes)), Hex(text))
             << c.name;
         EXPECT_EQ(Hex(dec.Decode(reinterpret_cast<const BYTE*>(bytes.data()), DWORD(bytes.size()))),
                   Hex(text))
@@ -211,8 +210,9 @@ TEST(TextDecoder, EncodesTypedTextLeadByteFirst) {
         {"CP949", ENC_KSC, U"\uAC00", Bytes({0xB0, 0xA1})},
         {"CP1252", ENC_LATIN1, U"\u20AC\u00E9", Bytes({0x80, 0xE9})},
         {"ASCII", ENC_SJIS, U"abc 1\t", "abc 1\t"},
-        // A Big5-HKSCS pair, but nothing of CP950.
-        {"letter with accent of HKSCS", ENC_BIG5, U"\u00CA\u0304x", "??x"},
+        // Two code points that the table writes as one Big5-HKSCS pair.
+        {"letter with accent of HKSCS", ENC_BIG5, U"\u00CA\u0304x", Bytes({0x88, 0x62, 'x'})},
+        {"letter without its accent", ENC_BIG5, U"\u00CAx", Bytes({0x88, 0x66, 'x'})},
         // What the encoding cannot hold becomes '?'.
         {"hangul in Big5", ENC_BIG5, U"a\uAC00b", "a?b"},
         {"han in Western", ENC_LATIN1, U"\u4E2D", "?"},

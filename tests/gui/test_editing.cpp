@@ -137,7 +137,7 @@ TEST_F(QtEditing, CopyGivesOtherProgramsTextAndPasteTakesTheirTextAndRichText) {
 
 // Text from outside through the real QClipboard: a lone CR is dropped and
 // CR LF breaks the line, as InsertText does with any text; characters go in
-// as the encoding's common code page has them; Rich Text \uN characters go in
+// as the encoding's table has them; Rich Text \uN characters go in
 // as the same bytes, ahead of the plain text beside them.
 TEST_F(QtEditing, PastedTextArrivesAsTheBytesTypedTextWouldBe) {
     Start();
@@ -148,14 +148,14 @@ TEST_F(QtEditing, PastedTextArrivesAsTheBytesTypedTextWouldBe) {
 
     Key(Qt::Key_A, Qt::ControlModifier);
     Menu(ID_ENC_BIG5);
-    Commit(QString::fromUtf8("€é中"));
+    Commit(QString::fromUtf8("€한中"));
     EXPECT_EQ(Hex(DocText()), Hex("\xA3\xE1?\xA4\xA4"));
 
     Key(Qt::Key_A, Qt::ControlModifier);
     auto* mime = new QMimeData;
     mime->setData(QStringLiteral("text/rtf"),
-                  QByteArray("{\\rtf1\\ansi Dear \\u20013?\\u25991?\\par\r\n\\u233?}"));
-    mime->setText(QString::fromUtf8("Dear 中文\né"));
+                  QByteArray("{\\rtf1\\ansi Dear \\u20013?\\u25991?\\par\r\n\\u-10916?}"));
+    mime->setText(QString::fromUtf8("Dear 中文\n한"));
     QGuiApplication::clipboard()->setMimeData(mime);
     Idle();
     Key(Qt::Key_V, Qt::ControlModifier);

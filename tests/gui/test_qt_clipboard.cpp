@@ -104,8 +104,9 @@ TEST_F(QtClipboard, TextOfOtherProgramsIsEncodedIntoThePastingDocumentsEncoding)
         {ENC_GB, QString::fromUtf8("中文\r\nab"), Bytes("\xD6\xD0\xCE\xC4\r\nab\0")},
         {ENC_BIG5, QString::fromUtf8("中文"), Bytes("\xA4\xA4\xA4\xE5\0")},
         {ENC_SJIS, QString::fromUtf8("日本語\rx"), Bytes("\x93\xFA\x96\x7B\x8C\xEA\rx\0")},
-        // The common code page: CP950 has the euro sign, only HKSCS has é.
-        {ENC_BIG5, QString::fromUtf8("€é"), Bytes("\xA3\xE1?\0")},
+        // Big5's one table: the euro sign (CP950's pair), é (HKSCS's), no
+        // Hangul.
+        {ENC_BIG5, QString::fromUtf8("€é한"), Bytes("\xA3\xE1\x88\x6D?\0")},
         {ENC_KSC, QString::fromUtf8("한글"), Bytes("\xC7\xD1\xB1\xDB\0")},
         {ENC_LATIN1, QString::fromUtf8("café 中"), Bytes("caf\xE9 ?\0")},
         // UTF-8 loses nothing.

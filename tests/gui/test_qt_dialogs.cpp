@@ -125,7 +125,7 @@ TEST_F(QtDialogs, TheUuencodeNameDialogTakesTheNameInTheDocumentEncoding) {
         Edit(d, IDC_FILENAME)->setText(QString(300, QLatin1Char('x')));
         AnswerBox(prompt, QMessageBox::Ok);
         Button(d, IDOK)->click();
-        Edit(d, IDC_FILENAME)->setText(QString::fromUtf8("報告é.txt"));
+        Edit(d, IDC_FILENAME)->setText(QString::fromUtf8("報告한.txt"));
         Button(d, IDOK)->click();
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
