@@ -40,7 +40,7 @@ constexpr STRINGENTRY kStrings[] = {
     {IDS_ENCODING_NAME + 4, N_("KSC")},
     {IDS_ENCODING_NAME + 5, N_("Proprietary")},
     {IDS_ENCODING_NAME + 6, N_("UTF-8")},
-    {ID_ENC_CONVERT, N_("Convert the text to another encoding, saying first what cannot be kept")},
+    {ID_ENC_CONVERT, N_("Convert the text to another encoding, showing first what is lost")},
     {IDS_ENCODING_LONG_NAME + 0, N_("Western (Latin1)")},
     {IDS_ENCODING_LONG_NAME + 1, N_("Chinese Traditional (BIG5)")},
     {IDS_ENCODING_LONG_NAME + 2, N_("Chinese Simplified (GB)")},

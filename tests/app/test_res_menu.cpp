@@ -89,7 +89,7 @@ const std::vector<Command>& CommandTable() {
         {ID_ENC_UTF8, 32799, {"&Options", "&Document Encoding", "&Unicode (UTF-8)"}, {}, false,
          "Treat the text as Unicode (UTF-8)"},
         {ID_ENC_CONVERT, 32800, {"&Options", "&Document Encoding", "Con&vert To..."}, {}, false,
-         "Convert the text to another encoding, saying first what cannot be kept"},
+         "Convert the text to another encoding, showing first what is lost"},
         {ID_ENC_DETECT, 32792, {"&Options", "&Document Encoding", "D&etect"}, {}, false,
          "Guess the encoding of the text and switch to it"},
         {ID_ENC_DETECT_ON_OPEN, 32793, {"&Options", "&Document Encoding", "Detect on &Open"}, {}, false,
