@@ -356,6 +356,11 @@ class Runner:
                          lambda p: [tool, "uudecode", "-o", "-", p],
                          lambda p: ["uudecode", "-o", "/dev/stdout", p], "random", ".uu", 0.33,
                          flat, "32 MiB")
+        # 64 MiB of Big5 mail to UTF-8, against iconv with the same table.
+        self.command_row("convert", "`vellora-tool convert --from big5 --to utf8`", "`iconv -f BIG5-HKSCS -t UTF-8`",
+                         lambda p: [tool, "convert", "--from", "big5", "--to", "utf8", p],
+                         lambda p: ["iconv", "-f", "BIG5-HKSCS", "-t", "UTF-8", p], "mail-big5", ".txt",
+                         1.0, flat, "32 MiB")
         self.command_row("rtf2text", "`vellora-tool rtf2text`", "`unrtf --text`",
                          lambda p: [tool, "rtf2text", p],
                          lambda p: ["unrtf", "--text", p], "rich", ".rtf", 0.02, flat, "32 MiB")

@@ -8,6 +8,7 @@ the growth figures):
   mail.txt, mail-h.txt, mail-q.txt   mail-like text: ASCII words with Big5 and
                                      Shift JIS runs, lines of about 70 bytes,
                                      some paragraphs of several KiB without LF
+  mail-big5.txt (and -h, -q)         a mail whose CJK runs are all Big5 characters
   mail-utf8.txt (and -h, -q)         the same mail in UTF-8, as the editor
                                      reads it under Big5: each character as
                                      itself, bytes Big5 does not read kept
@@ -94,7 +95,7 @@ def sjis_run(rng, n):
     return bytes(out)
 
 
-def words_until(rng, target, cjk_every=6):
+def words_until(rng, target, cjk_every=6, sjis=True):
     """A run of words and CJK runs about target bytes long, no line break;
     cjk_every 0: ASCII words only."""
     parts = []
@@ -103,7 +104,7 @@ def words_until(rng, target, cjk_every=6):
         r = rng.below(cjk_every) if cjk_every else 2  # 2: a word
         if r == 0:
             part = big5_run(rng, rng.between(2, 12))
-        elif r == 1 and rng.below(2) == 0:
+        elif r == 1 and sjis and rng.below(2) == 0:
             part = sjis_run(rng, rng.between(2, 10))
         else:
             part = rng.pick(WORDS).encode()
@@ -116,16 +117,30 @@ def words_until(rng, target, cjk_every=6):
     return b" ".join(parts)
 
 
-def mail_pools(rng, small):
-    lines = [words_until(rng, rng.between(58, 76)) for _ in range(512 if small else 8192)]
-    long_paras = [words_until(rng, rng.between(2048, 8192)) for _ in range(8 if small else 128)]
+def mail_pools(rng, small, sjis=True):
+    lines = [words_until(rng, rng.between(58, 76), sjis=sjis) for _ in range(512 if small else 8192)]
+    long_paras = [words_until(rng, rng.between(2048, 8192), sjis=sjis)
+                  for _ in range(8 if small else 128)]
     return lines, long_paras
 
 
-def mail_text(rng, size):
+def big5_prefix(text, n):
+    """The first n bytes of a text of ASCII and Big5 pairs, or one fewer so
+    that no pair is cut."""
+    i = 0
+    while i < len(text):
+        step = 2 if text[i] >= 0x80 else 1
+        if i + step > n:
+            break
+        i += step
+    return text[:i]
+
+
+def mail_text(rng, size, sjis=True):
     """size bytes or a little more of mail: headers, quoted and plain
-    paragraphs of ~70-byte lines, now and then one long paragraph."""
-    lines, long_paras = mail_pools(rng, size < MIB)
+    paragraphs of ~70-byte lines, now and then one long paragraph; without
+    sjis, its CJK runs are all Big5 characters."""
+    lines, long_paras = mail_pools(rng, size < MIB, sjis)
     out = []
     total = 0
     n = 0
@@ -134,7 +149,7 @@ def mail_text(rng, size):
         block = [
             b"From: sender%d@example.com" % rng.below(5000),
             b"To: team%d@example.com" % rng.below(300),
-            b"Subject: " + rng.pick(lines)[:40],
+            b"Subject: " + (rng.pick(lines)[:40] if sjis else big5_prefix(rng.pick(lines), 40)),
             b"Date: Mon, %d Mar 1994 %02d:%02d:00 +0800" % (rng.between(1, 28), rng.below(24), rng.below(60)),
             b"",
         ]
@@ -311,6 +326,13 @@ def main():
     emit("mail-utf8-h.txt", prefix_at_line(utf8, len(utf8) // 2))
     emit("mail-utf8-q.txt", prefix_at_line(utf8, len(utf8) // 4))
     del mail, utf8
+
+    # A mail that is all Big5, which iconv converts to its end.
+    big5 = prefix_at_line(mail_text(Rng(0x5EED0004), text_size, sjis=False), text_size)
+    emit("mail-big5.txt", big5)
+    emit("mail-big5-h.txt", prefix_at_line(big5, text_size // 2))
+    emit("mail-big5-q.txt", prefix_at_line(big5, text_size // 4))
+    del big5
 
     rnd = hashlib.shake_256(b"vellora bench random bytes").digest(text_size)
     for suffix, size in (("", text_size), ("-h", text_size // 2), ("-q", text_size // 4)):

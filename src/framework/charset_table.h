@@ -66,6 +66,17 @@ public:
     // with it): a chunk that ends with such a byte holds it for the next.
     bool IsLead(BYTE b) const { return m_lead[b]; }
 
+    // The quick look-ups of a conversion: the one code point of a single
+    // byte or of the pair b1 b2, or NO_CODE_POINT where that is none (the
+    // rule does not pair the bytes, they are no character, or they give
+    // two code points: DecodeUnit tells).
+    static constexpr char32_t NO_CODE_POINT = 0xFFFFFFFF;
+    char32_t SingleCodePoint(BYTE b) const { return m_singles[b] & MULTI ? NO_CODE_POINT : m_singles[b]; }
+    char32_t PairCodePoint(BYTE b1, BYTE b2) const {
+        const DWORD slot = m_pairs[size_t(b1) << 8 | b2];
+        return slot & MULTI ? NO_CODE_POINT : slot;
+    }
+
     // The code points of one unit of nLen bytes (1, or 2 for a pair the
     // rule accepts); empty when the unit is no character of the encoding.
     std::u32string_view DecodeUnit(const BYTE* p, int nLen) const;

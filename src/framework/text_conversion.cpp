@@ -232,6 +232,64 @@ struct CTextConverter::Impl {
         batchPos.clear();
     }
 
+    // Legacy to UTF-8, the common case, written straight into the output:
+    // at most three bytes of UTF-8 come of each source byte (a pair of two
+    // half-width katakana gives six).
+    size_t FeedTableToUtf8(const BYTE* p, size_t n, size_t i, bool bEnd) {
+        const CCharsetTable& t = *pFrom;
+        const size_t base = pOut->size();
+        pOut->resize(base + 3 * (n - i) + 8);
+        char* w = pOut->data() + base;
+        unsigned long long line = nLine, col = nColumn;
+        while (i < n) {
+            const BYTE b = p[i];
+            if (b < 0x80) {  // ASCII is itself in every table
+                *w++ = char(b);
+                if (b == '\n') {
+                    ++line;
+                    col = 0;
+                } else {
+                    ++col;
+                }
+                ++i;
+                continue;
+            }
+            if (i + 1 < n) {
+                const char32_t c = t.PairCodePoint(b, p[i + 1]);
+                if (c != CCharsetTable::NO_CODE_POINT) {
+                    w = PutUtf8(c, w);
+                    ++col;
+                    i += 2;
+                    continue;
+                }
+            } else if (!bEnd && t.IsLead(b)) {
+                break;  // held by the caller
+            }
+            // Anything else through the general walk.
+            const int len = t.UnitLength(p, i, n);
+            if (len == 1 && t.SingleCodePoint(b) != CCharsetTable::NO_CODE_POINT) {
+                w = PutUtf8(t.SingleCodePoint(b), w);
+                ++col;
+                ++i;
+                continue;
+            }
+            pOut->resize(size_t(w - pOut->data()));
+            nLine = line;
+            nColumn = col;
+            PutUnit(p + i, len);
+            line = nLine;
+            col = nColumn;
+            i += size_t(len);
+            const size_t used = pOut->size();
+            pOut->resize(used + 3 * (n - i) + 8);
+            w = pOut->data() + used;
+        }
+        pOut->resize(size_t(w - pOut->data()));
+        nLine = line;
+        nColumn = col;
+        return i;
+    }
+
     void FeedTable(const BYTE* p, size_t n, bool bEnd) {
         size_t i = 0;
         if (!held.empty() && n > 0) {
@@ -243,6 +301,12 @@ struct CTextConverter::Impl {
             i = size_t(len) - 1;
         }
         const CCharsetTable& t = *pFrom;
+        if (to == Kind::Utf8 && !bCountOnly) {
+            i = FeedTableToUtf8(p, n, i, bEnd);
+            if (i + 1 == n)
+                held.assign(1, char(p[i]));
+            return;
+        }
         while (i < n) {
             const BYTE b = p[i];
             if (b < 0x80) {  // ASCII is itself in every table
