@@ -48,7 +48,7 @@ constexpr STRINGENTRY kStrings[] = {
     {IDS_ENCODING_LONG_NAME + 4, N_("Korean (KSC-5601)")},
     {IDS_ENCODING_LONG_NAME + 5, N_("Dawnmark Proprietary")},
     {IDS_ENCODING_LONG_NAME + 6, N_("Unicode (UTF-8)")},
-    {IDS_LINE_ENDS_AS_LOADED, N_("As loaded")},
+    {IDS_LINE_ENDS_AS_LOADED, N_("As loaded (%1)")},  // %1: CR LF or LF
     {IDS_LINE_ENDS_CRLF, N_("CR LF")},
     {IDS_LINE_ENDS_LF, N_("LF")},
     {IDP_TEXT_NOT_FOUND, N_("Cannot find \"%1\".")},

@@ -24,9 +24,10 @@ std::vector<std::string> TargetNames() {
     return names;
 }
 
-std::vector<std::string> LineEndNames() {
-    return {AfxLoadString(IDS_LINE_ENDS_AS_LOADED), AfxLoadString(IDS_LINE_ENDS_CRLF),
-            AfxLoadString(IDS_LINE_ENDS_LF)};
+// The first item says which line ends the text has now.
+std::vector<std::string> LineEndNames(LineEnds loaded) {
+    const std::string crlf = AfxLoadString(IDS_LINE_ENDS_CRLF), lf = AfxLoadString(IDS_LINE_ENDS_LF);
+    return {FormatText(AfxLoadString(IDS_LINE_ENDS_AS_LOADED), {loaded == LineEnds::Lf ? lf : crlf}), crlf, lf};
 }
 
 // The item of a list whose text the control shows; nKeep when none is.
@@ -95,7 +96,7 @@ LineEnds CConvertDlg::ChosenLineEnds() const {
 
 BOOL CConvertDlg::OnInitDialog() {
     SetDlgItemList(IDC_CONVERT_TO, TargetNames());
-    SetDlgItemList(IDC_CONVERT_LINE_ENDS, LineEndNames());
+    SetDlgItemList(IDC_CONVERT_LINE_ENDS, LineEndNames(m_loaded));
     CDialog::OnInitDialog();
     ShowAccount();
     return TRUE;
@@ -105,10 +106,10 @@ void CConvertDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     if (pDX->m_bSaveAndValidate) {
         m_nTarget = IndexOf(TargetNames(), GetDlgItemText(IDC_CONVERT_TO), m_nTarget);
-        m_nLineEnds = IndexOf(LineEndNames(), GetDlgItemText(IDC_CONVERT_LINE_ENDS), m_nLineEnds);
+        m_nLineEnds = IndexOf(LineEndNames(m_loaded), GetDlgItemText(IDC_CONVERT_LINE_ENDS), m_nLineEnds);
     } else {
         SetDlgItemText(IDC_CONVERT_TO, TargetNames()[std::size_t(m_nTarget)]);
-        SetDlgItemText(IDC_CONVERT_LINE_ENDS, LineEndNames()[std::size_t(m_nLineEnds)]);
+        SetDlgItemText(IDC_CONVERT_LINE_ENDS, LineEndNames(m_loaded)[std::size_t(m_nLineEnds)]);
     }
     DDX_Text(pDX, IDC_CONVERT_REPLACEMENT, m_strReplacement);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "framework/app.h"
+#include "framework/clipboard.h"
 #include "framework/headless/memory_clipboard.h"
 #include "framework/text_conversion.h"
 #include "res/resource.h"
@@ -59,7 +60,7 @@ TEST_F(ConvertCommand, TheAccountNamesWhatEachTargetLosesAndCancelChangesNothing
     ASSERT_EQ(Run().m_nIDTemplate, IDD_CONVERT);
     // It opens on UTF-8, the line ends as loaded, "?" for a lost character.
     EXPECT_EQ(Run().m_initialTexts.at(IDC_CONVERT_TO), "Unicode (UTF-8)");
-    EXPECT_EQ(Run().m_initialTexts.at(IDC_CONVERT_LINE_ENDS), "As loaded");
+    EXPECT_EQ(Run().m_initialTexts.at(IDC_CONVERT_LINE_ENDS), "As loaded (CR LF)");
     EXPECT_EQ(Run().m_initialTexts.at(IDC_CONVERT_REPLACEMENT), "?");
     EXPECT_EQ(Account(Run().m_initialTexts),
               (std::vector<std::string>{"Every character can be written in UTF-8.",
@@ -128,9 +129,12 @@ TEST_F(ConvertCommand, ConvertIsOneStepThatUndoGivesBackWithTheEncodingAndLineEn
 TEST_F(ConvertCommand, ToUtf8KeepsEveryCharacterAndTheStrayByteAndAsksNothingMore) {
     m_h.m_doc.SetEncoding(ENC_BIG5);
     m_h.Load(kBig5Mail);
+    m_h.m_doc.SetLineEnds(LineEnds::Lf);  // as a file of LF alone leaves it
     Convert({CDialogAttempt{{}, IDOK, {}}});  // UTF-8, as it opens
+    EXPECT_EQ(Run().m_initialTexts.at(IDC_CONVERT_LINE_ENDS), "As loaded (LF)");
     EXPECT_EQ(m_h.Text(), "A\n\xE4\xB8\xAD\xE6\x96\x87 x\n\xFF B");
     EXPECT_EQ(m_h.m_doc.m_nEncoding, ENC_UTF8);
+    EXPECT_EQ(m_h.m_doc.m_lineEnds, LineEnds::Lf) << "the line ends as loaded";
     EXPECT_TRUE(m_h.m_platform.m_app.m_messageBoxes.empty());
     // And back to Big5: the same bytes as before.
     Convert({CDialogAttempt{{{IDC_CONVERT_TO, "Chinese Traditional (BIG5)"}}, IDOK, {}}});
@@ -223,6 +227,30 @@ TEST_F(ConvertCommand, UnwritableTextIsNamedAndConvertingToUtf8FirstKeepsEveryCh
     // Text every character of which the encoding has asks nothing.
     EXPECT_TRUE(m_h.m_view.OnUnwritableText(U"\u4E2D ok"));
     EXPECT_EQ(app.m_messageBoxes.size(), 3u);
+}
+
+// Rich Text pasted with \u characters the encoding lacks asks first too;
+// converting to UTF-8 first keeps them, the selection replaced.
+TEST_F(ConvertCommand, RichTextWithCharactersTheEncodingLacksAsksBeforeThePaste) {
+    m_h.m_doc.SetEncoding(ENC_BIG5);
+    m_h.Load("\xA4\xA4 old end");
+    m_h.Select(3, 6);  // "old"
+    const UINT cfRtf = RegisterClipboardFormat("Rich Text Format");
+    ASSERT_TRUE(m_h.m_platform.m_clipboard.PutFromOtherProgram(
+        cfRtf, std::string("{\\rtf1\\ansi \\u-10916?\\u20013?}") + '\0'));
+    auto& app = m_h.m_platform.m_app;
+    app.QueueAnswer(2);  // Cancel: nothing changes
+    m_h.m_view.OnCmdMsg(ID_EDIT_PASTE, nullptr);
+    ASSERT_EQ(app.m_messageBoxes.size(), 1u);
+    EXPECT_EQ(app.m_messageBoxes[0].text.substr(0, app.m_messageBoxes[0].text.find('\n')),
+              "These characters cannot be written in Big5: \xED\x95\x9C");
+    EXPECT_EQ(m_h.Text(), "\xA4\xA4 old end");
+    app.QueueAnswer(0);  // to UTF-8 first
+    m_h.m_view.OnCmdMsg(ID_EDIT_PASTE, nullptr);
+    EXPECT_EQ(m_h.m_doc.m_nEncoding, ENC_UTF8);
+    EXPECT_EQ(m_h.Text(), "\xE4\xB8\xAD \xED\x95\x9C\xE4\xB8\xAD end");
+    EXPECT_TRUE(m_h.ScreenMatchesFreshPaint());
+    EXPECT_TRUE(m_h.InvariantsHold());
 }
 
 }  // namespace
