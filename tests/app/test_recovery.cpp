@@ -82,6 +82,23 @@ protected:
         return strId;
     }
     CRecordingAppHost& Boxes() { return m_platform.m_app; }
+    // The process ends as a crash ends it: the recovery file stays as the
+    // last tick left it (an orderly close, answered No, would remove it).
+    // Then the next start, answered Recover.
+    void CrashAndRecover() {
+        const std::string kept = m_dir / "kept";
+        const std::string file = OwnFile();
+        fs::remove(kept);
+        fs::copy_file(file, kept);
+        Boxes().QueueAnswer(IDNO);
+        Finish();
+        m_app.reset();
+        fs::copy_file(kept, file);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        Boxes().Clear();
+        Boxes().QueueAnswer(0);  // Recover
+        Start();
+    }
     // The recovery prompts shown (message boxes with buttons of their own).
     std::vector<CRecordingAppHost::MessageBoxCall> Prompts() const {
         std::vector<CRecordingAppHost::MessageBoxCall> prompts;
@@ -942,19 +959,7 @@ TEST_F(RecoveryTest, ATextWithATitleButNoPathComesBackUnderItsTitle) {
     ASSERT_TRUE(ReadRecoveryFile(OwnFile(), rec, why)) << why;
     EXPECT_EQ(rec.strPath, "letter.txt");
 
-    // The crash, as above: the file stays as the last tick left it.
-    const std::string kept = m_dir / "kept";
-    const std::string file = OwnFile();
-    fs::copy_file(file, kept);
-    Boxes().QueueAnswer(IDNO);
-    Finish();
-    m_app.reset();
-    fs::copy_file(kept, file);
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-
-    Boxes().Clear();
-    Boxes().QueueAnswer(0);  // Recover
-    Start();
+    CrashAndRecover();
     ASSERT_EQ(Prompts().size(), 1u);
     EXPECT_EQ(Prompts()[0].text.rfind("Recover the unsaved text of letter.txt from ", 0), 0u) << Prompts()[0].text;
     EXPECT_EQ(DocText(), "P.S. dear all\nsee you\n");
@@ -975,19 +980,7 @@ TEST_F(RecoveryTest, ARecoveredTextIsSavedWithTheLineEndsOfItsFile) {
         Start(mail);
         Type("zero\n");
         Tick();
-        const std::string kept = m_dir / "kept";
-        const std::string file = OwnFile();
-        fs::remove(kept);
-        fs::copy_file(file, kept);
-        Boxes().QueueAnswer(IDNO);
-        Finish();
-        m_app.reset();
-        fs::copy_file(kept, file);
-        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-
-        Boxes().Clear();
-        Boxes().QueueAnswer(0);  // Recover
-        Start();
+        CrashAndRecover();
         ASSERT_EQ(Prompts().size(), 1u);
         ASSERT_EQ(DocText(), "zero\none\ntwo\n");
         Command(ID_FILE_SAVE);
