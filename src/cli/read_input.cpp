@@ -173,6 +173,7 @@ bool CCliInput::FollowLineEnds(CLineEndsScan* pScan) {
             return false;
         pScan->Put(block.data(), size_t(got));
     }
+    pScan->End();
     return Rewind();
 }
 
@@ -224,8 +225,11 @@ long long CCliInput::Fill(BYTE* p, DWORD n) {
             break;
         got += static_cast<DWORD>(r);
     }
-    if (m_pLineEnds)
+    if (m_pLineEnds) {
         m_pLineEnds->Put(p, got);
+        if (got < n)  // the end of the input
+            m_pLineEnds->End();
+    }
     return got;
 }
 

@@ -17,12 +17,15 @@ LineEnds LineEndsOfFile(const BYTE* p, DWORD n);
 class CLineEndsScan {
 public:
     void Put(const BYTE* p, size_t n);
-    // A CR LF was seen: nothing that follows changes the answer.
-    bool Decided() const { return m_bCrLf; }
+    // The whole text has been put.
+    void End() { m_bEnded = true; }
+    // A CR LF was seen, or the end: nothing changes the answer any more.
+    bool Decided() const { return m_bCrLf || m_bEnded; }
     LineEnds Result() const { return !m_bCrLf && m_bLf ? LineEnds::Lf : LineEnds::CrLf; }
 
 private:
     bool m_bCrLf = false;
     bool m_bLf = false;
     bool m_bAfterCr = false;  // the last byte put was a CR
+    bool m_bEnded = false;
 };

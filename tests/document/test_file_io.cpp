@@ -505,6 +505,10 @@ TEST_P(LineEndsRoundTrip, TheScanInPiecesGivesTheFilesAnswer) {
         scan.Put(p, cut);
         scan.Put(p + cut, c.file.size() - cut);
         EXPECT_EQ(scan.Result(), bLfAlone ? LineEnds::Lf : LineEnds::CrLf) << "cut at " << cut;
+        // Only a CR LF decides before the end: a later one would make it CR LF.
+        EXPECT_EQ(scan.Decided(), c.file.find("\r\n") != std::string::npos) << "cut at " << cut;
+        scan.End();
+        EXPECT_TRUE(scan.Decided());
     }
 }
 
