@@ -142,6 +142,20 @@ TEST_F(ConvertCommand, ToUtf8KeepsEveryCharacterAndTheStrayByteAndAsksNothingMor
     EXPECT_EQ(m_h.m_doc.m_nEncoding, ENC_BIG5);
 }
 
+// An encoding the user chose from the menu after the conversion stays
+// through Undo: only the bytes go back, as a path named since stays.
+TEST_F(ConvertCommand, UndoLeavesAnEncodingChosenSince) {
+    m_h.m_doc.SetEncoding(ENC_BIG5);
+    m_h.Load(kBig5Mail);
+    Convert({CDialogAttempt{{}, IDOK, {}}});
+    ASSERT_EQ(m_h.m_doc.m_nEncoding, ENC_UTF8);
+    m_h.m_doc.OnCmdMsg(ID_ENC_GB, nullptr);
+    Undo();
+    EXPECT_EQ(m_h.Text(), kBig5Mail);
+    EXPECT_EQ(m_h.m_doc.m_nEncoding, ENC_GB);
+    EXPECT_TRUE(m_h.ScreenMatchesFreshPaint());
+}
+
 TEST_F(ConvertCommand, AReplacementTheTargetCannotWriteIsRefusedAndTheDialogStays) {
     m_h.m_doc.SetEncoding(ENC_BIG5);
     m_h.Load(kBig5Mail);
