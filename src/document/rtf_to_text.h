@@ -13,7 +13,7 @@
 // counts; otherwise it writes exactly the counted bytes and a NUL there.
 // Returns the number of output bytes including the NUL; both runs over the
 // same input return the same number. A \uN character of the main text goes
-// out in nEncoding's common code page, as typed text does, and replaces its
+// out in nEncoding's table, as typed text does, and replaces its
 // fallback; one the encoding has no form for leaves the fallback in place.
 // With pUnwritable, each \u character the encoding has no form for is
 // appended to it, as often as it comes (up to a million), so that a paste

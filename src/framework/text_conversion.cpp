@@ -338,6 +338,72 @@ struct CTextConverter::Impl {
         }
     }
 
+    // UTF-8 to a legacy table, written straight into the output: no
+    // character gives more bytes than its UTF-8 had; a replacement, a
+    // two-code-point unit and a stray byte go through the general walk.
+    // Gives where it stopped: n, or the start of a sequence cut at the end.
+    size_t FeedUtf8ToTable(const BYTE* p, size_t n, size_t i, bool bEnd) {
+        const CCharsetTable& t = *pTo;
+        size_t used = pOut->size();
+        pOut->resize(used + (n - i) + 8);
+        char* w = pOut->data() + used;
+        unsigned long long line = nLine, col = nColumn;
+        while (i < n) {
+            const BYTE b = p[i];
+            if (!bPending) {
+                if (b < 0x80) {  // ASCII is itself in every table
+                    *w++ = char(b);
+                    if (b == '\n') {
+                        ++line;
+                        col = 0;
+                    } else {
+                        ++col;
+                    }
+                    ++i;
+                    continue;
+                }
+                const int len = Utf8SequenceLength(p, DWORD(i), DWORD(n));
+                if (len > 0) {
+                    const char32_t c = Utf8CodePoint(p + i, len);
+                    const std::string_view bytes = t.StartsSequence(c) ? std::string_view() : t.EncodeChar(c);
+                    if (!bytes.empty()) {
+                        *w++ = bytes[0];
+                        if (bytes.size() > 1)
+                            *w++ = bytes[1];
+                        ++col;
+                        i += size_t(len);
+                        continue;
+                    }
+                }
+            }
+            // One character through the general walk.
+            pOut->resize(size_t(w - pOut->data()));
+            nLine = line;
+            nColumn = col;
+            const int len = b < 0x80 ? 1 : Utf8SequenceLength(p, DWORD(i), DWORD(n));
+            if (len > 0) {
+                const char32_t c = len == 1 ? b : Utf8CodePoint(p + i, len);
+                Advance(c);
+                Put(c);
+                i += size_t(len);
+            } else if (!bEnd && n - i < 4 && BeginsUtf8Sequence(p + i, n - i)) {
+                return i;  // held by the caller
+            } else {
+                PutRaw(b);
+                ++i;
+            }
+            line = nLine;
+            col = nColumn;
+            used = pOut->size();
+            pOut->resize(used + (n - i) + 8);
+            w = pOut->data() + used;
+        }
+        pOut->resize(size_t(w - pOut->data()));
+        nLine = line;
+        nColumn = col;
+        return i;
+    }
+
     void FeedUtf8(const BYTE* p, size_t n, bool bEnd) {
         size_t i = 0;
         if (!held.empty()) {
@@ -365,6 +431,12 @@ struct CTextConverter::Impl {
                 held = joined.substr(1, nHeld - 1);
                 return FeedUtf8(p, n, bEnd);
             }
+        }
+        if (to == Kind::Table && !bCountOnly) {
+            i = FeedUtf8ToTable(p, n, i, bEnd);
+            if (i < n)
+                held.assign(reinterpret_cast<const char*>(p + i), n - i);
+            return;
         }
         while (i < n) {
             const BYTE b = p[i];

@@ -4,38 +4,60 @@
 
 #include "framework/afx_ids.h"
 #include "framework/app.h"
+#include "framework/charset_table.h"
+#include "framework/dbcs.h"
 #include "framework/format_text.h"
 #include "framework/text_decoder.h"
 #include "framework/translation.h"
 
+namespace {
 
-char32_t FirstUnwritable(int nEncoding, std::u32string_view text) {
+// Calls fn for each character of text that Encode writes as '?', in order;
+// stops when fn returns false. Two code points the table writes as one unit
+// (a Big5-HKSCS letter with its mark) are written.
+template <typename Fn>
+void ForEachUnwritable(int nEncoding, std::u32string_view text, Fn fn) {
     CTextDecoder& decoder = GetTextDecoder(nEncoding);
-    for (char32_t c : text) {
+    const CCharsetTable& table = GetCharsetTable(nEncoding);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
         // A question mark of the user's own is written as itself.
         if (c == U'?')
             continue;
-        if (decoder.Encode(std::u32string_view(&c, 1)) == "?")
-            return c;
+        if (nEncoding != ENC_UTF8 && i + 1 < text.size() && table.StartsSequence(c) &&
+            !table.EncodeSequence(c, text[i + 1]).empty()) {
+            ++i;
+            continue;
+        }
+        if (decoder.EncodeChar(c).empty() && !fn(c))
+            return;
     }
-    return 0;
+}
+
+}  // namespace
+
+char32_t FirstUnwritable(int nEncoding, std::u32string_view text) {
+    char32_t first = 0;
+    ForEachUnwritable(nEncoding, text, [&](char32_t c) {
+        first = c;
+        return false;
+    });
+    return first;
 }
 
 std::u32string UnwritableCharacters(int nEncoding, std::u32string_view text, size_t nMax,
                                     size_t* pnDistinct) {
-    CTextDecoder& decoder = GetTextDecoder(nEncoding);
     std::u32string found;
     size_t nDistinct = 0;
     std::unordered_set<char32_t> seen;
-    for (char32_t c : text) {
-        if (c == U'?' || decoder.Encode(std::u32string_view(&c, 1)) != "?")
-            continue;
-        if (!seen.insert(c).second)
-            continue;
-        ++nDistinct;
-        if (found.size() < nMax)
-            found.push_back(c);
-    }
+    ForEachUnwritable(nEncoding, text, [&](char32_t c) {
+        if (seen.insert(c).second) {
+            ++nDistinct;
+            if (found.size() < nMax)
+                found.push_back(c);
+        }
+        return true;
+    });
     if (pnDistinct)
         *pnDistinct = nDistinct;
     return found;

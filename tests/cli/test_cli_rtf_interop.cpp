@@ -3,7 +3,7 @@
 // fallback), pasted into a document of the matching encoding, must give the
 // characters pandoc's own plain-text output of the same mail has; and
 // vellora-tool rtf2text --encoding prints the same bytes as Save writes them.
-// The pasted bytes are read back through iconv's common code page, not
+// The pasted bytes are read back through iconv with the encoding's table, not
 // through the editor's decoder; whitespace and list bullets are left out of
 // the comparison (pandoc's plain text marks items with "-", a paste with
 // the \bullet byte).
@@ -24,19 +24,19 @@ struct Mail {
     const char* name;
     int enc;
     const char* encodingName;  // for vellora-tool
-    const char* charset;       // iconv's common code page of the encoding
+    const char* charset;       // iconv's name of the encoding's table
     const char* markdown;
 };
 
 const Mail kMails[] = {
-    {"TraditionalChinese", ENC_BIG5, "big5", "CP950",
+    {"TraditionalChinese", ENC_BIG5, "big5", "BIG5-HKSCS",
      "# 週末聚會通知\n\n"
      "親愛的朋友們：\n\n"
      "這個週末我們在台北舉行聚會，請準時到達。*重要*的是帶上“報告”和**筆記本**。\n\n"
      "- 時間：星期六下午三點\n"
      "- 地點：中山北路 100 號\n\n"
      "謝謝，王小明\n"},
-    {"SimplifiedChinese", ENC_GB, "gb", "CP936",
+    {"SimplifiedChinese", ENC_GB, "gb", "GBK",
      "# 关于下周会议的安排\n\n"
      "各位同事：\n\n"
      "下周一上午九点在三楼会议室开会，讨论*新产品*的发布计划。请提前准备“季度总结”。\n\n"

@@ -144,7 +144,7 @@ TEST(RtfToText, NullInputGivesEmptyText) {
 // \uN characters: in the main text a character the encoding's common code
 // page holds goes out as its bytes and its fallback (\ucN units, 1 unless
 // said) is dropped; one it lacks leaves the fallback as if \u were unknown.
-// Expected bytes are the code pages' own (中 A4A4 and 文 A4E5 in CP950).
+// Expected bytes are the code pages' own (中 A4A4 and 文 A4E5 in Big5).
 struct UnicodeCase {
     const char* name;
     int enc;

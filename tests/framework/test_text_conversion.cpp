@@ -94,6 +94,12 @@ INSTANTIATE_TEST_SUITE_P(
         // ISO-2022-JP as iconv writes it (テキスト), to Shift JIS.
         AccountRow{"iso2022jpToSjis", TextCharset::Named("ISO-2022-JP"), Enc(ENC_SJIS),
                    "\x1B$B%F%-%9%H\x1B(B\r\n", "\x83\x65\x83\x4C\x83\x58\x83\x67\r\n", {}, {}},
+        // UTF-16 with its byte-order mark, cut inside a code unit.
+        AccountRow{"utf16WithBom", TextCharset::Named("UTF-16"), Enc(ENC_UTF8), std::string("\xFF\xFE" "a\0\n\0\x2D\x4E", 8),
+                   "a\n\xE4\xB8\xAD", {}, {}},
+        // A byte EUC-JP refuses, and a lead byte cut off at the end: kept.
+        AccountRow{"eucJpStrayAndCut", TextCharset::Named("EUC-JP"), Enc(ENC_UTF8), "\xA4\xA2\xFFx\xA4",
+                   "\xE3\x81\x82\xFFx\xA4", {}, {{1, 2, 0xFF}, {1, 4, 0xA4}}},
         // UTF-8 to ISO-2022-JP: the replacement goes in the ASCII set.
         AccountRow{"utf8ToIso2022jp", Enc(ENC_UTF8), TextCharset::Named("ISO-2022-JP"),
                    "\xE3\x83\x86\xED\x95\x9C\xE3\x83\x86", "\x1B$B%F\x1B(B?\x1B$B%F\x1B(B", {{1, 2, 0xD55C}}, {}}),

@@ -115,10 +115,10 @@ TEST(TextDecoder, UnitViewsStayValidWhileTheCacheFills) {
     EXPECT_EQ(dec.DecodeUnit(multi, 2).data(), a.data());
 }
 
-// Every pair of the common code page that the document accepts as one
+// Every pair of the encoding's table that the document accepts as one
 // character and that iconv reads as one character must encode back to those
-// bytes' character, and show as it: typing, the code page and display agree.
-TEST(TextDecoder, EveryCommonCodePagePairEncodesBackToTheSameCharacter) {
+// bytes' character, and show as it: typing, the table and display agree.
+TEST(TextDecoder, EveryTablePairEncodesBackToTheSameCharacter) {
     for (int enc : {ENC_BIG5, ENC_GB, ENC_SJIS, ENC_KSC}) {
         CTextDecoder dec(enc);
         const char* charset = CTextDecoder::CharsetName(enc);
@@ -144,10 +144,10 @@ TEST(TextDecoder, EveryCommonCodePagePairEncodesBackToTheSameCharacter) {
     }
 }
 
-// What the user adds goes in as the common code page writes it (checked
-// against iconv's reading of those bytes) and shows as itself; what that code
-// page lacks, even when the display knows an extension for it, becomes '?'.
-TEST(TextDecoder, AddedTextIsWrittenInTheCommonCodePage) {
+// What the user adds goes in as the encoding's table writes it (checked
+// against iconv's reading of those bytes) and shows as itself; what the
+// table lacks becomes '?'.
+TEST(TextDecoder, AddedTextIsWrittenByTheEncodingsTable) {
     struct Case {
         const char* name;
         int enc;

@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Row{"big5HangulAndEmoji", ENC_BIG5, U"\uD55C\u4E2D?\U0001F600\uD55C\uAC00", 10,
             U"\uD55C\U0001F600\uAC00", 3},
+        // Ê with its macron is one HKSCS pair; the macron alone is none.
+        Row{"big5LetterWithMarkIsOnePair", ENC_BIG5, U"\u00CA\u0304 \u0304", 10, U"\u0304", 1},
         Row{"big5ShowsKanaSoTakesThem", ENC_BIG5, U"\u30C6\u30AD\u30B9\u30C8", 10, U"", 0},
         Row{"limitKeepsTheCount", ENC_LATIN1, U"\u4E2D\u6587\u5B57\u4E2D", 2, U"\u4E2D\u6587", 3},
         Row{"sjisHalfWidthKatakanaAlone", ENC_SJIS, U"\uFF71a", 10, U"\uFF71", 1, true},

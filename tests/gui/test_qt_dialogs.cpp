@@ -111,7 +111,7 @@ TEST_F(QtDialogs, CancelEscapeAndTheCloseBoxLeaveTheMembersAlone) {
 }
 
 // The name is the document's bytes: shown decoded, taken back as typed text
-// is written (Big5 as CP950: 報告 is B3F8 A769; é has no CP950 form), and
+// is written (Big5's table: 報告 is B3F8 A769; 한 has no form there), and
 // limited to 255 characters of the encoding, a pair counting one.
 TEST_F(QtDialogs, TheUuencodeNameDialogTakesTheNameInTheDocumentEncoding) {
     CUuencodeNameDlg dlg;
