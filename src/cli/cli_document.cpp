@@ -77,7 +77,9 @@ bool CliLoadBlock(CVelloraDoc& doc, HGLOBAL hBlock, DWORD dwLength) {
     return true;
 }
 
-bool CliWriteSavedText(CVelloraDoc& doc, CCliOutput& output) {
+namespace {
+template <class Output>
+bool WriteSavedText(CVelloraDoc& doc, Output& output) {
     CStringFile out;
     try {
         doc.WriteText(out, doc.m_hText, doc.m_dwLength, TRUE);
@@ -87,6 +89,11 @@ bool CliWriteSavedText(CVelloraDoc& doc, CCliOutput& output) {
     }
     return output.Write(reinterpret_cast<const BYTE*>(out.m_bytes.data()), out.m_bytes.size());
 }
+}  // namespace
+
+bool CliWriteSavedText(CVelloraDoc& doc, CCliOutput& output) { return WriteSavedText(doc, output); }
+
+bool CliWriteSavedText(CVelloraDoc& doc, CCliLineEndsOutput& output) { return WriteSavedText(doc, output); }
 
 bool CliWriteSavedText(CVelloraDoc& doc) {
     CCliOutput output;

@@ -22,5 +22,8 @@ bool CliLoadBlock(CVelloraDoc& doc, HGLOBAL hBlock, DWORD dwLength);
 // Writes the text to the output as Save writes it to a file: each LF as
 // CR LF, no soft break. False after an error line.
 bool CliWriteSavedText(CVelloraDoc& doc, CCliOutput& output);
+// The same through an output that follows the input's line ends (the
+// document writes LF alone to it).
+bool CliWriteSavedText(CVelloraDoc& doc, CCliLineEndsOutput& output);
 // The same to standard output.
 bool CliWriteSavedText(CVelloraDoc& doc);

@@ -2,7 +2,8 @@
 // input) as the editor saves it after Delete CR/LF, without the re-wrap
 // (soft breaks are never saved): in every run of line breaks the first one
 // goes, so lines of a paragraph join and an empty line between paragraphs
-// becomes one paragraph break.
+// becomes one paragraph break. The line breaks are written as the input's
+// were (LF alone, or CR LF), as Save writes them.
 #include <cstdio>
 #include <cstring>
 
@@ -43,22 +44,30 @@ int RunUnwrap(int argc, char** argv) {
     CCliOutput output;
     if (!pieces.Open(file) || !output.Open(nullptr))
         return CLI_ERROR;
-    static const BYTE kSavedLf[] = {'\r', '\n'};
+    // The line breaks go out as the input's were: the text is written with
+    // LF alone, which the output makes CR LF unless every line break of the
+    // input was LF alone.
+    CLineEndsScan lineEnds;
+    if (!pieces.FollowLineEnds(&lineEnds))
+        return CLI_ERROR;
+    doc.SetLineEnds(LineEnds::Lf);
+    CCliLineEndsOutput saved(output, lineEnds);
+    static const BYTE kSavedLf[] = {'\n'};
     HGLOBAL hPiece;
     DWORD dwLength;
     bool bInRun = false;
     int next;
     while ((next = pieces.Next(&hPiece, &dwLength, &bInRun)) > 0) {
-        if (bInRun && !output.Write(kSavedLf, sizeof kSavedLf))
+        if (bInRun && !saved.Write(kSavedLf, sizeof kSavedLf))
             return CLI_ERROR;
         if (!CliLoadBlock(doc, hPiece, dwLength))
             return CLI_ERROR;
         DWORD dwAnchor = 0;
         doc.DeleteCrlfAll(dwAnchor);
-        if (!CliWriteSavedText(doc, output))
+        if (!CliWriteSavedText(doc, saved))
             return CLI_ERROR;
     }
-    return next == 0 && output.Commit() ? CLI_OK : CLI_ERROR;
+    return next == 0 && saved.Commit() ? CLI_OK : CLI_ERROR;
 }
 }  // namespace
 

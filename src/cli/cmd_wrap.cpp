@@ -1,7 +1,8 @@
 // vellora-tool wrap --columns N [--encoding E] [--tab N] [FILE]: the text
 // of FILE (or standard input) as the editor saves it after Insert CR/LF in a
 // window N cells wide with Wrap Text on: every line as shown ends with a
-// line break, paragraphs are separated by an empty line.
+// line break, paragraphs are separated by an empty line. The line breaks are
+// written as the input's were (LF alone, or CR LF), as Save writes them.
 //
 // The lines are those the editor shows in a window measured by a cell font
 // (every one-byte character one cell, every double-byte character two):
@@ -58,9 +59,11 @@ int RunWrap(int argc, char** argv) {
 
     CCliInput input;
     CCliOutput output;
-    if (!input.Open(file) || !output.Open(nullptr))
+    CLineEndsScan lineEnds;
+    if (!input.Open(file) || !input.FollowLineEnds(&lineEnds) || !output.Open(nullptr))
         return CLI_ERROR;
-    CWrapStream wrap(encoding, columns, tab);
+    CCliLineEndsOutput saved(output, lineEnds);
+    CWrapStream wrap(encoding, columns, tab, LineEnds::Lf);
     std::vector<BYTE> block(CLI_BLOCK_SIZE);
     std::string out;
     for (;;) {
@@ -72,12 +75,12 @@ int RunWrap(int argc, char** argv) {
             wrap.Put(block.data(), size_t(got), out);
         if (got < CLI_BLOCK_SIZE)
             wrap.Finish(out);
-        if (!output.Write(reinterpret_cast<const BYTE*>(out.data()), out.size()))
+        if (!saved.Write(reinterpret_cast<const BYTE*>(out.data()), out.size()))
             return CLI_ERROR;
         if (got < CLI_BLOCK_SIZE)
             break;
     }
-    return output.Commit() ? CLI_OK : CLI_ERROR;
+    return saved.Commit() ? CLI_OK : CLI_ERROR;
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cli/cli_app_host.h"
 #include "cli/cli_report.h"
@@ -161,6 +162,21 @@ bool CCliInput::Rewind() {
     return true;
 }
 
+bool CCliInput::FollowLineEnds(CLineEndsScan* pScan) {
+    if (!Rewind()) {
+        m_pLineEnds = pScan;  // seen as it is read
+        return true;
+    }
+    std::vector<BYTE> block(CLI_BLOCK_SIZE);
+    for (long long got = CLI_BLOCK_SIZE; got == CLI_BLOCK_SIZE && !pScan->Decided();) {
+        if ((got = Fill(block.data(), CLI_BLOCK_SIZE)) < 0)
+            return false;
+        pScan->Put(block.data(), size_t(got));
+    }
+    pScan->End();
+    return Rewind();
+}
+
 void CCliInput::Map() {
     const off_t from = lseek(m_fd, 0, SEEK_CUR);
     if (from >= 0)
@@ -208,6 +224,11 @@ long long CCliInput::Fill(BYTE* p, DWORD n) {
         if (r == 0)
             break;
         got += static_cast<DWORD>(r);
+    }
+    if (m_pLineEnds) {
+        m_pLineEnds->Put(p, got);
+        if (got < n)  // the end of the input
+            m_pLineEnds->End();
     }
     return got;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/input_mapping.h"
+#include "document/line_ends.h"
 #include "framework/memory.h"
 #include "framework/types.h"
 
@@ -35,6 +36,12 @@ public:
     // Starts the input again from its first byte: true for a regular file
     // (which a second pass reads again), false for anything else.
     bool Rewind();
+    // Before anything else is read: pScan sees every byte of the input
+    // before the output is made of it, so that an output written as the
+    // editor saves follows the input's line ends. A regular file is read
+    // up to its first CR LF here, then from its start again; other input
+    // (a pipe) is seen as it is read. False after an error line.
+    bool FollowLineEnds(CLineEndsScan* pScan);
 
     // From here on, a regular file is seen through a mapping (CCliMapping)
     // instead of read; anything else, or a file that does not map, is read
@@ -55,6 +62,7 @@ private:
     int m_fd = -1;
     bool m_bOwned = false;
     bool m_bReadToEnd = false;  // NextPiece's last read was short
+    CLineEndsScan* m_pLineEnds = nullptr;  // sees what is read
     std::string m_shown;
 };
 
@@ -66,6 +74,7 @@ private:
 class CCliLinePieces {
 public:
     bool Open(LPCSTR lpszPath) { return m_input.Open(lpszPath); }
+    bool FollowLineEnds(CLineEndsScan* pScan) { return m_input.FollowLineEnds(pScan); }
     // The next piece in a new block (*pdwLength bytes): 1; 0 at the end;
     // -1 after an error line.
     int Next(HGLOBAL* phPiece, DWORD* pdwLength);
@@ -85,6 +94,7 @@ private:
 class CCliKeptPieces {
 public:
     bool Open(LPCSTR lpszPath) { return m_input.Open(lpszPath); }
+    bool FollowLineEnds(CLineEndsScan* pScan) { return m_input.FollowLineEnds(pScan); }
     // The next piece in a new block (*pdwLength bytes, at least 1): 1; 0 at
     // the end; -1 after an error line. *pbInRun: this piece begins with an
     // LF and the one before ended with one, so the cut split a run of line

@@ -168,3 +168,54 @@ void CCliOutput::Abort() {
     m_held.reset();
     m_bOpen = false;
 }
+
+CCliLineEndsOutput::CCliLineEndsOutput(CCliOutput& output, const CLineEndsScan& scan)
+    : m_output(output), m_scan(scan) {}
+
+CCliLineEndsOutput::~CCliLineEndsOutput() = default;
+
+BOOL CCliLineEndsOutput::Put(const BYTE* lpData, size_t nLength) {
+    if (m_scan.Result() == LineEnds::Lf)
+        return m_output.Write(lpData, nLength);
+    m_expanded.clear();
+    for (size_t i = 0; i < nLength; ++i) {
+        if (lpData[i] == '\n')
+            m_expanded += '\r';
+        m_expanded += char(lpData[i]);
+    }
+    return m_output.Write(reinterpret_cast<const BYTE*>(m_expanded.data()), m_expanded.size());
+}
+
+BOOL CCliLineEndsOutput::Flush() {
+    if (!m_held)
+        return TRUE;
+    const std::unique_ptr<CHeldOutput> held = std::move(m_held);
+    BOOL bOk = TRUE;
+    const int err = held->Replay(
+        [](void* context, const BYTE* p, size_t n) {
+            auto* self = static_cast<CCliLineEndsOutput*>(context);
+            return self->Put(p, n) ? 0 : -1;
+        },
+        this);
+    if (err > 0)
+        CliError("cannot read back the held output: %s", std::strerror(err));
+    if (err != 0)
+        bOk = FALSE;
+    return bOk;
+}
+
+BOOL CCliLineEndsOutput::Write(const BYTE* lpData, size_t nLength) {
+    if (m_scan.Decided())
+        return Flush() && Put(lpData, nLength);
+    if (!m_held && !std::memchr(lpData, '\n', nLength))
+        return m_output.Write(lpData, nLength);
+    if (!m_held)
+        m_held = std::make_unique<CHeldOutput>();
+    if (const int err = m_held->Append(lpData, nLength)) {
+        CliError("cannot hold the output: %s", std::strerror(err));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CCliLineEndsOutput::Commit() { return Flush() && m_output.Commit(); }

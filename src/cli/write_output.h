@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "document/line_ends.h"
 #include "framework/types.h"
 
 class CFileException;
@@ -48,6 +49,32 @@ private:
     std::unique_ptr<CSaveFile> m_file;
     std::unique_ptr<CHeldOutput> m_held;
     bool m_bOpen = false;
+};
+
+// An output written as the editor saves a text, line breaks as the input's
+// (line_ends.h): it takes the text with LF alone for every line break and
+// writes each as CR LF, unless every line break of the input was LF alone.
+// The scan (fed by CCliInput::FollowLineEnds) has seen the input before the
+// output made of it comes. Until it has seen a CR LF, which decides, the
+// output from its first line break on is held (CHeldOutput: a few MiB of
+// memory, then a private temporary file), so that memory stays flat and a
+// text without a line break still streams.
+class CCliLineEndsOutput {
+public:
+    CCliLineEndsOutput(CCliOutput& output, const CLineEndsScan& scan);
+    ~CCliLineEndsOutput();
+    BOOL Write(const BYTE* lpData, size_t nLength);
+    // Writes what is held, then commits the output.
+    BOOL Commit();
+
+private:
+    BOOL Put(const BYTE* lpData, size_t nLength);  // with the line ends decided
+    BOOL Flush();
+
+    CCliOutput& m_output;
+    const CLineEndsScan& m_scan;
+    std::unique_ptr<CHeldOutput> m_held;
+    std::string m_expanded;
 };
 
 // All nLength bytes, whatever their number; FALSE after an error line.

@@ -169,6 +169,29 @@ void CVelloraDoc::SetEncoding(SHORT nEncoding, BOOL bTellViews) {
     UpdateAllViews(nullptr, HINT_REPAINT, nullptr);
 }
 
+BOOL CVelloraDoc::ReplaceTextConverted(const std::vector<TextSpan>& spans, SHORT nEncoding,
+                                       LineEnds lineEnds) {
+    if (!m_hText || m_dwLength == 0) {
+        m_lineEnds = lineEnds;
+        SetEncoding(nEncoding);
+        return TRUE;
+    }
+    const SHORT nOldEncoding = m_nEncoding;
+    const LineEnds oldLineEnds = m_lineEnds;
+    CChangeGroup group(this);
+    // Set before the spans' hints, so that the new bytes are wrapped in
+    // their own encoding; not through SetEncoding, whose caret rule would
+    // read the old bytes under the new pairing.
+    m_nEncoding = nEncoding;
+    m_lineEnds = lineEnds;
+    if (!ReplaceSpans(spans)) {
+        m_nEncoding = nOldEncoding;
+        m_lineEnds = oldLineEnds;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // Every item is enabled; the current encoding's item is checked.
 void CVelloraDoc::RegisterEncodingCommands() {
     for (const ENCODINGCOMMAND& c : kEncodingCommands) {

@@ -2,13 +2,31 @@
 
 #include <cstring>
 
-LineEnds LineEndsOfFile(const BYTE* p, DWORD n) {
+namespace {
+// Most texts answer at their first CR: a CR LF text at once, and a text of
+// LF alone holds none, so the scan for it runs at memchr's speed.
+bool HasCrLf(const BYTE* p, size_t n) {
     const BYTE* end = p + n;
-    // Most files answer at their first CR: a CR LF file at once, and a file
-    // of LF alone holds none, so the scan for it runs at memchr's speed.
-    for (const BYTE* cr = p; (cr = static_cast<const BYTE*>(std::memchr(cr, '\r', size_t(end - cr))));
-         ++cr)
+    for (const BYTE* cr = p; (cr = static_cast<const BYTE*>(std::memchr(cr, '\r', size_t(end - cr)))); ++cr)
         if (cr + 1 < end && cr[1] == '\n')
-            return LineEnds::CrLf;
-    return std::memchr(p, '\n', n) ? LineEnds::Lf : LineEnds::CrLf;
+            return true;
+    return false;
+}
+}  // namespace
+
+LineEnds LineEndsOfFile(const BYTE* p, DWORD n) {
+    CLineEndsScan scan;
+    scan.Put(p, n);
+    return scan.Result();
+}
+
+void CLineEndsScan::Put(const BYTE* p, size_t n) {
+    if (n == 0 || m_bCrLf)
+        return;
+    if ((m_bAfterCr && p[0] == '\n') || HasCrLf(p, n)) {
+        m_bCrLf = true;
+        return;
+    }
+    m_bLf = m_bLf || std::memchr(p, '\n', n);
+    m_bAfterCr = p[n - 1] == '\r';
 }

@@ -65,12 +65,12 @@ DWORD RecoveryCrc32(const void* p, std::size_t n, DWORD crc) {
     return ~crc;
 }
 
-std::string RecoveryHeaderFields(const std::string& strPath, SHORT nEncoding, std::int64_t tWritten,
+std::string RecoveryHeaderFields(const std::string& strPath, DWORD dwEncoding, std::int64_t tWritten,
                                  DWORD dwTextLength) {
     std::string h(reinterpret_cast<const char*>(kMagic), sizeof kMagic);
     PutLE(h, RECOVERY_VERSION, 4);
     PutLE(h, RECOVERY_HEADER_SIZE, 4);
-    PutLE(h, std::uint32_t(std::int32_t(nEncoding)), 4);
+    PutLE(h, dwEncoding, 4);
     PutLE(h, strPath.size(), 4);
     PutLE(h, std::uint64_t(tWritten), 8);
     PutLE(h, dwTextLength, 4);
@@ -79,9 +79,9 @@ std::string RecoveryHeaderFields(const std::string& strPath, SHORT nEncoding, st
 
 void AppendRecoveryCrc(std::string& header, DWORD dwCrc) { PutLE(header, dwCrc, 4); }
 
-std::string RecoveryJournalHeader(const std::string& strPath, SHORT nEncoding, std::int64_t tWritten,
+std::string RecoveryJournalHeader(const std::string& strPath, DWORD dwEncoding, std::int64_t tWritten,
                                   DWORD dwBaseLength, DWORD dwBodyCrc) {
-    std::string h = RecoveryHeaderFields(strPath, nEncoding, tWritten, dwBaseLength);
+    std::string h = RecoveryHeaderFields(strPath, dwEncoding, tWritten, dwBaseLength);
     std::string version;
     PutLE(version, RECOVERY_JOURNAL_VERSION, 4);
     h.replace(8, 4, version);
@@ -101,17 +101,18 @@ void AppendRecoveryChange(std::string& out, DWORD dwOffset, DWORD dwRemoved, con
     PutLE(out, RecoveryCrc32(out.data() + at, out.size() - at), 4);
 }
 
-void AppendRecoveryPath(std::string& out, const std::string& strPath, SHORT nEncoding) {
+void AppendRecoveryPath(std::string& out, const std::string& strPath, DWORD dwEncoding) {
     const std::size_t at = out.size();
     out.push_back(RECOVERY_PATH_TAG);
-    PutLE(out, std::uint32_t(std::int32_t(nEncoding)), 4);
+    PutLE(out, dwEncoding, 4);
     PutLE(out, strPath.size(), 4);
     out += strPath;
     PutLE(out, RecoveryCrc32(out.data() + at, out.size() - at), 4);
 }
 
 std::string EncodeRecoveryFile(const CRecoveredText& rec) {
-    std::string out = RecoveryHeaderFields(rec.strPath, rec.nEncoding, rec.tWritten, DWORD(rec.text.size()));
+    std::string out = RecoveryHeaderFields(rec.strPath, RecoveryEncodingField(rec.nEncoding, rec.lineEnds),
+                                           rec.tWritten, DWORD(rec.text.size()));
     DWORD crc = RecoveryCrc32(out.data(), out.size());
     crc = RecoveryCrc32(rec.strPath.data(), rec.strPath.size(), crc);
     crc = RecoveryCrc32(rec.text.data(), rec.text.size(), crc);
@@ -127,22 +128,27 @@ bool IsPathGood(std::string_view path) {
            (path.empty() || path.front() == '/' || path.find('/') == std::string_view::npos);
 }
 
-// Every document encoding, the seventh (UTF-8) included.
-bool IsRecoveryEncoding(std::int32_t nEncoding) {
-    return nEncoding >= ENC_LATIN1 && nEncoding < ENC_COUNT;
+// An encoding field of every document encoding, the seventh (UTF-8)
+// included, with no bit set but the line ends'.
+bool IsRecoveryEncoding(std::uint64_t dwField) {
+    return (dwField & ~std::uint64_t(0xFFFF | RECOVERY_LF_ALONE)) == 0 && (dwField & 0xFFFF) < ENC_COUNT;
+}
+SHORT EncodingOfField(std::uint64_t dwField) { return SHORT(dwField & 0xFFFF); }
+LineEnds LineEndsOfField(std::uint64_t dwField) {
+    return dwField & RECOVERY_LF_ALONE ? LineEnds::Lf : LineEnds::CrLf;
 }
 
-// The header's lengths and encoding (the same fields in both forms);
+// The header's lengths and encoding field (the same fields in both forms);
 // FALSE, "damaged", when one is out of range.
 struct HeaderFields {
     std::uint64_t nPath, nText;
-    std::int32_t nEncoding;
+    std::uint64_t dwEncoding;
 };
 BOOL ReadHeaderFields(std::string_view bytes, HeaderFields& f, std::string& why) {
     f.nPath = GetLE(bytes, 20, 4);
     f.nText = GetLE(bytes, 32, 4);
-    f.nEncoding = std::int32_t(GetLE(bytes, 16, 4));
-    if (f.nPath > MAX_PATH_BYTES || f.nText > TEXT_CAPACITY_LIMIT || !IsRecoveryEncoding(f.nEncoding)) {
+    f.dwEncoding = GetLE(bytes, 16, 4);
+    if (f.nPath > MAX_PATH_BYTES || f.nText > TEXT_CAPACITY_LIMIT || !IsRecoveryEncoding(f.dwEncoding)) {
         why = N_("damaged");
         return FALSE;
     }
@@ -209,7 +215,6 @@ BOOL DecodeRecoveryJournal(std::string_view bytes, CRecoveredText& rec, std::str
     if (!ReadHeaderFields(bytes, f, why))
         return FALSE;
     const std::uint64_t nPath = f.nPath, nBase = f.nText;
-    const std::int32_t nEncoding = f.nEncoding;
     const std::uint64_t nWhole = RECOVERY_HEADER_SIZE + nPath + nBase;
     if (bytes.size() < nWhole) {
         why = N_("truncated");
@@ -223,7 +228,7 @@ BOOL DecodeRecoveryJournal(std::string_view bytes, CRecoveredText& rec, std::str
         return FALSE;
     }
     std::string strPath(path);
-    SHORT nEnc = SHORT(nEncoding);
+    std::uint64_t dwEncoding = f.dwEncoding;
     try {
         CReplay text(bytes.substr(std::size_t(RECOVERY_HEADER_SIZE + nPath), std::size_t(nBase)));
         // Records up to the first that is cut short or does not check.
@@ -242,11 +247,11 @@ BOOL DecodeRecoveryJournal(std::string_view bytes, CRecoveredText& rec, std::str
                     break;
                 text.Apply(std::size_t(offset), std::size_t(removed), rest.substr(13, n - 17));
             } else {
-                const auto enc = std::int32_t(GetLE(rest, 1, 4));
+                const std::uint64_t enc = GetLE(rest, 1, 4);
                 const std::string_view newPath = rest.substr(9, n - 13);
                 if (!IsRecoveryEncoding(enc) || n - 13 > MAX_PATH_BYTES || !IsPathGood(newPath))
                     break;
-                nEnc = SHORT(enc);
+                dwEncoding = enc;
                 strPath = std::string(newPath);
             }
             at += n;
@@ -257,7 +262,8 @@ BOOL DecodeRecoveryJournal(std::string_view bytes, CRecoveredText& rec, std::str
         return FALSE;
     }
     rec.strPath = std::move(strPath);
-    rec.nEncoding = nEnc;
+    rec.nEncoding = EncodingOfField(dwEncoding);
+    rec.lineEnds = LineEndsOfField(dwEncoding);
     rec.tWritten = std::int64_t(GetLE(bytes, 24, 8));
     return TRUE;
 }
@@ -285,7 +291,6 @@ BOOL DecodeRecoveryFile(std::string_view bytes, CRecoveredText& rec, std::string
     if (!ReadHeaderFields(bytes, f, why))
         return FALSE;
     const std::uint64_t nPath = f.nPath, nText = f.nText;
-    const std::int32_t nEncoding = f.nEncoding;
     const std::uint64_t nWhole = RECOVERY_HEADER_SIZE + nPath + nText;
     if (bytes.size() != nWhole) {
         why = bytes.size() < nWhole ? N_("truncated") : N_("damaged");
@@ -299,7 +304,8 @@ BOOL DecodeRecoveryFile(std::string_view bytes, CRecoveredText& rec, std::string
         return FALSE;
     }
     rec.strPath = std::string(path);
-    rec.nEncoding = SHORT(nEncoding);
+    rec.nEncoding = EncodingOfField(f.dwEncoding);
+    rec.lineEnds = LineEndsOfField(f.dwEncoding);
     rec.tWritten = std::int64_t(GetLE(bytes, 24, 8));
     rec.text = std::string(bytes.substr(std::size_t(RECOVERY_HEADER_SIZE + nPath)));
     return TRUE;
@@ -330,7 +336,6 @@ BOOL DecodeRecoveryHeader(std::string_view bytes, std::uint64_t nFileSize, CReco
     if (!ReadHeaderFields(bytes, f, why))
         return FALSE;
     const std::uint64_t nPath = f.nPath, nText = f.nText;
-    const std::int32_t nEncoding = f.nEncoding;
     const std::uint64_t nWhole = RECOVERY_HEADER_SIZE + nPath + nText;
     // A journal's records follow its base.
     const bool bJournal = nVersion == RECOVERY_JOURNAL_VERSION;
@@ -339,7 +344,7 @@ BOOL DecodeRecoveryHeader(std::string_view bytes, std::uint64_t nFileSize, CReco
         why = nFileSize < nWhole ? N_("truncated") : N_("damaged");
         return FALSE;
     }
-    info.nEncoding = SHORT(nEncoding);
+    info.nEncoding = EncodingOfField(f.dwEncoding);
     info.tWritten = std::int64_t(GetLE(bytes, 24, 8));
     info.dwTextLength = DWORD(nText);
     info.strPath.clear();

@@ -9,7 +9,9 @@
 //   0   8  magic 89 'V' 'E' 'L' 'R' 'E' 'C' 0A
 //   8   4  version, 1
 //   12  4  header length, 40
-//   16  4  encoding (ENC_*)
+//   16  4  encoding field: the encoding (ENC_*) in bits 0-15; bit 16 set
+//          when the text's file keeps LF alone (line_ends.h), clear for CR
+//          LF (as every file written before the bit was is read)
 //   20  4  path length in bytes (0: an untitled text)
 //   24  8  when the text was written, seconds since 1970 (UTC)
 //   32  4  text length in bytes
@@ -30,9 +32,15 @@
 #include <string_view>
 #include <vector>
 
+#include "document/line_ends.h"
 #include "framework/types.h"
 
 constexpr std::size_t RECOVERY_HEADER_SIZE = 40;
+// The encoding field's bit for a text saved with LF alone.
+constexpr DWORD RECOVERY_LF_ALONE = 0x10000;
+constexpr DWORD RecoveryEncodingField(SHORT nEncoding, LineEnds lineEnds) {
+    return DWORD(WORD(nEncoding)) | (lineEnds == LineEnds::Lf ? RECOVERY_LF_ALONE : 0);
+}
 constexpr DWORD RECOVERY_VERSION = 1;
 // The journal's form (recovery_journal.h): the same header, then the path
 // and a base text as the document holds it (soft breaks included; the
@@ -40,7 +48,8 @@ constexpr DWORD RECOVERY_VERSION = 1;
 // other, each a change of the text or of its path and encoding:
 //
 //   'R'  offset (4), removed length (4), inserted length n (4), n bytes
-//   'P'  encoding (4), path length n (4), n bytes of path
+//   'P'  encoding field (4, as the header's), path length n (4), n bytes
+//        of path
 //
 // each followed by the CRC-32 of its bytes from the tag on. The header's
 // CRC-32 is of the path and the base, continued over bytes 0 to 35. The
@@ -71,6 +80,7 @@ struct CRecoveredText {
     SHORT nEncoding = 0;
     std::int64_t tWritten = 0;
     std::string text;
+    LineEnds lineEnds = LineEnds::CrLf;  // how its file writes an LF
 };
 
 // What a recovery file's header says of it: all the start-up offer reads.
@@ -87,18 +97,20 @@ DWORD RecoveryCrc32(const void* p, std::size_t n, DWORD crc = 0);
 // The header's first 36 bytes for a text of dwTextLength bytes; the writer
 // continues RecoveryCrc32 from them over the path and the text, and
 // appends the result with AppendRecoveryCrc to complete the header.
-std::string RecoveryHeaderFields(const std::string& strPath, SHORT nEncoding, std::int64_t tWritten,
+// dwEncoding is the encoding field (RecoveryEncodingField).
+std::string RecoveryHeaderFields(const std::string& strPath, DWORD dwEncoding, std::int64_t tWritten,
                                  DWORD dwTextLength);
 void AppendRecoveryCrc(std::string& header, DWORD dwCrc);
 // The journal's header: fields as above with RECOVERY_JOURNAL_VERSION, the
 // CRC continued from dwBodyCrc (that of the path and the base) over them.
-std::string RecoveryJournalHeader(const std::string& strPath, SHORT nEncoding, std::int64_t tWritten,
+std::string RecoveryJournalHeader(const std::string& strPath, DWORD dwEncoding, std::int64_t tWritten,
                                   DWORD dwBaseLength, DWORD dwBodyCrc);
 // Appends the record of a change (offset, removed length, inserted bytes).
 void AppendRecoveryChange(std::string& out, DWORD dwOffset, DWORD dwRemoved, const void* pInserted,
                           DWORD dwInserted);
-// Appends the record of a new path and encoding.
-void AppendRecoveryPath(std::string& out, const std::string& strPath, SHORT nEncoding);
+// Appends the record of a new path, encoding or line ends (the encoding
+// field).
+void AppendRecoveryPath(std::string& out, const std::string& strPath, DWORD dwEncoding);
 // The whole file for a text (tests, and small texts).
 std::string EncodeRecoveryFile(const CRecoveredText& rec);
 // Checks and decodes a file's bytes, of either form. FALSE, with why

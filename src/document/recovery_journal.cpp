@@ -104,9 +104,10 @@ std::string CRecoveryJournal::RecoveryName() const {
 void CRecoveryJournal::StartCopy() {
     AbandonCopy();
     m_bCopying = true;
-    Job job{Job::BEGIN_BASE, {}, RecoveryName(), m_pDoc->m_nEncoding, std::int64_t(std::time(nullptr))};
+    Job job{Job::BEGIN_BASE, {}, RecoveryName(), RecoveryEncodingField(m_pDoc->m_nEncoding, m_pDoc->m_lineEnds),
+            std::int64_t(std::time(nullptr))};
     m_strSentPath = job.strPath;
-    m_nSentEncoding = job.nEncoding;
+    m_dwSentEncoding = job.dwEncoding;
     m_bSent = true;
     Post(std::move(job));
 }
@@ -241,19 +242,19 @@ void CRecoveryJournal::Tick() {
     }
 
     const std::string strPath = RecoveryName();
-    const SHORT nEncoding = m_pDoc->m_nEncoding;
-    if (m_bSent && (strPath != m_strSentPath || nEncoding != m_nSentEncoding)) {
+    const DWORD dwEncoding = RecoveryEncodingField(m_pDoc->m_nEncoding, m_pDoc->m_lineEnds);
+    if (m_bSent && (strPath != m_strSentPath || dwEncoding != m_dwSentEncoding)) {
         try {
             if (m_bInStep)
-                AppendRecoveryPath(m_pending, strPath, nEncoding);
+                AppendRecoveryPath(m_pending, strPath, dwEncoding);
             if (m_bCopying)
-                AppendRecoveryPath(m_newRecords, strPath, nEncoding);
+                AppendRecoveryPath(m_newRecords, strPath, dwEncoding);
         } catch (const std::bad_alloc&) {
             LoseStep();
             AbandonCopy();
         }
         m_strSentPath = strPath;
-        m_nSentEncoding = nEncoding;
+        m_dwSentEncoding = dwEncoding;
     }
     if (m_bInStep && !m_pending.empty()) {
         m_nRecordBytes += m_pending.size();
@@ -309,7 +310,7 @@ void CRecoveryJournal::Discard() {
     }
     m_bSent = false;
     m_strSentPath.clear();
-    m_nSentEncoding = -1;
+    m_dwSentEncoding = NO_ENCODING_SENT;
     m_nRecordBytes = 0;
     LoseStep();
     AbandonCopy();
@@ -426,7 +427,7 @@ bool CRecoveryJournal::Do(Job& job) {
             return false;
         if (m_hLock < 0)
             m_hLock = LockRecoveryId(m_strFolder, m_strId);
-        const std::string header = RecoveryJournalHeader(m_newHeader.strPath, m_newHeader.nEncoding,
+        const std::string header = RecoveryJournalHeader(m_newHeader.strPath, m_newHeader.dwEncoding,
                                                          m_newHeader.tWritten, DWORD(m_nNewLength), m_dwNewCrc);
         if (m_hLock < 0 || ::pwrite(m_hNew, header.data(), header.size(), 0) != ssize_t(header.size()) ||
             !Put(m_hNew, job.bytes.data(), job.bytes.size())) {

@@ -91,7 +91,7 @@ private:
         } kind;
         std::string bytes;
         std::string strPath;
-        SHORT nEncoding = 0;
+        DWORD dwEncoding = 0;  // the encoding field (recovery_file.h)
         std::int64_t tWritten = 0;
     };
 
@@ -130,7 +130,9 @@ private:
     bool m_bInPass = false;
     bool m_bSent = false;  // something went to the writer since the last Discard
     std::string m_strSentPath;
-    SHORT m_nSentEncoding = -1;
+    // The encoding field sent last (the encoding and the line ends).
+    static constexpr DWORD NO_ENCODING_SENT = 0xFFFFFFFF;
+    DWORD m_dwSentEncoding = NO_ENCODING_SENT;
     std::uint64_t m_nRecordBytes = 0;  // records written after it
     // A new base under way: m_dwCopied bytes of the text (as it is now) are
     // the base so far with m_newRecords applied.

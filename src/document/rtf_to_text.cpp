@@ -218,8 +218,11 @@ private:
     // no form in the encoding (NUL has none: it would end the text).
     bool PutForm(char32_t c) {
         const std::string& bytes = c == 0 ? m_none : GetTextDecoder(m_nEncoding).EncodeChar(c);
-        if (bytes.empty())
+        if (bytes.empty()) {
+            if (m_pUnwritable && c != 0 && m_pUnwritable->size() < UNWRITABLE_KEPT)
+                m_pUnwritable->push_back(c);
             return false;
+        }
         for (char b : bytes)
             m_out.Put(BYTE(b));
         m_fallbackLeft = m_skipCount;
@@ -238,6 +241,11 @@ private:
         m_fallbackLeft = 0;
     }
 
+public:
+    std::u32string* m_pUnwritable = nullptr;  // gets the characters without a form
+
+private:
+    static constexpr std::size_t UNWRITABLE_KEPT = 1 << 20;
     Output& m_out;
     int m_nEncoding;
     const std::string m_none;
@@ -468,8 +476,9 @@ void ConvertPiece(CRtfStream::State& st, const BYTE* p, const BYTE* end) {
 }
 }  // namespace
 
-DWORD RtfToText(LPCSTR lpszRtf, LPSTR lpOut, int nEncoding) {
+DWORD RtfToText(LPCSTR lpszRtf, LPSTR lpOut, int nEncoding, std::u32string* pUnwritable) {
     CRtfStream::State st(lpOut, nEncoding);
+    st.unicode.m_pUnwritable = pUnwritable;
     if (!lpszRtf)
         return st.out.Finish();
     g_groupDepth = 0;

@@ -3,6 +3,7 @@
 // \uN characters in the document's encoding and drops formatting and
 // non-text groups.
 #pragma once
+#include <string>
 #include <memory>
 
 #include "framework/dbcs.h"
@@ -14,7 +15,10 @@
 // same input return the same number. A \uN character of the main text goes
 // out in nEncoding's table, as typed text does, and replaces its
 // fallback; one the encoding has no form for leaves the fallback in place.
-DWORD RtfToText(LPCSTR lpszRtf, LPSTR lpOut, int nEncoding = ENC_LATIN1);
+// With pUnwritable, each \u character the encoding has no form for is
+// appended to it, as often as it comes (up to a million), so that a paste
+// can name them before anything changes.
+DWORD RtfToText(LPCSTR lpszRtf, LPSTR lpOut, int nEncoding = ENC_LATIN1, std::u32string* pUnwritable = nullptr);
 
 // The same conversion over a text given in pieces, for a converter that
 // streams: Convert each piece in order, then End. The outputs in order are

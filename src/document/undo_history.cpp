@@ -223,6 +223,8 @@ void CUndoHistory::BeginStep() {
         SavedOffset(m_pDoc->m_dwCaret);  // the reference point back at the caret
     m_current.before.bSelection = bSelection && m_current.before.dwAnchor != m_current.before.dwCaret;
     m_current.nWrapBefore = CurrentWrap();
+    m_current.nEncodingBefore = m_pDoc->m_nEncoding;
+    m_current.lineEndsBefore = m_pDoc->m_lineEnds;
     m_namesBefore = CurrentNames();
     m_bRecording = true;
 }
@@ -247,7 +249,7 @@ bool CUndoHistory::ExtendsRun(const Step& step, RunKind& kind) const {
     kind = RunKind::None;
     // Only keystrokes make runs: a paste, a cut or a Replace All of one
     // character is a command of its own.
-    if (!step.bTyped || step.pNames || step.nWrapBefore != step.nWrapAfter)
+    if (!step.bTyped || step.pNames || step.nWrapBefore != step.nWrapAfter || step.ChangesEncoding())
         return false;
     if (step.changes.size() != 1 || step.before.bSelection) {
         // Typed text in place of a selection: its last change, an insertion,
@@ -301,6 +303,8 @@ void CUndoHistory::EndStep() {
     m_current.after.dwCaret = SavedOffset(m_pDoc->m_dwCaret);
     m_current.after.dwAnchor = m_current.after.dwCaret;
     m_current.nWrapAfter = CurrentWrap();
+    m_current.nEncodingAfter = m_pDoc->m_nEncoding;
+    m_current.lineEndsAfter = m_pDoc->m_lineEnds;
     if (Names now = CurrentNames(); !(now == m_namesBefore))
         m_current.pNames = std::make_unique<NamesChange>(NamesChange{m_namesBefore, std::move(now)});
     RunKind kind;
@@ -562,6 +566,16 @@ void CUndoHistory::RestoreBeyondBytes(const Step& step, bool bForward, UndoPlace
             else
                 m_pDoc->SetPathName(to.strPath);
             m_pDoc->SetTitle(to.strTitle);
+        }
+    }
+    if (step.ChangesEncoding()) {
+        const SHORT nEncFrom = bForward ? step.nEncodingBefore : step.nEncodingAfter;
+        const LineEnds endsFrom = bForward ? step.lineEndsBefore : step.lineEndsAfter;
+        // An encoding chosen from the menu since the step stays, and so do
+        // line ends a load has set.
+        if (m_pDoc->m_nEncoding == nEncFrom && m_pDoc->m_lineEnds == endsFrom) {
+            m_pDoc->m_lineEnds = bForward ? step.lineEndsAfter : step.lineEndsBefore;
+            m_pDoc->SetEncoding(bForward ? step.nEncodingAfter : step.nEncodingBefore);
         }
     }
     const SHORT nFrom = bForward ? step.nWrapBefore : step.nWrapAfter;

@@ -21,8 +21,9 @@
 // first half of a double-byte character waits for its second half.
 //
 // A step also keeps what it changed beyond the bytes: the document's path
-// and title, and the view's Wrap Text mode; Undo and Redo set those back
-// when nothing else has changed them since.
+// and title, its encoding and line ends (Convert To), and the view's Wrap
+// Text mode; Undo and Redo set those back when nothing else has changed
+// them since.
 //
 // The history holds at most its limit of removed and inserted bytes (with a
 // small charge for each change), dropping the oldest steps. A step larger
@@ -39,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "document/line_ends.h"
 #include "document/text_change.h"
 #include "document/undo_spill.h"
 #include "framework/types.h"
@@ -155,6 +157,11 @@ private:
         // The data, when it is kept in a file instead.
         std::unique_ptr<CUndoSpillFile> pSpill;
         SHORT nWrapBefore = -1, nWrapAfter = -1;
+        SHORT nEncodingBefore = 0, nEncodingAfter = 0;
+        LineEnds lineEndsBefore = LineEnds::CrLf, lineEndsAfter = LineEnds::CrLf;
+        bool ChangesEncoding() const {
+            return nEncodingBefore != nEncodingAfter || lineEndsBefore != lineEndsAfter;
+        }
         std::size_t Cost() const { return data.size() + changes.size() * sizeof(Change); }
         // Each change lies behind the ones before it: the step can be
         // applied in one walk over the text.

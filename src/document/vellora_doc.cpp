@@ -69,6 +69,8 @@ BOOL CVelloraDoc::LoadRecoveredText(const CRecoveredText& rec, const std::string
     DiscardRecovery();
     m_undo.Clear();
     m_undo.MarkUnsaved();
+    // Save writes the line ends the text's file had.
+    m_lineEnds = rec.lineEnds;
     const bool bHasPath = !rec.strPath.empty() && !IsRecoveryTitle(rec.strPath);
     if (bHasPath) {
         SetPathName(rec.strPath);

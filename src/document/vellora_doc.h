@@ -176,6 +176,14 @@ public:
     // sent HINT_REWRAP_ALL and HINT_REPAINT (a view that lays out and paints
     // everything anyway passes FALSE). The modified flag stays.
     void SetEncoding(SHORT nEncoding, BOOL bTellViews = TRUE);
+    // Convert To: the spans (as ReplaceSpans takes them) give the text's
+    // bytes converted to nEncoding, and the document takes that encoding
+    // and writes its LF as lineEnds, in one group of changes, so that one
+    // Undo gives back the old bytes, encoding and line ends. Sets the
+    // modified flag and sends ReplaceSpans's hints, laid out in the new
+    // encoding. Without a text only the encoding and the line ends change.
+    // FALSE, nothing changed, when ReplaceSpans refuses.
+    BOOL ReplaceTextConverted(const std::vector<TextSpan>& spans, SHORT nEncoding, LineEnds lineEnds);
 
     // Detect (ID_ENC_DETECT): guesses the text's encoding and switches to
     // it through its encoding command; plain ASCII changes nothing. Detect
@@ -236,6 +244,8 @@ public:
     // (or a decoded file put in its place) had LF alone (line_ends.h). A new
     // document writes CR LF.
     LineEnds m_lineEnds = LineEnds::CrLf;
+    // The companion, whose output follows the line ends of its input.
+    void SetLineEnds(LineEnds lineEnds) { m_lineEnds = lineEnds; }
 
     // The file as it was when opened or last saved (file_stamp.h).
     std::string m_strStampPath;

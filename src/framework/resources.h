@@ -75,6 +75,9 @@ enum DLGCTL_KIND {
     DLGCTL_DEFPUSHBUTTON,  // the default button: Enter presses it
     DLGCTL_CHECKBOX,       // a check box with its text to the right
     DLGCTL_COMBOBOX,       // an edit control with a drop-down list of earlier texts
+    DLGCTL_DROPLIST,       // a drop-down list to choose one item from (no typing): the
+                           // item's text is the control's text; a choice calls the
+                           // dialog's OnCmdMsg with the control's id
 };
 
 // Control styles.

@@ -57,3 +57,4 @@ void CView::OnPaint() {
 BOOL CView::GetSurroundingText(CSurroundingText&, DWORD) { return FALSE; }
 BOOL CView::GetCompositionSpan(CCompositionSpan&) { return FALSE; }
 void CView::SelectText(DWORD, DWORD) {}
+BOOL CView::OnUnwritableText(const std::u32string&) { return TRUE; }

@@ -67,6 +67,12 @@ public:
     virtual BOOL GetSurroundingText(CSurroundingText& out, DWORD nMaxChars);
     virtual BOOL GetCompositionSpan(CCompositionSpan& out);
     virtual void SelectText(DWORD dwFrom, DWORD dwTo);
+    // Text the user adds (typed, committed by an input method, pasted as
+    // plain text) holds characters the view's encoding has no form for,
+    // before any of it goes in: the view may say so and offer a way out.
+    // TRUE: the text goes in, in the encoding the view then has (which the
+    // view may have changed); FALSE: none of it does. The default: TRUE.
+    virtual BOOL OnUnwritableText(const std::u32string& text);
 
     // Printing and print preview. OnPreparePrinting's default is
     // DoPreparePrinting; OnPrint's default draws the page with OnDraw.

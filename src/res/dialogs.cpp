@@ -75,6 +75,26 @@ constexpr DLGCONTROL kGoTo[] = {
     {DLGCTL_PUSHBUTTON, IDCANCEL, N_("Cancel"), 0, 131, 22, 50, 14, DLGF_TABSTOP},
 };
 
+// Convert To: the target and the line ends, the text written for a
+// character the target lacks, and the account of what would be lost, worked
+// out again at each choice, before anything changes.
+constexpr DLGCONTROL kConvert[] = {
+    {DLGCTL_STATIC, IDC_STATIC, N_("Convert &to:"), 0, 6, 8, 62, 8, 0},
+    {DLGCTL_DROPLIST, IDC_CONVERT_TO, nullptr, 0, 70, 6, 124, 12, DLGF_TABSTOP},
+    {DLGCTL_STATIC, IDC_STATIC, N_("&Line ends:"), 0, 6, 25, 62, 8, 0},
+    {DLGCTL_DROPLIST, IDC_CONVERT_LINE_ENDS, nullptr, 0, 70, 23, 124, 12, DLGF_TABSTOP},
+    {DLGCTL_STATIC, IDC_STATIC, N_("&Missing characters become:"), 0, 6, 42, 110, 8, 0},
+    {DLGCTL_EDIT, IDC_CONVERT_REPLACEMENT, nullptr, 0, 120, 40, 74, 12, kEditStyle},
+    {DLGCTL_STATIC, IDC_CONVERT_ACCOUNT + 0, "", 0, 6, 60, 256, 8, DLGF_NOPREFIX},
+    {DLGCTL_STATIC, IDC_CONVERT_ACCOUNT + 1, "", 0, 6, 70, 256, 8, DLGF_NOPREFIX},
+    {DLGCTL_STATIC, IDC_CONVERT_ACCOUNT + 2, "", 0, 14, 80, 248, 8, DLGF_NOPREFIX},
+    {DLGCTL_STATIC, IDC_CONVERT_ACCOUNT + 3, "", 0, 14, 90, 248, 8, DLGF_NOPREFIX},
+    {DLGCTL_STATIC, IDC_CONVERT_ACCOUNT + 4, "", 0, 14, 100, 248, 8, DLGF_NOPREFIX},
+    {DLGCTL_DEFPUSHBUTTON, IDOK, N_("&Convert"), 0, 206, 5, 56, 14, kButtonStyle | DLGF_GROUP},
+    {DLGCTL_PUSHBUTTON, IDCANCEL, N_("Cancel"), 0, 206, 22, 56, 14, kButtonStyle},
+};
+static_assert(CONVERT_ACCOUNT_LINES == 5, "one static a line of the account");
+
 constexpr DIALOGTEMPLATE kDialogs[] = {
     // As high as its controls need: the icon ends at 30, plus the top margin.
     {IDD_ABOUTBOX, N_("About CJK Vellora"), "MS Sans Serif", 8, kDialogStyle, 34, 22, 218, 40, kAbout},
@@ -84,6 +104,7 @@ constexpr DIALOGTEMPLATE kDialogs[] = {
     {IDD_FIND, N_("Find"), "MS Sans Serif", 8, kDialogStyle, 0, 0, 252, 64, kFind},
     {IDD_REPLACE, N_("Replace"), "MS Sans Serif", 8, kDialogStyle, 0, 0, 252, 90, kReplace},
     {IDD_GOTO, N_("Go To Line"), "MS Sans Serif", 8, kDialogStyle, 0, 0, 187, 42, kGoTo},
+    {IDD_CONVERT, N_("Convert To"), "MS Sans Serif", 8, kDialogStyle, 0, 0, 268, 114, kConvert},
 };
 
 }  // namespace

@@ -81,6 +81,8 @@ constexpr MENUENTRY kEncoding[] = {
     Item(N_("&Dawnmark Proprietary"), ID_ENC_PROPRIETARY),
     Item(N_("&Unicode (UTF-8)"), ID_ENC_UTF8),
     Separator(),
+    Item(N_("Con&vert To..."), ID_ENC_CONVERT),
+    Separator(),
     Item(N_("D&etect"), ID_ENC_DETECT),
     Item(N_("Detect on &Open"), ID_ENC_DETECT_ON_OPEN),
 };

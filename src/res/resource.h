@@ -15,6 +15,7 @@ constexpr UINT IDD_UUENCODE_NAME = 103;
 constexpr UINT IDD_FIND = 104;
 constexpr UINT IDD_REPLACE = 105;
 constexpr UINT IDD_GOTO = 106;
+constexpr UINT IDD_CONVERT = 110;  // Convert To: the target encoding, line ends, what is lost
 constexpr int IDC_TABSTOP = 1000;
 constexpr int IDC_FILENAME = 1001;
 constexpr int IDC_FIND_WHAT = 1002;
@@ -25,6 +26,13 @@ constexpr int IDC_REPLACE = 1006;      // Replace dialog: replace this match, fi
 constexpr int IDC_REPLACE_ALL = 1007;
 constexpr int IDC_GOTO_LINE = 1008;
 constexpr int IDC_FIND_STATUS = 1009;  // Find and Replace: "Cannot find", "N replaced"
+constexpr int IDC_CONVERT_TO = 1020;         // Convert To: the list of the encodings
+constexpr int IDC_CONVERT_LINE_ENDS = 1021;  // as loaded, CR LF, LF
+constexpr int IDC_CONVERT_REPLACEMENT = 1022;
+// The account of what the conversion loses: a summary line, then the first
+// characters, one a line.
+constexpr int IDC_CONVERT_ACCOUNT = 1023;
+constexpr int CONVERT_ACCOUNT_LINES = 5;  // IDC_CONVERT_ACCOUNT and the four after it
 constexpr int IDC_STATIC = -1;
 
 // Status bar: a separator entry is the message pane.
@@ -60,6 +68,9 @@ constexpr UINT ID_ENC_PROPRIETARY = 32790;
 constexpr UINT ID_ENC_DETECT = 32792;
 constexpr UINT ID_ENC_DETECT_ON_OPEN = 32793;
 constexpr UINT ID_ENC_UTF8 = 32799;
+// Convert To, after the encodings: the text's bytes converted to another
+// encoding, which the document then has (the view's).
+constexpr UINT ID_ENC_CONVERT = 32800;
 constexpr UINT ID_EDIT_FIND_PREV = 32791;
 constexpr UINT ID_EDIT_GOTO = 32794;      // Go To: a display line number
 constexpr UINT ID_FILE_RELOAD = 32795;    // the file again, in its encoding
@@ -120,3 +131,10 @@ constexpr UINT IDP_FILE_GONE = 4007;       // activation: %1 is the path
 constexpr UINT IDP_UNDO_TOO_LARGE = 4008;  // before an edit Undo could not keep
 // The encoding pane's texts: IDS_ENCODING_NAME plus the encoding (ENC_*).
 constexpr UINT IDS_ENCODING_NAME = 4010;  // afx::AFX_IDS_ENCODING_NAME
+// The encodings as a list names them ("Chinese Traditional (BIG5)"):
+// IDS_ENCODING_LONG_NAME plus the encoding.
+constexpr UINT IDS_ENCODING_LONG_NAME = 4020;
+// Convert To's line-end choices, in the list's order.
+constexpr UINT IDS_LINE_ENDS_AS_LOADED = 4030;
+constexpr UINT IDS_LINE_ENDS_CRLF = 4031;
+constexpr UINT IDS_LINE_ENDS_LF = 4032;

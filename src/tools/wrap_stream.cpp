@@ -13,7 +13,6 @@
 namespace {
 constexpr size_t LINE_MAX = LINE_MAX_BYTES;
 constexpr size_t NONE = LINE_NO_BREAK;
-const char kBreak[] = "\r\n";
 
 bool NoHighByte(const BYTE* p) {
     std::uint64_t v;
@@ -22,8 +21,9 @@ bool NoHighByte(const BYTE* p) {
 }
 }  // namespace
 
-CWrapStream::CWrapStream(int nEncoding, int nColumns, int nTabStop)
-    : m_bUtf8(nEncoding == ENC_UTF8),
+CWrapStream::CWrapStream(int nEncoding, int nColumns, int nTabStop, LineEnds lineEnds)
+    : m_strBreak(lineEnds == LineEnds::Lf ? "\n" : "\r\n"),
+      m_bUtf8(nEncoding == ENC_UTF8),
       m_nLimit(nColumns >= 32767 ? (long long)1 << 62 : nColumns),
       m_nFitAtOnce(std::min<size_t>(size_t(nColumns), LINE_MAX)),
       m_nTabStop(nTabStop),
@@ -37,8 +37,8 @@ CWrapStream::CWrapStream(int nEncoding, int nColumns, int nTabStop)
 void CWrapStream::LineEnd(std::string& out) {
     // Insert CR/LF doubles the first LF of every run of line breaks.
     if (!m_bAfterLf)
-        out.append(kBreak, 2);
-    out.append(kBreak, 2);
+        out += m_strBreak;
+    out += m_strBreak;
     m_bAfterLf = true;
 }
 
@@ -80,7 +80,7 @@ void CWrapStream::Paragraph(const BYTE* s, size_t n, std::string& out) {
         out.append(reinterpret_cast<const char*>(s), b);
         if (b == n)
             return;
-        out.append(kBreak, 2);  // the soft break, made hard
+        out += m_strBreak;  // the soft break, made hard
         s += b;
         n -= b;
     }

@@ -4,7 +4,9 @@
 // byte one; a TAB to the next tab stop) at a width by the view's wrap rule
 // (document/line_breaker.h), every soft break made hard as Insert CR/LF makes
 // it (the soft break one line break, the first LF of every run of line
-// breaks doubled) and every line break written as CR LF, as Save writes it.
+// breaks doubled) and every line break written as Save writes it: as CR LF,
+// or as LF alone for an input whose every line break was LF alone
+// (line_ends.h).
 //
 // The result is byte for byte what the editor gives for the same text after
 // File Open, Insert CR/LF and Save in a window of that many cells with Wrap
@@ -16,13 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "document/line_ends.h"
 #include "framework/types.h"
 
 class CWrapStream {
 public:
     // nColumns 1 to 32767 (32767: only the 1024-byte limit of a display line
     // breaks, as in the view); nTabStop cells per tab stop, 1 or more.
-    CWrapStream(int nEncoding, int nColumns, int nTabStop);
+    CWrapStream(int nEncoding, int nColumns, int nTabStop, LineEnds lineEnds = LineEnds::CrLf);
 
     // Takes the next n bytes of the input, which it may change; appends the
     // output of every paragraph they end to out.
@@ -56,6 +59,7 @@ private:
     // b1 b2 are one character under the encoding (IsDoubleBytePair).
     bool Pairs(BYTE b1, BYTE b2) const { return m_pair[size_t(b1) * 256 + b2]; }
 
+    const char* m_strBreak;  // "\r\n" or "\n"
     bool m_bUtf8;
     long long m_nLimit;  // widest line that fits, in cells
     size_t m_nFitAtOnce;  // a line of no more bytes, without TAB, fits whole

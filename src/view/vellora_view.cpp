@@ -50,6 +50,7 @@ CVelloraView::CVelloraView()
     OnCommand(ID_EDIT_GOTO, [this] { OnEditGoTo(); });
     OnCommand(ID_FILE_RELOAD, [this] { OnFileReload(); });
     OnUpdateCommand(ID_FILE_RELOAD, [this](CCmdUI* p) { OnUpdateFileReload(p); });
+    OnCommand(ID_ENC_CONVERT, [this] { OnEncConvert(); });
     OnCommand(ID_VIEW_ZOOM_IN, [this] { SetZoom(m_nZoom + 1); });
     OnCommand(ID_VIEW_ZOOM_OUT, [this] { SetZoom(m_nZoom - 1); });
     OnCommand(ID_VIEW_ZOOM_RESET, [this] { SetZoom(0); });

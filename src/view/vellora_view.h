@@ -31,6 +31,7 @@
 //   view_goto_zoom.cpp          Go To, the session's zoom
 //   view_reload.cpp             File > Reload, the file changed on disk
 //   view_input_method.cpp       GetSurroundingText, SelectText, GetCompositionSpan
+//   view_convert_commands.cpp   Convert To, ConvertDocument, OnUnwritableText
 // view_text.h (holding the text, line starts) and view_geometry.h (line
 // height, top line, x origin, lines in the window) are shared by them;
 // client_wrap.h is the re-wrap at the client width that the commands run
@@ -271,6 +272,19 @@ public:
     BOOL GetCompositionSpan(CCompositionSpan& out) override;
     void SelectText(DWORD dwFrom, DWORD dwTo) override;
 
+    // Convert To (view_convert_commands.cpp). ConvertDocument converts the
+    // text to nTarget (a character it lacks written as strReplacement, in
+    // UTF-8), which becomes the document's encoding, Save then writing
+    // lineEnds: one step of the history; caret and selection stay on their
+    // characters. FALSE, nothing changed, when the replacement cannot be
+    // written there, memory cannot be had or the user does not want a step
+    // Undo could not keep. OnUnwritableText names the characters (the
+    // first few, then how many more) and offers to convert the text to
+    // UTF-8 first, to write them as "?", or to add nothing.
+    void OnEncConvert();
+    BOOL ConvertDocument(int nTarget, const std::string& strReplacement, LineEnds lineEnds);
+    BOOL OnUnwritableText(const std::u32string& text) override;
+
     // Font, tab stop and wrap settings.
     void OnOptionsFont();
     void OnOptionsTabStop();
@@ -341,6 +355,10 @@ private:
     // A result of a find button: in the open dialog's status line, or, for
     // one found nothing with no dialog open, in a message box.
     void ReportFindResult(const std::string& text, bool bNotFound);
+    // TRUE, with the user told ("한 cannot be written in Big5"), when the
+    // text (UTF-8) holds characters the encoding cannot write: a search
+    // for the '?' they would become finds the text's own question marks.
+    bool ReportsUnwritable(const std::string& utf8);
     std::unique_ptr<CFindDlg> m_pFindDlg;
 
     // Inverts the selected part of one piece of a line at (x, y): a text run

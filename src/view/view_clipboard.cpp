@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "document/kept_bytes.h"
 #include "document/rtf_to_text.h"
@@ -140,6 +141,15 @@ void PasteClipboard(CVelloraView* pView, bool bReplaceSelection, IClipboard* pCl
             }
         }
 
+        // Rich Text with characters the encoding cannot write: the user is
+        // told before anything changes (and may have the text converted to
+        // UTF-8 first, which the conversion below then writes in).
+        if (lpsz && bRichText) {
+            std::u32string lacking;
+            RtfToText(lpsz, nullptr, pDoc->m_nEncoding, &lacking);
+            if (!lacking.empty() && !pView->OnUnwritableText(lacking))
+                lpsz = nullptr;
+        }
         // An edit Undo could not keep is made only when the user wants it.
         if (lpsz && !pView->KeepsUndoOrAsks(std::uint64_t(std::strlen(lpsz)) +
                                             (bReplaceSelection ? pView->SelectedBytes() : 0)))

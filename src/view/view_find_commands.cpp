@@ -19,11 +19,14 @@
 
 #include "framework/app.h"
 #include "framework/app_host.h"
+#include "framework/format_text.h"
 #include "framework/text_decoder.h"
+#include "framework/translation.h"
 #include "res/resource.h"
 #include "tools/find_text.h"
 #include "view/client_wrap.h"
 #include "view/find_dlg.h"
+#include "view/unwritable_names.h"
 #include "view/vellora_view.h"
 #include "view/view_text.h"
 
@@ -169,6 +172,20 @@ void CVelloraView::OnFindDialogButton(int nButton) {
         FindAndSelect(TRUE);
 }
 
+// The search text (or the replacement) holds characters the encoding cannot
+// write: they would become '?', and searching for that finds the text's own
+// question marks. The user is told, and nothing is searched.
+bool CVelloraView::ReportsUnwritable(const std::string& utf8) {
+    const int nEncoding = GetDocument()->m_nEncoding;
+    const std::string names = NameUnwritable(nEncoding, CodePointsFromUtf8(utf8));
+    if (names.empty())
+        return false;
+    ReportFindResult(FormatText(AfxTr("%1 cannot be written in %2"),
+                                {names, AfxLoadString(IDS_ENCODING_NAME + UINT(nEncoding))}),
+                     true);
+    return true;
+}
+
 void CVelloraView::ReportFindResult(const std::string& text, bool bNotFound) {
     if (IsFindDialogOpen()) {
         m_pFindDlg->SetStatus(text);
@@ -180,6 +197,8 @@ void CVelloraView::ReportFindResult(const std::string& text, bool bNotFound) {
 
 BOOL CVelloraView::FindAndSelect(BOOL bForward) {
     CVelloraDoc* pDoc = GetDocument();
+    if (ReportsUnwritable(m_strFindWhat))
+        return FALSE;
     const std::string pattern = EncodeTypedText(m_strFindWhat, pDoc->m_nEncoding);
     if (pattern.empty())
         return FALSE;
@@ -239,6 +258,8 @@ void CVelloraView::SelectRange(DWORD dwStart, DWORD dwEnd) {
 
 BOOL CVelloraView::ReplaceCurrentMatch() {
     CVelloraDoc* pDoc = GetDocument();
+    if (ReportsUnwritable(m_strFindWhat) || ReportsUnwritable(m_strReplaceWith))
+        return FALSE;
     const std::string pattern = EncodeTypedText(m_strFindWhat, pDoc->m_nEncoding);
     if (pattern.empty())
         return FALSE;
@@ -261,6 +282,8 @@ BOOL CVelloraView::ReplaceCurrentMatch() {
 
 void CVelloraView::ReplaceAllMatches() {
     CVelloraDoc* pDoc = GetDocument();
+    if (ReportsUnwritable(m_strFindWhat) || ReportsUnwritable(m_strReplaceWith))
+        return;
     const std::string pattern = EncodeTypedText(m_strFindWhat, pDoc->m_nEncoding);
     const std::string replacement = EncodeTypedText(m_strReplaceWith, pDoc->m_nEncoding);
     if (pattern.empty())

@@ -7,6 +7,8 @@
 // break into the next.
 #include <algorithm>
 
+#include "framework/text_decoder.h"
+#include "framework/unwritable_text.h"
 #include "tools/find_text.h"
 #include "view/vellora_view.h"
 #include "view/view_text.h"
@@ -32,7 +34,11 @@ void CVelloraView::MarkMatches(CDC* pDC, SHORT x, SHORT y, SHORT height, const B
     CVelloraDoc* pDoc = GetDocument();
     const int nEncoding = pDoc->m_nEncoding;
     if (m_matchMarks.nEncoding != nEncoding || !m_matchMarks.bEncoded) {
-        m_matchMarks.pattern = EncodeTypedText(m_matchMarks.strFindWhat, nEncoding);
+        // A text the encoding cannot write has no matches: its '?' would
+        // mark the text's own question marks.
+        m_matchMarks.pattern = FirstUnwritable(nEncoding, CodePointsFromUtf8(m_matchMarks.strFindWhat))
+                                   ? std::string()
+                                   : EncodeTypedText(m_matchMarks.strFindWhat, nEncoding);
         m_matchMarks.nEncoding = nEncoding;
         m_matchMarks.bEncoded = true;
     }

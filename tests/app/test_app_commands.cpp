@@ -154,6 +154,7 @@ TEST_F(CommandsTest, EveryCommandReachesThePartThatCarriesItOut) {
         {ID_EDIT_FIND_PREV, {}, [&] { EXPECT_EQ(LastDialog(), IDD_FIND); }},
         {ID_EDIT_REPLACE, {}, [&] { EXPECT_EQ(LastDialog(), IDD_REPLACE); }},
         {ID_EDIT_GOTO, {}, [&] { EXPECT_EQ(LastDialog(), IDD_GOTO); }},
+        {ID_ENC_CONVERT, {}, [&] { EXPECT_EQ(LastDialog(), IDD_CONVERT); }},
         // Grey for an untitled document, so it is not run (test_app_desktop
         // runs it on a file).
         {ID_FILE_RELOAD, {}, {}},

@@ -331,10 +331,9 @@ TEST_F(FilesTest, UndoOfUudecodeDocumentGivesThePathBack) {
     m_platform.m_dialogs.m_fileCalls.clear();
     Command(ID_FILE_SAVE);
     EXPECT_TRUE(m_platform.m_dialogs.m_fileCalls.empty()) << "Save asked for a name";
-    std::string saved = "x";
-    for (char c : mail)
-        saved += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    EXPECT_EQ(ReadBytes(path).value_or(""), saved);
+    // The undone decode gave back the mail's own line ends too: LF alone,
+    // as the file had them (the decoded file's CR LF went with it).
+    EXPECT_EQ(ReadBytes(path).value_or(""), "x" + mail);
 }
 
 // UUDECODE Document of a text Undo could not keep asks first, in the

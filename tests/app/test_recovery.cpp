@@ -82,6 +82,23 @@ protected:
         return strId;
     }
     CRecordingAppHost& Boxes() { return m_platform.m_app; }
+    // The process ends as a crash ends it: the recovery file stays as the
+    // last tick left it (an orderly close, answered No, would remove it).
+    // Then the next start, answered Recover.
+    void CrashAndRecover() {
+        const std::string kept = m_dir / "kept";
+        const std::string file = OwnFile();
+        fs::remove(kept);
+        fs::copy_file(file, kept);
+        Boxes().QueueAnswer(IDNO);
+        Finish();
+        m_app.reset();
+        fs::copy_file(kept, file);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        Boxes().Clear();
+        Boxes().QueueAnswer(0);  // Recover
+        Start();
+    }
     // The recovery prompts shown (message boxes with buttons of their own).
     std::vector<CRecordingAppHost::MessageBoxCall> Prompts() const {
         std::vector<CRecordingAppHost::MessageBoxCall> prompts;
@@ -942,23 +959,34 @@ TEST_F(RecoveryTest, ATextWithATitleButNoPathComesBackUnderItsTitle) {
     ASSERT_TRUE(ReadRecoveryFile(OwnFile(), rec, why)) << why;
     EXPECT_EQ(rec.strPath, "letter.txt");
 
-    // The crash, as above: the file stays as the last tick left it.
-    const std::string kept = m_dir / "kept";
-    const std::string file = OwnFile();
-    fs::copy_file(file, kept);
-    Boxes().QueueAnswer(IDNO);
-    Finish();
-    m_app.reset();
-    fs::copy_file(kept, file);
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-
-    Boxes().Clear();
-    Boxes().QueueAnswer(0);  // Recover
-    Start();
+    CrashAndRecover();
     ASSERT_EQ(Prompts().size(), 1u);
     EXPECT_EQ(Prompts()[0].text.rfind("Recover the unsaved text of letter.txt from ", 0), 0u) << Prompts()[0].text;
     EXPECT_EQ(DocText(), "P.S. dear all\nsee you\n");
     EXPECT_EQ(Doc()->GetPathName(), "");
     EXPECT_EQ(Doc()->GetTitle(), "letter.txt");
     EXPECT_TRUE(Doc()->IsModified());
+}
+
+// A text whose file had LF alone comes back from a crash with that: Save of
+// the recovered text writes LF alone, as Save of the text before the crash
+// would have; a CR LF file's text keeps CR LF.
+TEST_F(RecoveryTest, ARecoveredTextIsSavedWithTheLineEndsOfItsFile) {
+    for (const bool bLfAlone : {true, false}) {
+        SCOPED_TRACE(bLfAlone ? "LF alone" : "CR LF");
+        const std::string mail = m_dir / "lines.txt";
+        const std::string eol = bLfAlone ? "\n" : "\r\n";
+        WriteBytes(mail, "one" + eol + "two" + eol);
+        Start(mail);
+        Type("zero\n");
+        Tick();
+        CrashAndRecover();
+        ASSERT_EQ(Prompts().size(), 1u);
+        ASSERT_EQ(DocText(), "zero\none\ntwo\n");
+        Command(ID_FILE_SAVE);
+        EXPECT_EQ(ReadBytes(mail), "zero" + eol + "one" + eol + "two" + eol);
+        Finish();
+        m_app.reset();
+        Boxes().Clear();
+    }
 }

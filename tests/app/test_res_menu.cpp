@@ -88,6 +88,8 @@ const std::vector<Command>& CommandTable() {
          nullptr},
         {ID_ENC_UTF8, 32799, {"&Options", "&Document Encoding", "&Unicode (UTF-8)"}, {}, false,
          "Treat the text as Unicode (UTF-8)"},
+        {ID_ENC_CONVERT, 32800, {"&Options", "&Document Encoding", "Con&vert To..."}, {}, false,
+         "Convert the text to another encoding, showing first what is lost"},
         {ID_ENC_DETECT, 32792, {"&Options", "&Document Encoding", "D&etect"}, {}, false,
          "Guess the encoding of the text and switch to it"},
         {ID_ENC_DETECT_ON_OPEN, 32793, {"&Options", "&Document Encoding", "Detect on &Open"}, {}, false,
@@ -226,6 +228,11 @@ TEST(ResMenu, MenuHoldsOnlyTheTableCommandsInTheirOrderWithTheirSeparators) {
     EXPECT_EQ(Layout(menu[4]), (std::vector<std::string>{"Set &Font ...", "&Document Encoding >", "-",
                                                          "Set &Tab Stop ...", "-", "&Wrap Text"}));
     EXPECT_EQ(Layout(menu[5]), (std::vector<std::string>{"&About Vellora..."}));
+    EXPECT_EQ(Layout(menu[4].items[1]),
+              (std::vector<std::string>{"&Western (Latin1)", "Chinese &Traditional (BIG5)", "Chinese &Simplified (GB)",
+                                        "&Japanese (Shift JIS)", "&Korean (KSC-5601)", "&Dawnmark Proprietary",
+                                        "&Unicode (UTF-8)", "-", "Con&vert To...", "-", "D&etect",
+                                        "Detect on &Open"}));
 
     // Only the recent-file placeholder starts grey.
     std::vector<const MENUENTRY*> items;

@@ -146,6 +146,21 @@ TEST(ResDialogs, TemplatesHoldTheirControlsAtTheirPlaces) {
           {DLGCTL_EDIT, 1008, "", 58, 6, 60, 12},
           {DLGCTL_DEFPUSHBUTTON, IDOK, "OK", 131, 5, 50, 14},
           {DLGCTL_PUSHBUTTON, IDCANCEL, "Cancel", 131, 22, 50, 14}}},
+        // Convert To: two lists, the replacement, five lines of account.
+        {IDD_CONVERT, 110, "Convert To", 0, 0, 268, 114,
+         {{DLGCTL_STATIC, IDC_STATIC, "Convert &to:", 6, 8, 62, 8},
+          {DLGCTL_DROPLIST, 1020, "", 70, 6, 124, 12},
+          {DLGCTL_STATIC, IDC_STATIC, "&Line ends:", 6, 25, 62, 8},
+          {DLGCTL_DROPLIST, 1021, "", 70, 23, 124, 12},
+          {DLGCTL_STATIC, IDC_STATIC, "&Missing characters become:", 6, 42, 110, 8},
+          {DLGCTL_EDIT, 1022, "", 120, 40, 74, 12},
+          {DLGCTL_STATIC, 1023, "", 6, 60, 256, 8},
+          {DLGCTL_STATIC, 1024, "", 6, 70, 256, 8},
+          {DLGCTL_STATIC, 1025, "", 14, 80, 248, 8},
+          {DLGCTL_STATIC, 1026, "", 14, 90, 248, 8},
+          {DLGCTL_STATIC, 1027, "", 14, 100, 248, 8},
+          {DLGCTL_DEFPUSHBUTTON, IDOK, "&Convert", 206, 5, 56, 14},
+          {DLGCTL_PUSHBUTTON, IDCANCEL, "Cancel", 206, 22, 56, 14}}},
     };
     EXPECT_EQ(GetDialogTemplates().size(), std::size(expected));
     for (const Dialog& d : expected) {

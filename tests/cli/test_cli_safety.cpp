@@ -184,7 +184,8 @@ TEST_F(CliSafetyTest, EndlessInputInFlatMemory) {
 // Delete CR/LF over pieces: runs of line breaks of every length across the
 // tool's 1 MiB pieces give what the rule gives over the whole text (in
 // every run of line breaks the first one goes; the load drops control
-// bytes; LF is saved as CR LF), written here on its own.
+// bytes; a text of LF alone is saved with LF alone), written here on its
+// own.
 std::string UnwrapRule(const std::string& text) {
     std::string kept;
     for (unsigned char c : text)
@@ -199,7 +200,7 @@ std::string UnwrapRule(const std::string& text) {
         }
         if (c != '\n')
             run = false;
-        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        out += c;
     }
     return out;
 }

@@ -100,7 +100,11 @@ TEST_F(CliWrapTest, WrapBreaksLinesAsFoldDoes) {
                 RunProcess({"fold", "-s", "-w", std::to_string(columns)}, m_dir.path(), DoubleParagraphEnds(text));
             ASSERT_EQ(fold.status, 0) << "fold is needed for this test: " << fold.err;
             const std::string got = Ok({"wrap", "--columns", std::to_string(columns)}, text);
-            EXPECT_EQ(got, WithCrLf(fold.out)) << "columns " << columns << ", text \"" << text << "\"";
+            // The text's line breaks are LF alone: so are the output's; a
+            // text without any is written with CR LF, as the editor saves it.
+            const bool bLfAlone = text.find('\n') != std::string::npos;
+            EXPECT_EQ(got, bLfAlone ? fold.out : WithCrLf(fold.out))
+                << "columns " << columns << ", text \"" << text << "\"";
             ++compared;
         }
     }
@@ -121,6 +125,11 @@ TEST_F(CliWrapTest, WrapCases) {
         {{"--columns", "4"}, "abcdefghij", "abcd\r\nefgh\r\nij"},
         // Every paragraph end becomes an empty line; CR LF input loads as LF.
         {{"--columns", "80"}, "one\r\ntwo\r\n\r\nthree\r\n", "one\r\n\r\ntwo\r\n\r\n\r\nthree\r\n\r\n"},
+        // The output's line breaks are the input's: LF alone stays LF alone,
+        // the soft breaks made hard too; one CR LF anywhere makes every one
+        // CR LF, as Save writes a mixed file.
+        {{"--columns", "10"}, "one\ntwo words here\n", "one\n\ntwo words \nhere\n\n"},
+        {{"--columns", "10"}, "one\ntwo words\r\nhere", "one\r\n\r\ntwo words\r\n\r\nhere"},
         // Tab stops every --tab cells from the start of each line.
         {{"--columns", "10", "--tab", "4"}, "a\tb\tc\td", "a\tb\tc\t\r\nd"},
         {{"--columns", "9"}, "a\tbc d", "a\t\r\nbc d"},
@@ -143,10 +152,18 @@ TEST_F(CliWrapTest, WrapCases) {
 TEST_F(CliWrapTest, WrapAndUnwrapReadNamedFiles) {
     WriteFileBytes(m_dir / "mail.txt", "Dear all,\nthe meeting is moved to Friday.\n");
     const std::string wrapped = Ok({"wrap", "--columns", "16", "mail.txt"});
-    EXPECT_EQ(wrapped, "Dear all,\r\n\r\nthe meeting is \r\nmoved to Friday.\r\n\r\n");
+    EXPECT_EQ(wrapped, "Dear all,\n\nthe meeting is \nmoved to Friday.\n\n");
     WriteFileBytes(m_dir / "wrapped.txt", wrapped);
-    EXPECT_EQ(Ok({"unwrap", "wrapped.txt"}), "Dear all,\r\nthe meeting is moved to Friday.\r\n");
+    EXPECT_EQ(Ok({"unwrap", "wrapped.txt"}), "Dear all,\nthe meeting is moved to Friday.\n");
     EXPECT_EQ(Ok({"unwrap", "--", "-"}, wrapped), Ok({"unwrap", "wrapped.txt"}));
+    // The same mail with CR LF: CR LF out, from a file and from a pipe.
+    WriteFileBytes(m_dir / "crlf.txt", WithCrLf(ReadFileBytes(m_dir / "mail.txt")));
+    const std::string wrappedCrLf = Ok({"wrap", "--columns", "16", "crlf.txt"});
+    EXPECT_EQ(wrappedCrLf, WithCrLf(wrapped));
+    EXPECT_EQ(Ok({"wrap", "--columns", "16"}, WithCrLf(ReadFileBytes(m_dir / "mail.txt"))), wrappedCrLf);
+    WriteFileBytes(m_dir / "wrapped.txt", wrappedCrLf);
+    EXPECT_EQ(Ok({"unwrap", "wrapped.txt"}), "Dear all,\r\nthe meeting is moved to Friday.\r\n");
+    EXPECT_EQ(Ok({"unwrap"}, wrappedCrLf), Ok({"unwrap", "wrapped.txt"}));
 }
 
 TEST_F(CliWrapTest, UnwrapCases) {
@@ -154,8 +171,11 @@ TEST_F(CliWrapTest, UnwrapCases) {
         std::string input;
         std::string output;
     } cases[] = {
-        {"one\ntwo\n\nthree", "onetwo\r\nthree"},
-        {"a\n\n\nb\n", "a\r\n\r\nb"},
+        {"one\ntwo\n\nthree", "onetwo\nthree"},
+        {"a\n\n\nb\n", "a\n\nb"},
+        {"a\r\n\r\n\r\nb\r\n", "a\r\n\r\nb"},
+        // A mixed text: every line break CR LF.
+        {"a\n\n\nb\r\n", "a\r\n\r\nb"},
         {"no breaks at all", "no breaks at all"},
         {"line\r\nends\r\n", "lineends"},
         {"", ""},
@@ -191,13 +211,15 @@ TEST_F(CliWrapTest, UnwrapGivesBackWhatWrapWasGiven) {
     const char* const encodings[] = {"latin1", "big5", "gb", "sjis", "ksc", "proprietary", "utf8"};
     for (int round = 0; round < 28; ++round) {
         const std::string encoding = encodings[round % 7];
-        const std::string text = RandomText(rng, round % 7 != 0);
+        // Half the texts with LF alone, half with CR LF: what comes back
+        // has the line ends it had.
+        const std::string text = round % 2 ? RandomText(rng, round % 7 != 0) : WithCrLf(RandomText(rng, round % 7 != 0));
         const std::string columns = std::to_string(std::uniform_int_distribution<int>(1, 30)(rng));
         const std::string tab = std::to_string(std::uniform_int_distribution<int>(1, 12)(rng));
         const std::string wrapped =
             Ok({"wrap", "--columns", columns, "--tab", tab, "--encoding", encoding}, text);
-        EXPECT_GE(wrapped.size(), WithCrLf(text).size());
-        EXPECT_EQ(Ok({"unwrap", "--encoding", encoding}, wrapped), WithCrLf(text))
+        EXPECT_GE(wrapped.size(), text.size());
+        EXPECT_EQ(Ok({"unwrap", "--encoding", encoding}, wrapped), text)
             << encoding << ", columns " << columns << ", tab " << tab << ": \"" << text << "\"";
     }
 }

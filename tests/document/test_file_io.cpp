@@ -500,6 +500,25 @@ TEST_P(LineEndsRoundTrip, SaveWritesTheLineEndsTheFileHad) {
     EXPECT_EQ(ReadFileBytes(path), c.saved);
 }
 
+// The companion reads its input in pieces: the scan gives the file's answer
+// wherever the pieces are cut, a CR LF cut between its two bytes included.
+TEST_P(LineEndsRoundTrip, TheScanInPiecesGivesTheFilesAnswer) {
+    const LineEndCase& c = GetParam();
+    const bool bLfAlone = c.saved.find('\n') != std::string::npos && c.saved.find("\r\n") == std::string::npos;
+    const BYTE* p = reinterpret_cast<const BYTE*>(c.file.data());
+    EXPECT_EQ(LineEndsOfFile(p, DWORD(c.file.size())), bLfAlone ? LineEnds::Lf : LineEnds::CrLf);
+    for (std::size_t cut = 0; cut <= c.file.size(); ++cut) {
+        CLineEndsScan scan;
+        scan.Put(p, cut);
+        scan.Put(p + cut, c.file.size() - cut);
+        EXPECT_EQ(scan.Result(), bLfAlone ? LineEnds::Lf : LineEnds::CrLf) << "cut at " << cut;
+        // Only a CR LF decides before the end: a later one would make it CR LF.
+        EXPECT_EQ(scan.Decided(), c.file.find("\r\n") != std::string::npos) << "cut at " << cut;
+        scan.End();
+        EXPECT_TRUE(scan.Decided());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, LineEndsRoundTrip,
     ::testing::Values(LineEndCase{"lfAlone", "one\ntwo\n\nend", "!one\ntwo\n\nend"},

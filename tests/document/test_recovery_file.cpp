@@ -119,3 +119,42 @@ TEST(RecoveryFile, AJournalCutAnywhereGivesTheTextOfItsLastWholeRecord) {
         EXPECT_EQ(rec.text, expected) << i;
     }
 }
+
+// The line ends ride in the encoding field's bit 16, in the header and in
+// a path record: a file written before the bit existed (the field a plain
+// encoding) reads as CR LF, and no other bit is taken.
+TEST(RecoveryFile, TheLineEndsOfTheTextsFileComeBackAndOldFilesReadAsCrLf) {
+    CRecoveredText rec{"/m/a", ENC_BIG5, 0, "x\ny", LineEnds::CrLf};
+    CRecoveredText back;
+    std::string why;
+    ASSERT_TRUE(DecodeRecoveryFile(EncodeRecoveryFile(rec), back, why)) << why;
+    EXPECT_EQ(back.lineEnds, LineEnds::CrLf);
+    rec.lineEnds = LineEnds::Lf;
+    const std::string lf = EncodeRecoveryFile(rec);
+    EXPECT_EQ(lf.substr(16, 4), std::string("\1\0\1\0", 4));
+    ASSERT_TRUE(DecodeRecoveryFile(lf, back, why)) << why;
+    EXPECT_EQ(back.lineEnds, LineEnds::Lf);
+    EXPECT_EQ(back.nEncoding, ENC_BIG5);
+
+    // A journal: the header's line ends, then a path record's.
+    const std::string path = "/m/a", base = "x\ny";
+    const std::string body = path + base;
+    std::string file = RecoveryJournalHeader(path, RecoveryEncodingField(ENC_GB, LineEnds::Lf), 0,
+                                             DWORD(base.size()), RecoveryCrc32(body.data(), body.size())) +
+                       body;
+    ASSERT_TRUE(DecodeRecoveryFile(file, back, why)) << why;
+    EXPECT_EQ(back.lineEnds, LineEnds::Lf);
+    EXPECT_EQ(back.nEncoding, ENC_GB);
+    AppendRecoveryPath(file, path, RecoveryEncodingField(ENC_UTF8, LineEnds::CrLf));
+    ASSERT_TRUE(DecodeRecoveryFile(file, back, why)) << why;
+    EXPECT_EQ(back.lineEnds, LineEnds::CrLf);
+    EXPECT_EQ(back.nEncoding, ENC_UTF8);
+
+    // Any other bit of the field is not ours: the file is refused.
+    for (DWORD bit : {0x20000u, 0x80000000u, 0x100u}) {
+        const std::string h = RecoveryHeaderFields(path, ENC_GB | bit, 0, DWORD(base.size()));
+        std::string bad = h;
+        AppendRecoveryCrc(bad, RecoveryCrc32(body.data(), body.size(), RecoveryCrc32(h.data(), h.size())));
+        EXPECT_FALSE(DecodeRecoveryFile(bad + body, back, why)) << bit;
+    }
+}

@@ -1,5 +1,6 @@
 #include "qt_app_fixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -162,6 +163,23 @@ void QtAppTest::AnswerMessageBox(int nButton, QString* pText) {
                                         : nButton == IDOK ? QMessageBox::Ok
                                                           : QMessageBox::Cancel;
         box->button(b)->click();
+    });
+}
+
+void QtAppTest::AnswerMessageBoxButton(const QString& button, QString* pText) {
+    QtDialogScript::Push([button, pText](QDialog* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        ASSERT_NE(box, nullptr) << d->windowTitle().toStdString();
+        if (pText)
+            *pText = box->text();
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == button) {
+                b->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << button.toStdString();
+        box->reject();
     });
 }
 

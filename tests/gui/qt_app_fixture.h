@@ -54,6 +54,9 @@ protected:
     void AnswerFilePrompt(const QString& path);
     // The next message box is answered with the button; its text is kept.
     void AnswerMessageBox(int nButton, QString* pText = nullptr);
+    // The next message box with buttons of its own: the one with the text
+    // pressed; *pText gets the box's text.
+    void AnswerMessageBoxButton(const QString& button, QString* pText = nullptr);
     // Paints what is invalid until nothing is.
     void PaintAll();
 

@@ -148,6 +148,7 @@ TEST_F(QtEditing, PastedTextArrivesAsTheBytesTypedTextWouldBe) {
 
     Key(Qt::Key_A, Qt::ControlModifier);
     Menu(ID_ENC_BIG5);
+    AnswerMessageBoxButton(QStringLiteral("Write as &?"));  // Big5 has no 한
     Commit(QString::fromUtf8("€한中"));
     EXPECT_EQ(Hex(DocText()), Hex("\xA3\xE1?\xA4\xA4"));
 
@@ -158,6 +159,7 @@ TEST_F(QtEditing, PastedTextArrivesAsTheBytesTypedTextWouldBe) {
     mime->setText(QString::fromUtf8("Dear 中文\n한"));
     QGuiApplication::clipboard()->setMimeData(mime);
     Idle();
+    AnswerMessageBoxButton(QStringLiteral("Write as &?"));  // 한 again
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Hex(DocText()), Hex("Dear \xA4\xA4\xA4\xE5\n?"));
 }

@@ -197,7 +197,11 @@ TEST_F(QtCompositionInTheEditor, AfterTheCommitOrACancelTheScreenIsAFreshPaint) 
 
 TEST_F(QtCompositionInTheEditor, ACharacterTheEncodingLacksIsNamedInTheStatusBar) {
     Start();  // Latin-1
+    QString asked;
+    AnswerMessageBoxButton(QStringLiteral("Write as &?"), &asked);
     Commit(QString::fromUtf8("a中b"));
+    EXPECT_EQ(asked.toStdString().substr(0, asked.toStdString().find('\n')),
+              "These characters cannot be written in Latin-1: \xE4\xB8\xAD");
     EXPECT_EQ(DocText(), "a?b");
     EXPECT_EQ(Pane(0), QString::fromUtf8("中 cannot be written in Latin-1: typed as ?"));
     // A question mark of the user's own says nothing.
@@ -207,15 +211,50 @@ TEST_F(QtCompositionInTheEditor, ACharacterTheEncodingLacksIsNamedInTheStatusBar
     EXPECT_EQ(Pane(0), QString());
 
     Menu(ID_ENC_BIG5);
+    AnswerMessageBoxButton(QStringLiteral("Write as &?"));
     Commit(QString::fromUtf8("😀"));
     EXPECT_EQ(Pane(0), QString::fromUtf8("😀 cannot be written in Big5: typed as ?"));
 
     // Text another program put on the clipboard says the same when pasted.
     Menu(ID_ENC_SJIS);
     QGuiApplication::clipboard()->setText(QString::fromUtf8("x한y"));
+    AnswerMessageBoxButton(QStringLiteral("Write as &?"));
     Menu(ID_EDIT_PASTE);
     EXPECT_EQ(DocText().substr(DocText().size() - 3), "x?y");
     EXPECT_EQ(Pane(0), QString::fromUtf8("한 cannot be written in Shift JIS: typed as ?"));
+}
+
+// A paste or a commit with characters the encoding lacks names all of them
+// (the first few, then a count) before anything goes in: Cancel adds
+// nothing, and converting to UTF-8 first keeps every character; Undo takes
+// the paste back, then the conversion (the old bytes and encoding).
+TEST_F(QtCompositionInTheEditor, TextTheEncodingLacksIsOfferedAConversionToUtf8First) {
+    Start();
+    Menu(ID_ENC_BIG5);
+    Commit(QString::fromUtf8("中文 "));
+    ASSERT_EQ(DocText(), "\xA4\xA4\xA4\xE5 ");
+    AnswerMessageBoxButton(QStringLiteral("Cancel"));
+    Commit(QString::fromUtf8("한"));
+    EXPECT_EQ(DocText(), "\xA4\xA4\xA4\xE5 ") << "Cancel: nothing goes in";
+
+    const QString pasted = QString::fromUtf8("한글 ☃ 😀 กขฃคฅฆ!");
+    QGuiApplication::clipboard()->setText(pasted);
+    QString asked;
+    AnswerMessageBoxButton(QStringLiteral("Convert to &UTF-8"), &asked);
+    Menu(ID_EDIT_PASTE);
+    EXPECT_EQ(asked.toStdString(),
+              "These characters cannot be written in Big5: \xED\x95\x9C \xEA\xB8\x80 \xE2\x98\x83 "
+              "\xF0\x9F\x98\x80 \xE0\xB8\x81 \xE0\xB8\x82 \xE0\xB8\x83 \xE0\xB8\x84 and 2 more\n\n"
+              "Convert the text to UTF-8 first, so that nothing is lost, or write each of them as \"?\"?");
+    EXPECT_EQ(Doc()->m_nEncoding, ENC_UTF8);
+    EXPECT_EQ(DocText(), "\xE4\xB8\xAD\xE6\x96\x87 " + pasted.toStdString());
+    Menu(ID_EDIT_UNDO);
+    EXPECT_EQ(DocText(), "\xE4\xB8\xAD\xE6\x96\x87 ");
+    Menu(ID_EDIT_UNDO);
+    EXPECT_EQ(DocText(), "\xA4\xA4\xA4\xE5 ");
+    EXPECT_EQ(Doc()->m_nEncoding, ENC_BIG5);
+    PaintAll();
+    EXPECT_EQ(DescribeDifference(ViewWindow()->GetImage(), ViewWindow()->PaintFresh()), "");
 }
 
 // A commit over a selected word in each double-byte encoding, as the input

@@ -1,6 +1,7 @@
 // CWrapStream, the one-pass wrap of vellora-tool wrap, against the editor's
 // own passes over the same text: File Open's load, the view's wrap to a
-// window of cells, Insert CR/LF and Save's CR LF, compared byte for byte
+// window of cells, Insert CR/LF and Save's line ends (those of the file),
+// compared byte for byte
 // over random texts in every encoding, at many widths and tab stops, with
 // the input cut into pieces of every size.
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ std::string EditorWrap(const std::string& text, int encoding, int columns, int t
             CGlobalLock lock(block.get());
             std::memcpy(lock.get(), text.data(), text.size());
         }
-        doc.LoadText(block.get(), DWORD(text.size()));  // copies the kept bytes
+        doc.ReplaceTextWithFile(block.get(), DWORD(text.size()));  // the kept bytes, the file's line ends
     }
     view.OnInsertCrlf();
     CStringFile out;
@@ -58,7 +59,8 @@ std::string EditorWrap(const std::string& text, int encoding, int columns, int t
 // (0: pieces of random sizes).
 std::string StreamWrap(const std::string& text, int encoding, int columns, int tab, size_t piece,
                        std::mt19937& rng) {
-    CWrapStream wrap(encoding, columns, tab);
+    CWrapStream wrap(encoding, columns, tab,
+                     LineEndsOfFile(reinterpret_cast<const BYTE*>(text.data()), DWORD(text.size())));
     std::string out;
     std::vector<BYTE> buf;
     for (size_t at = 0; at < text.size();) {
@@ -141,8 +143,10 @@ TEST(WrapStream, GivesTheEditorsBytesForRandomTexts) {
     for (int encoding : encodings) {
         for (int columns : widths) {
             for (int tab : tabs) {
-                const std::string text =
-                    RandomText(rng, 1 + rng() % 6000, cases % 2 == 0, encoding == ENC_UTF8);
+                std::string text = RandomText(rng, 1 + rng() % 6000, cases % 2 == 0, encoding == ENC_UTF8);
+                // Every fourth text without CR: its line breaks LF alone.
+                if (cases % 4 == 1)
+                    std::erase(text, '\r');
                 const std::string want = EditorWrap(text, encoding, columns, tab);
                 const size_t piece = cases % 3 == 0 ? 1 : cases % 3 == 1 ? 7 : 0;
                 const std::string got = StreamWrap(text, encoding, columns, tab, piece, rng);
@@ -174,8 +178,10 @@ TEST(WrapStream, HandWorkedCases) {
         {"breaksAfterTheLastSpace", "aaaa bbbb cccc", "aaaa bbbb \r\ncccc"},
         {"spacesStandPastTheEdge", "aaaaaaaaaa   b", "aaaaaaaaaa   \r\nb"},
         {"aWordWithoutSpaceIsCut", "abcdefghijkl", "abcdefghij\r\nkl"},
-        {"firstLfOfARunDoubled", "a\n\n\nb\n", "a\r\n\r\n\r\n\r\nb\r\n\r\n"},
-        {"leadingLfDoubled", "\nx", "\r\n\r\nx"},
+        {"firstLfOfARunDoubled", "a\n\n\nb\r\n", "a\r\n\r\n\r\n\r\nb\r\n\r\n"},
+        {"leadingLfDoubled", "\r\nx", "\r\n\r\nx"},
+        // Line breaks of LF alone are written so, the soft ones made hard too.
+        {"lfAloneStaysLfAlone", "a\n\nbbbb cccc dddd", "a\n\n\nbbbb cccc \ndddd"},
         {"crAndControlsDropped", "a\r\x01\x1F\n\r\nb\x7F", "a\r\n\r\n\r\nb\x7F"},
         {"breaksAfterATab", "ab\tcdefghi", "ab\t\r\ncdefghi"},
         {"pairNotSplit", "abcdefghi\xA4\xA4z", "abcdefghi\r\n\xA4\xA4z"},
@@ -192,7 +198,8 @@ TEST(WrapStream, HandWorkedCases) {
          std::string(1022, 'a') + " \r\n" + std::string(10, 'b'), 32767},
     };
     for (const Case& c : cases) {
-        CWrapStream wrap(ENC_BIG5, c.columns, 4);
+        CWrapStream wrap(ENC_BIG5, c.columns, 4,
+                         LineEndsOfFile(reinterpret_cast<const BYTE*>(c.in.data()), DWORD(c.in.size())));
         std::string out;
         std::string in = c.in;
         wrap.Put(reinterpret_cast<BYTE*>(in.data()), in.size(), out);

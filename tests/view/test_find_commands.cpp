@@ -374,3 +374,54 @@ TEST_F(FindCommands, AFoundMatchIsOfferedAsThePrimarySelection) {
 }
 
 }  // namespace
+
+namespace {
+
+// A search text with a character the encoding cannot write searches
+// nothing and says so: its '?' would find the text's own question marks
+// (Replace All once turned every '?' of a mail into the replacement).
+struct UnwritableFindRow {
+    const char* name;
+    int nEncoding;
+    const char* utf8;      // a character the encoding lacks
+    const char* message;   // what the dialog says
+};
+
+class FindUnwritable : public FindCommands, public testing::WithParamInterface<UnwritableFindRow> {
+protected:
+    FindUnwritable() : FindCommands(Encoding(GetParam().nEncoding)) {}
+};
+
+TEST_P(FindUnwritable, SearchesNothingAndSaysSo) {
+    const UnwritableFindRow& row = GetParam();
+    m_h.Load("Why? Who? x");
+    m_h.MoveCaretTo(2);
+    Dialog(ID_EDIT_FIND, row.utf8);
+    EXPECT_EQ(Status(), row.message);
+    EXPECT_EQ(Selection(), (std::pair<DWORD, DWORD>{2, 2})) << "nothing found, nothing selected";
+    Dialog(ID_EDIT_REPLACE, std::string("o") + row.utf8, IDC_REPLACE_ALL, true, true, "!");
+    EXPECT_EQ(Status(IDD_REPLACE), row.message);
+    EXPECT_EQ(m_h.Text(), "Why? Who? x") << "no '?' replaced";
+    // A replacement the encoding cannot write replaces nothing either.
+    Dialog(ID_EDIT_REPLACE, "?", IDC_REPLACE_ALL, true, true, row.utf8);
+    EXPECT_EQ(Status(IDD_REPLACE), row.message);
+    EXPECT_EQ(m_h.Text(), "Why? Who? x");
+    // The user's own question mark is found and replaced as before.
+    Dialog(ID_EDIT_REPLACE, "?", IDC_REPLACE_ALL, true, true, "!");
+    EXPECT_EQ(m_h.Text(), "Why! Who! x");
+    EXPECT_EQ(Status(IDD_REPLACE), "2 replaced.");
+    EXPECT_TRUE(m_h.ScreenMatchesFreshPaint());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryLegacyEncoding, FindUnwritable,
+    testing::Values(UnwritableFindRow{"latin1", ENC_LATIN1, "\xE4\xB8\xAD", "\xE4\xB8\xAD cannot be written in Latin-1"},
+                    UnwritableFindRow{"big5", ENC_BIG5, "\xED\x95\x9C", "\xED\x95\x9C cannot be written in Big5"},
+                    UnwritableFindRow{"gb", ENC_GB, "\xED\x95\x9C", "\xED\x95\x9C cannot be written in GB"},
+                    UnwritableFindRow{"sjis", ENC_SJIS, "\xED\x95\x9C", "\xED\x95\x9C cannot be written in Shift JIS"},
+                    UnwritableFindRow{"ksc", ENC_KSC, "\xE0\xB8\x81", "\xE0\xB8\x81 cannot be written in KSC"},
+                    UnwritableFindRow{"proprietary", ENC_PROPRIETARY, "\xED\x95\x9C",
+                                      "\xED\x95\x9C cannot be written in Proprietary"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -138,8 +138,12 @@ TEST_P(UndoOracle, UndoToTheStartAndRedoToTheEndPassThroughTheSessionsTexts) {
         h.Wnd().Char(BYTE(c[0]));
         // Under UTF-8 the two bytes are one character only when they make
         // one sequence; else the first is a text of the session on its own.
+        // Under another encoding (Convert To may have changed it) a first
+        // byte that cannot begin a pair is a text on its own; one that can
+        // waits for the byte after it, as a typed first half does.
         const BYTE* b = reinterpret_cast<const BYTE*>(c.data());
-        if (s.nEncoding == ENC_LATIN1 || (s.nEncoding == ENC_UTF8 && Utf8SequenceLength(b, 0, 2) != 2))
+        const int nNow = h.m_doc.m_nEncoding;
+        if (nNow == ENC_UTF8 ? Utf8SequenceLength(b, 0, 2) != 2 : !IsFirstHalf(nNow, b[0]))
             note();
         clock.Pass(s.bPauses ? 1500 : 10);
         h.Wnd().Char(BYTE(c[1]));
@@ -188,6 +192,12 @@ TEST_P(UndoOracle, UndoToTheStartAndRedoToTheEndPassThroughTheSessionsTexts) {
         h.m_view.OnUuencodeDocument();
     });
     edit("uudecode", [&] { h.m_view.OnUudecodeDocument(); });
+    // Convert To another legacy encoding: one step, which Undo gives back
+    // with the encoding it had (the UTF-8 sessions keep to their own).
+    edit("convert", [&] {
+        if (s.nEncoding != ENC_UTF8)
+            h.m_view.ConvertDocument(pick(ENC_LATIN1, ENC_PROPRIETARY), "?", h.m_doc.m_lineEnds);
+    });
     edit("find", [&] { CScreenOracle::FindStep(h, oracle.Rng(), CScreenOracle::FIND_NEW); });
     edit("find next", [&] { CScreenOracle::FindStep(h, oracle.Rng(), CScreenOracle::FIND_NEXT); });
     edit("replace", [&] { CScreenOracle::FindStep(h, oracle.Rng(), CScreenOracle::FIND_REPLACE); });

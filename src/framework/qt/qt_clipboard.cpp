@@ -254,10 +254,15 @@ QByteArray CQtClipboard::ReadFormat(const QMimeData* pData, UINT nFormat) const 
             return QByteArray();
         // Line ends stay as they come: InsertText makes CR LF a break and
         // drops a lone CR, as for any other text.
-        const int nEncoding = OwnerEncoding();
+        // The owner may convert its text first (then the encoding is
+        // another), or want none of it.
         const std::u32string cps = text.toStdU32String();
+        auto* pWnd = m_pOwner ? dynamic_cast<CQtViewWindow*>(m_pOwner->GetHost()) : nullptr;
+        if (pWnd && !pWnd->MayWrite(cps))
+            return QByteArray();
+        const int nEncoding = OwnerEncoding();
         std::string bytes = GetTextDecoder(nEncoding).Encode(cps);
-        if (auto* pWnd = m_pOwner ? dynamic_cast<CQtViewWindow*>(m_pOwner->GetHost()) : nullptr)
+        if (pWnd)
             pWnd->NoteUnwritable(cps, nEncoding);
         return UpToNul(QByteArray(bytes.data(), qsizetype(bytes.size())));
     }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "framework/app_host.h"
 #include "framework/dialog.h"
@@ -46,7 +47,9 @@ void CQtDialogHost::SetDlgItemText(CDialog* pDlg, int nIDC, const std::string& t
     QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
     if (auto* edit = qobject_cast<QLineEdit*>(w))
         edit->setText(s);
-    else if (auto* combo = qobject_cast<QComboBox*>(w))
+    else if (auto* combo = qobject_cast<QComboBox*>(w); combo && !combo->isEditable())
+        combo->setCurrentIndex(combo->findText(s));  // a drop-down list: the item chosen
+    else if (combo)
         combo->setEditText(s);
     else if (auto* label = qobject_cast<QLabel*>(w))
         label->setText(s);
@@ -98,12 +101,15 @@ void CQtDialogHost::SetDlgItemList(CDialog* pDlg, int nIDC, const std::vector<st
     auto* combo = qobject_cast<QComboBox*>(dialog ? dialog->Control(nIDC) : nullptr);
     if (!combo)
         return;
-    // The text being typed stays as it is.
+    // The text being typed (the item chosen) stays as it is.
     const QString text = combo->currentText();
     combo->clear();
     for (const std::string& item : items)
         combo->addItem(QString::fromUtf8(item.data(), qsizetype(item.size())));
-    combo->setEditText(text);
+    if (combo->isEditable())
+        combo->setEditText(text);
+    else
+        combo->setCurrentIndex(std::max(0, combo->findText(text)));
 }
 
 BOOL CQtDialogHost::CreateModelessDialog(CDialog* pDlg) {

@@ -94,6 +94,18 @@ CQtTemplateDialog::CQtTemplateDialog(const DIALOGTEMPLATE& t, CDialog* pDlg, QWi
             w = combo;
             break;
         }
+        case DLGCTL_DROPLIST: {
+            auto* combo = new QComboBox(this);
+            combo->setEditable(false);
+            const int nID = c.nID;
+            // Only the user's choice: the program's own settings say nothing.
+            connect(combo, &QComboBox::activated, this, [this, nID] {
+                if (nID > 0)
+                    m_pDlg->OnCmdMsg(UINT(nID), nullptr);
+            });
+            w = combo;
+            break;
+        }
         case DLGCTL_PUSHBUTTON:
         case DLGCTL_DEFPUSHBUTTON: {
             auto* button = new QPushButton(QString::fromUtf8(c.pszText ? c.pszText : ""), this);

@@ -76,8 +76,11 @@ CPoint ClientPoint(const QMouseEvent* e) {
 // Text goes to the view as bytes of the document encoding, a pair's lead
 // byte first; line breaks as Enter and tabs as Tab; other control
 // characters are dropped.
-void CQtViewWindow::SendText(const QString& text) {
+void CQtViewWindow::SendText(const QString& text, bool bAsked) {
     if (!IsCreated() || text.isEmpty())
+        return;
+    std::u32string cps = text.toStdU32String();
+    if (!bAsked && !MayWrite(cps))
         return;
     int nEncoding = GetViewEncoding();
     std::u32string run;
@@ -90,7 +93,6 @@ void CQtViewWindow::SendText(const QString& text) {
         for (char b : bytes)
             GetView()->OnChar(UINT(BYTE(b)), 1, 0);
     };
-    std::u32string cps = text.toStdU32String();
     for (size_t i = 0; i < cps.size(); ++i) {
         char32_t c = cps[i];
         if (c == U'\t' || c == U'\r' || c == U'\n') {
@@ -103,6 +105,12 @@ void CQtViewWindow::SendText(const QString& text) {
         }
     }
     flush();
+}
+
+bool CQtViewWindow::MayWrite(const std::u32string& text) {
+    if (!IsCreated() || !FirstUnwritable(GetViewEncoding(), text))
+        return true;
+    return GetView()->OnUnwritableText(text);
 }
 
 void CQtViewWindow::NoteUnwritable(const std::u32string& text, int nEncoding) {
@@ -157,13 +165,20 @@ void CQtViewWindow::KeyRelease(QKeyEvent* e) {
 void CQtViewWindow::InputMethod(QInputMethodEvent* e) {
     e->accept();
     const bool bReplaces = e->replacementLength() > 0 || e->replacementStart() != 0;
+    // Asked before anything of the commit changes the text, so that a
+    // conversion it chooses is a step of its own.
+    bool bCommit = !e->commitString().isEmpty();
+    if (bCommit && !MayWrite(e->commitString().toStdU32String())) {
+        SetComposition(e);
+        return;
+    }
     if (IsCreated() && bReplaces)
         SelectReplaced(e->replacementStart(), e->replacementLength());
-    if (!e->commitString().isEmpty()) {
+    if (bCommit) {
         SetModifierKeyState(Qt::NoModifier);
         if (IsCreated()) {
             GetView()->OnBeginCommit();
-            SendText(e->commitString());
+            SendText(e->commitString(), true);
             GetView()->OnEndCommit();
         }
     } else if (IsCreated() && e->replacementLength() > 0) {

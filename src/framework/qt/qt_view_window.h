@@ -73,6 +73,10 @@ public:
     // lacks (typed, committed or pasted): the status bar says so for a few
     // seconds.
     void NoteUnwritable(const std::u32string& text, int nEncoding);
+    // Before text with characters the encoding lacks goes in: the view's
+    // say (CView::OnUnwritableText); true when it may go in, in the
+    // encoding the view has then.
+    bool MayWrite(const std::u32string& text);
 
 protected:
     // The model's pixels and what changed of them.
@@ -129,7 +133,8 @@ private:
     // A commit that replaces surrounding text: the replaced characters
     // (relative to the cursor) selected, so that the commit goes in their place.
     void SelectReplaced(int nStart, int nLength);
-    void SendText(const QString& text);
+    // bAsked: MayWrite has been asked about the text already.
+    void SendText(const QString& text, bool bAsked = false);
     void MousePress(QMouseEvent* e);
     void MouseMove(QMouseEvent* e);
     void MouseRelease(QMouseEvent* e);
