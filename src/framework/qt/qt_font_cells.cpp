@@ -39,11 +39,16 @@ bool CQtFont::InkStaysInCell(int nEncoding, const BYTE* pch, int nLength, int cx
             painter.drawGlyphRun(QPointF(0, 0), run);
         }
     }
+    // Only the margins are looked at, each row's left one and right one.
     const int left = margin * nDpr, right = (margin + cx) * nDpr;
-    for (int row = 0; row < probe.height(); ++row) {
+    const int width = probe.width(), height = probe.height();
+    for (int row = 0; row < height; ++row) {
         const auto* line = reinterpret_cast<const QRgb*>(probe.constScanLine(row));
-        for (int col = 0; col < probe.width(); ++col)
-            if ((col < left || col >= right) && (line[col] & 0xFFFFFFu) != 0)
+        for (int col = 0; col < left; ++col)
+            if ((line[col] & 0xFFFFFFu) != 0)
+                return false;
+        for (int col = right; col < width; ++col)
+            if ((line[col] & 0xFFFFFFu) != 0)
                 return false;
     }
     return true;

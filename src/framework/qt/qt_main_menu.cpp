@@ -59,9 +59,13 @@ BOOL CQtMainWindow::Load(UINT nIDResource) {
     if (nIDResource == 0 || nIDResource != res.nIDMainFrame)
         return FALSE;
 
-    QIcon icon = QtResourceIcon(nIDResource);
-    setWindowIcon(icon);
-    QApplication::setWindowIcon(icon);
+    // The icon goes to the window manager once the window has its first
+    // frame: on X every size of it is decoded and sent with the window
+    // (some 350 KiB for seven sizes up to 256 pixels, about 3 ms), none of
+    // which the first frame shows.
+    m_pendingIcon = QtResourceIcon(nIDResource);
+    if (m_bShown)
+        PutIcon();
 
     for (const MENUENTRY& popup : res.menu) {
         if (popup.kind != MENU_POPUP)

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QLayout>
+#include <utility>
 
 #include "framework/frame_wnd.h"
 #include "framework/qt/qt_keys.h"
@@ -126,6 +127,9 @@ void CQtMainWindow::Show(int nCmdShow) {
     // At any scale the status bar and the scroll bars are on the screen.
     if (!m_bShown)
         FitToScreen();
+    // A window that is not drawn now (hidden, an icon) has its icon at once.
+    if (nCmdShow == SW_HIDE || nCmdShow == SW_SHOWMINIMIZED)
+        PutIcon();
     switch (nCmdShow) {
     case SW_HIDE: hide(); return;
     case SW_SHOWMINIMIZED: showMinimized(); break;
@@ -142,6 +146,22 @@ void CQtMainWindow::Show(int nCmdShow) {
         if (m_pViewWindow)
             m_pViewWindow->GetClientWidget()->setFocus(Qt::ActiveWindowFocusReason);
     }
+}
+
+bool CQtMainWindow::event(QEvent* e) {
+    const bool bResult = QMainWindow::event(e);
+    // Once this paint is flushed, the next pass of the loop sends the icon.
+    if (e->type() == QEvent::Paint && !m_pendingIcon.isNull())
+        QMetaObject::invokeMethod(this, &CQtMainWindow::PutIcon, Qt::QueuedConnection);
+    return bResult;
+}
+
+void CQtMainWindow::PutIcon() {
+    if (m_pendingIcon.isNull())
+        return;
+    QIcon icon = std::exchange(m_pendingIcon, QIcon());
+    setWindowIcon(icon);
+    QApplication::setWindowIcon(icon);
 }
 
 BOOL CQtMainWindow::LockKeyOn(LOCK_KEY key) {

@@ -87,8 +87,13 @@ protected:
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     bool eventFilter(QObject* pWatched, QEvent* e) override;
+    // The first paint sends the window's icon (see Load).
+    bool event(QEvent* e) override;
 
 private:
+    // The icon held back by Load goes to the window and the program.
+    void PutIcon();
+
     // The first size: 800 x 600 logical pixels where the screen's free area
     // has room for them, else what it has room for.
     void FitToScreen();
@@ -110,6 +115,7 @@ private:
     CFrameWnd* m_pFrame;
     QPointer<CQtViewWindow> m_pViewWindow;
     bool m_bShown = false;
+    QIcon m_pendingIcon;  // the icon until the first paint
     std::multimap<UINT, QAction*> m_menuActions;
     QAction* m_pRecentPlaceholder = nullptr;  // "Recent File", while the list is empty
     std::vector<QAction*> m_recentActions;

@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "framework/app.h"
 #include "framework/dc.h"
@@ -232,9 +233,23 @@ void CQtViewWindow::MovePixels(const CRect& dest, int dx, int dy) {
 }
 
 void CQtViewWindow::ErasePixels(const CRegion& region) {
+    // At a whole pixel ratio the rectangles are filled row by row: a
+    // painter begun, clipped and ended for them costs more than the rows of
+    // a line a keystroke erases.
+    const QColor background = GetBackground();
+    const qreal dpr = m_image.devicePixelRatio();
+    if (m_image.format() == QImage::Format_RGB32 && background.alpha() == 255 && dpr >= 1 && dpr == qreal(int(dpr))) {
+        const QRgb pixel = background.rgb();
+        for (const QRect& r : ToQRegion(region)) {
+            const QRect device = DeviceRect(m_image, r);
+            for (int y = device.top(); y <= device.bottom(); ++y)
+                std::fill_n(reinterpret_cast<QRgb*>(m_image.scanLine(y)) + device.left(), device.width(), pixel);
+        }
+        return;
+    }
     QPainter p(&m_image);
     p.setClipRegion(ToQRegion(region));
-    p.fillRect(LogicalRect(m_image), GetBackground());
+    p.fillRect(LogicalRect(m_image), background);
 }
 
 std::unique_ptr<IDevice> CQtViewWindow::MakeClientDevice() {
