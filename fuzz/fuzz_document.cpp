@@ -17,6 +17,7 @@
 #include "document/vellora_doc.h"
 #include "framework/dbcs.h"
 #include "framework/file.h"
+#include "framework/utf8_chars.h"
 #include "framework/memory.h"
 #include "framework/view.h"
 #include "fuzz_support.h"
@@ -135,7 +136,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     break;
                 }
                 m.text.insert(m.caret, count, char(ch));
-                m.caret = FuzzCaretStop(m.text, m.caret + count, doc.m_nEncoding);
+                m.caret += count;
+                // A typed sequence not complete yet keeps the caret behind it.
+                if (doc.m_nEncoding != ENC_UTF8 ||
+                    !Utf8SequenceOpenAt(reinterpret_cast<const BYTE*>(m.text.data()), m.caret))
+                    m.caret = FuzzCaretStop(m.text, m.caret, doc.m_nEncoding);
                 m.modified = true;
                 if (ch == '\n')
                     Expect(log, {HINT_INSERTED, HINT_CARET_ADVANCED, HINT_REWRAP_AT, HINT_REWRAP_AT}, name);
