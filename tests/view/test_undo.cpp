@@ -294,6 +294,58 @@ INSTANTIATE_TEST_SUITE_P(Sessions, UndoOracle, ::testing::ValuesIn(Sessions()), 
 
 // --- Single behaviours ------------------------------------------------------------------
 
+// Backspace over the byte between a lone first half and a byte that can be
+// its second half joins them into one pair, with the caret inside, as the
+// keyboard rule leaves it; a byte typed there makes another pair. Undo and
+// Redo never put the caret inside a pair: Undo of the typing, and Redo of
+// the Backspace, give the joined text with the caret in front of the pair.
+struct PairJoinCase {
+    const char* name;
+    int nEncoding;
+    std::string text;  // "a", a lone first half, "!", a byte that pairs with it
+    BYTE typed;
+};
+
+class UndoPairJoin : public ::testing::TestWithParam<PairJoinCase> {};
+
+TEST_P(UndoPairJoin, UndoAndRedoLeaveTheCaretOutsideThePair) {
+    const PairJoinCase& c = GetParam();
+    Editor ed(c.text, 400, 160, c.nEncoding);
+    ed.SetCaret(3);
+    ed.Wnd().Char('\b');
+    ASSERT_EQ(ed.Text(), c.text.substr(0, 2) + c.text.substr(3));
+    ASSERT_EQ(ed.m_doc.m_dwCaret, 2u);  // inside the pair the Backspace made
+    ed.Wnd().Char(c.typed);
+    const std::string typed = c.text.substr(0, 2) + char(c.typed) + c.text.substr(3);
+    ASSERT_EQ(ed.Text(), typed);
+    ed.m_view.OnEditUndo();
+    EXPECT_EQ(ed.Text(), c.text.substr(0, 2) + c.text.substr(3));
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 1u);
+    ed.ExpectConsistent();
+    ed.m_view.OnEditRedo();
+    EXPECT_EQ(ed.Text(), typed);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 3u);
+    ed.ExpectConsistent();
+    // Back to the start, then Redo of the Backspace, which left the caret
+    // inside the pair.
+    ed.m_view.OnEditUndo();
+    ed.m_view.OnEditUndo();
+    EXPECT_EQ(ed.Text(), c.text);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 3u);
+    ed.m_view.OnEditRedo();
+    EXPECT_EQ(ed.Text(), c.text.substr(0, 2) + c.text.substr(3));
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 1u);
+    ed.ExpectConsistent();
+}
+
+const PairJoinCase kPairJoinCases[] = {
+    {"Big5", ENC_BIG5, "a\xA4!b", 'z'},
+    {"ShiftJis", ENC_SJIS, "a\x88!b", 'z'},
+    {"Proprietary", ENC_PROPRIETARY, "a\x81!\x90", 0x91},
+};
+INSTANTIATE_TEST_SUITE_P(Encodings, UndoPairJoin, ::testing::ValuesIn(kPairJoinCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Text put in place of a selected word, as keystrokes or as one input-method
 // commit: one Undo gives the mail back with the word selected, never a lone
 // first half; Redo gives the text again. Two commits are two steps.
