@@ -17,7 +17,6 @@
 #include "document/vellora_doc.h"
 #include "framework/dbcs.h"
 #include "framework/file.h"
-#include "framework/utf8_chars.h"
 #include "framework/memory.h"
 #include "framework/view.h"
 #include "fuzz_support.h"
@@ -136,11 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     break;
                 }
                 m.text.insert(m.caret, count, char(ch));
-                m.caret += count;
-                // A typed sequence not complete yet keeps the caret behind it.
-                if (doc.m_nEncoding != ENC_UTF8 ||
-                    !Utf8SequenceOpenAt(reinterpret_cast<const BYTE*>(m.text.data()), m.caret))
-                    m.caret = FuzzCaretStop(m.text, m.caret, doc.m_nEncoding);
+                m.caret = FuzzTypedCaretStop(m.text, m.caret + count, doc.m_nEncoding);
                 m.modified = true;
                 if (ch == '\n')
                     Expect(log, {HINT_INSERTED, HINT_CARET_ADVANCED, HINT_REWRAP_AT, HINT_REWRAP_AT}, name);
@@ -281,9 +276,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 for (int i = 0; i < 3; ++i) {
                     m.text.insert(m.caret, 1, char(lead));
-                    m.caret = FuzzCaretStop(m.text, m.caret + 1, doc.m_nEncoding);
+                    m.caret = FuzzTypedCaretStop(m.text, m.caret + 1, doc.m_nEncoding);
                     m.text.insert(m.caret, 1, char(trail));
-                    m.caret = FuzzCaretStop(m.text, m.caret + 1, doc.m_nEncoding);
+                    m.caret = FuzzTypedCaretStop(m.text, m.caret + 1, doc.m_nEncoding);
                 }
                 m.modified = true;
                 break;
