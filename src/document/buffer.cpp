@@ -231,7 +231,7 @@ void CVelloraDoc::InsertChars(BYTE ch, WORD count) {
     // caret waits behind them for the rest, even where the bytes behind it
     // would complete that sequence (a stray continuation byte of the text),
     // so that the character comes in whole.
-    if (!ContinuesTypedSequence(m_dwCaret))
+    if (!TypedSequenceOpen(m_dwCaret))
         KeepCaretOnClusterBoundary();
     UpdateAllViews(nullptr, HINT_CARET_ADVANCED, &inserted);
 

@@ -156,7 +156,7 @@ void CVelloraDoc::KeepCaretOnClusterBoundary() {
         SetCaret(dwStop, m_dwCaretLine + dwBreaks);
 }
 
-bool CVelloraDoc::ContinuesTypedSequence(DWORD dwPos, BYTE b) const {
+bool CVelloraDoc::TypedSequenceOpen(DWORD dwPos) const {
     if (m_nEncoding != ENC_UTF8 || dwPos == 0 || dwPos > m_dwLength || !m_hText)
         return false;
     TextBytes text(m_hText, nullptr);
@@ -167,8 +167,7 @@ bool CVelloraDoc::ContinuesTypedSequence(DWORD dwPos, BYTE b) const {
     for (DWORD i = dwPos; i > 0 && n < 3 && p[i - 1] != '\n'; --i)
         if (p[i - 1] != '\r')
             prefix[2 - n++] = p[i - 1];
-    const BYTE* q = prefix + 3 - n;
-    return b ? ContinuesUtf8Sequence(q, n, b) : Utf8SequenceOpenAt(q, n);
+    return Utf8SequenceOpenAt(prefix + 3 - n, n);
 }
 
 DWORD CVelloraDoc::CaretStopNear(DWORD dwPos) const {

@@ -169,12 +169,11 @@ public:
     // join the bytes on either side of the caret into one pair (a lone first
     // half and the byte behind a removed one) and leave it inside.
     DWORD CaretStopNear(DWORD dwPos) const;
-    // Under UTF-8: the byte b put at dwPos would continue a sequence begun
-    // in front of it and not complete yet; with b 0, a sequence begun there
-    // is not complete yet (a typed character still arriving). Soft breaks
-    // between its bytes do not count: the wrap may break between the first
-    // bytes of a character, each a character of its own until the rest comes.
-    bool ContinuesTypedSequence(DWORD dwPos, BYTE b = 0) const;
+    // Under UTF-8: the bytes in front of dwPos begin a sequence that is not
+    // complete yet (a typed character still arriving). Soft breaks between
+    // its bytes do not count: the wrap may break between the first bytes of
+    // a character, each a character of its own until the rest comes.
+    bool TypedSequenceOpen(DWORD dwPos) const;
 
     // Sets the encoding; when it changes, a caret inside a pair of the new
     // encoding moves to the pair's start and, with bTellViews, the views are
