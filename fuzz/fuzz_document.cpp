@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     break;
                 }
                 m.text.insert(m.caret, count, char(ch));
-                m.caret = FuzzCaretStop(m.text, m.caret + count, doc.m_nEncoding);
+                m.caret = FuzzTypedCaretStop(m.text, m.caret + count, doc.m_nEncoding);
                 m.modified = true;
                 if (ch == '\n')
                     Expect(log, {HINT_INSERTED, HINT_CARET_ADVANCED, HINT_REWRAP_AT, HINT_REWRAP_AT}, name);
@@ -276,9 +276,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 for (int i = 0; i < 3; ++i) {
                     m.text.insert(m.caret, 1, char(lead));
-                    m.caret = FuzzCaretStop(m.text, m.caret + 1, doc.m_nEncoding);
+                    m.caret = FuzzTypedCaretStop(m.text, m.caret + 1, doc.m_nEncoding);
                     m.text.insert(m.caret, 1, char(trail));
-                    m.caret = FuzzCaretStop(m.text, m.caret + 1, doc.m_nEncoding);
+                    m.caret = FuzzTypedCaretStop(m.text, m.caret + 1, doc.m_nEncoding);
                 }
                 m.modified = true;
                 break;

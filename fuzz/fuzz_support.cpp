@@ -7,6 +7,7 @@
 #include "document/vellora_doc.h"
 #include "framework/dbcs.h"
 #include "framework/memory.h"
+#include "framework/utf8_chars.h"
 
 void FuzzFail(const char* file, int line, const char* cond, const std::string& what) {
     std::fprintf(stderr, "%s:%d: check failed: %s\n  %s\n", file, line, cond, what.c_str());
@@ -126,3 +127,12 @@ DWORD FuzzCaretStop(const std::string& text, DWORD pos, int nEncoding) {
     return pos;
 }
 
+DWORD FuzzTypedCaretStop(const std::string& text, DWORD pos, int nEncoding) {
+    std::string hard;  // the bytes in front of pos, soft breaks left out
+    for (DWORD i = 0; i < pos && i < text.size(); ++i)
+        if (text[i] != '\r')
+            hard += text[i];
+    if (nEncoding == ENC_UTF8 && Utf8SequenceOpenAt(reinterpret_cast<const BYTE*>(hard.data()), DWORD(hard.size())))
+        return pos;
+    return FuzzCaretStop(text, pos, nEncoding);
+}

@@ -57,3 +57,7 @@ std::string FuzzKeptBytes(const std::string& s);
 // cluster's end; the clusters are those of the paragraph without its soft
 // breaks.
 DWORD FuzzCaretStop(const std::string& text, DWORD pos, int nEncoding);
+// Where a typed byte leaves the caret (pos is behind it): a sequence the
+// typed bytes began and have not completed yet keeps it there for the next
+// byte; else FuzzCaretStop.
+DWORD FuzzTypedCaretStop(const std::string& text, DWORD pos, int nEncoding);

@@ -226,7 +226,13 @@ void CVelloraDoc::InsertChars(BYTE ch, WORD count) {
     CLineBreaksHint inserted(CLineBreaksHint::Saturate(n));
     UpdateAllViews(nullptr, HINT_INSERTED, &inserted);
     SetCaret(start + count, m_dwCaretLine + n);
-    KeepCaretOnClusterBoundary();
+    // Under UTF-8 a typed character arrives a byte a message: while the
+    // bytes in front of the caret begin a sequence not complete yet, the
+    // caret waits behind them for the rest, even where the bytes behind it
+    // would complete that sequence (a stray continuation byte of the text),
+    // so that the character comes in whole.
+    if (!TypedSequenceOpen(m_dwCaret))
+        KeepCaretOnClusterBoundary();
     UpdateAllViews(nullptr, HINT_CARET_ADVANCED, &inserted);
 
     COffsetHint at(start);

@@ -32,6 +32,22 @@ private:
 };
 
 bool IsLineBreak(BYTE b) { return b == '\n' || b == '\r'; }
+
+// The start of the character (pair, byte, cluster) of p[0..n) that holds
+// dwPos, walked from its display line's start; dwPos itself when one starts
+// there.
+DWORD CharStartAtOrBefore(int nEncoding, const BYTE* p, DWORD n, DWORD dwPos) {
+    DWORD s = dwPos;
+    while (s > 0 && !IsLineBreak(p[s - 1]))
+        --s;
+    while (s < dwPos) {
+        const DWORD len = DWORD(DbcsUnitLength(nEncoding, p, s, n));
+        if (s + len > dwPos)
+            return s;
+        s += len;
+    }
+    return dwPos;
+}
 }  // namespace
 
 DWORD CVelloraDoc::CharLength(DWORD dwPos, const BYTE* lpText) const {
@@ -140,6 +156,29 @@ void CVelloraDoc::KeepCaretOnClusterBoundary() {
         SetCaret(dwStop, m_dwCaretLine + dwBreaks);
 }
 
+bool CVelloraDoc::TypedSequenceOpen(DWORD dwPos) const {
+    if (m_nEncoding != ENC_UTF8 || dwPos == 0 || dwPos > m_dwLength || !m_hText)
+        return false;
+    TextBytes text(m_hText, nullptr);
+    const BYTE* p = text.get();
+    // The last bytes of the paragraph in front of dwPos, soft breaks left out.
+    BYTE prefix[3];
+    DWORD n = 0;
+    for (DWORD i = dwPos; i > 0 && n < 3 && p[i - 1] != '\n'; --i)
+        if (p[i - 1] != '\r')
+            prefix[2 - n++] = p[i - 1];
+    return Utf8SequenceOpenAt(prefix + 3 - n, n);
+}
+
+DWORD CVelloraDoc::CaretStopNear(DWORD dwPos) const {
+    if (m_nEncoding == ENC_UTF8)
+        return CaretStopAtOrAfter(dwPos);
+    if (m_nEncoding == ENC_LATIN1 || dwPos == 0 || dwPos >= m_dwLength || !m_hText)
+        return dwPos;
+    TextBytes text(m_hText, nullptr);
+    return CharStartAtOrBefore(m_nEncoding, text.get(), m_dwLength, dwPos);
+}
+
 void CVelloraDoc::SetEncoding(SHORT nEncoding, BOOL bTellViews) {
     if (nEncoding == m_nEncoding)
         return;
@@ -148,18 +187,7 @@ void CVelloraDoc::SetEncoding(SHORT nEncoding, BOOL bTellViews) {
     // so that typing cannot split it. Neither byte is a line break.
     if (m_dwCaret > 0 && m_hText) {
         TextBytes text(m_hText, nullptr);
-        const BYTE* p = text.get();
-        DWORD s = m_dwCaret;
-        while (s > 0 && !IsLineBreak(p[s - 1]))
-            --s;
-        while (s < m_dwCaret) {
-            DWORD n = DbcsUnitLength(m_nEncoding, p, s, m_dwLength);
-            if (s + n > m_dwCaret) {
-                m_dwCaret = s;
-                break;
-            }
-            s += n;
-        }
+        m_dwCaret = CharStartAtOrBefore(m_nEncoding, text.get(), m_dwLength, m_dwCaret);
     }
     // The encoding chooses the glyphs and where a line may break: the soft
     // breaks are made again for the new pairing and every line is painted.

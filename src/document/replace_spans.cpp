@@ -145,6 +145,9 @@ BOOL CVelloraDoc::ReplaceSpans(const std::vector<TextSpan>& spans) {
     GlobalUnlock(m_hText);
     for (ITextObserver* pObserver : m_observers)
         pObserver->OnEndPass();
+    // Under UTF-8 a replacement can join the bytes around the caret into
+    // one cluster (a letter and the mark behind a removed match).
+    KeepCaretOnClusterBoundary();
     SetModifiedFlag();
     UpdateAllViews(nullptr, HINT_RESET, nullptr);
     UpdateAllViews(nullptr, HINT_REWRAP_ALL, nullptr);

@@ -354,14 +354,8 @@ void CUndoHistory::EndStep() {
 bool CUndoHistory::EndsInFirstHalf(const char* pBytes, DWORD dwCount) const {
     const int nEncoding = m_pDoc->m_nEncoding;
     const BYTE* p = reinterpret_cast<const BYTE*>(pBytes);
-    if (nEncoding == ENC_UTF8) {
-        // A sequence begun and not complete yet. The second byte a lead
-        // allows lies in 80-9F, 90-BF or A0-BF, so these three find any.
-        for (BYTE b : {BYTE(0x80), BYTE(0x90), BYTE(0xA0)})
-            if (ContinuesUtf8Sequence(p, dwCount, b))
-                return true;
-        return false;
-    }
+    if (nEncoding == ENC_UTF8)
+        return Utf8SequenceOpenAt(p, dwCount);
     DWORD i = 0;
     while (i + 1 < dwCount)
         i += DWORD(DbcsUnitLength(nEncoding, p, i, dwCount));

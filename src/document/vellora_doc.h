@@ -117,7 +117,8 @@ public:
     // is, in order and apart, gives way to its inserted bytes (which lie
     // outside the text), in one linear pass in the block the text is in. The
     // caret moves with the bytes in front of it; one inside a span goes
-    // behind its new bytes. Reports one Edit change a span, in order, as one
+    // behind its new bytes, and off the inside of a cluster (KeepCaretOn-
+    // ClusterBoundary). Reports one Edit change a span, in order, as one
     // group; sets the modified flag and sends HINT_RESET, HINT_REWRAP_ALL and
     // HINT_REPAINT. FALSE, nothing changed, when the spans are out of order
     // or outside the text, or the room or an observer's copy cannot be had.
@@ -170,6 +171,18 @@ public:
     // Moves the caret to CaretStopAtOrAfter; the edit operations call it
     // before the views are told where the caret is.
     void KeepCaretOnClusterBoundary();
+    // dwPos when a caret may stop there, else a stop next to it: the first
+    // byte of the pair that holds it (a pair's bytes are found by walking
+    // from the display line's start), under UTF-8 CaretStopAtOrAfter. Undo
+    // and Redo place the caret and the anchor through it, since an edit can
+    // join the bytes on either side of the caret into one pair (a lone first
+    // half and the byte behind a removed one) and leave it inside.
+    DWORD CaretStopNear(DWORD dwPos) const;
+    // Under UTF-8: the bytes in front of dwPos begin a sequence that is not
+    // complete yet (a typed character still arriving). Soft breaks between
+    // its bytes do not count: the wrap may break between the first bytes of
+    // a character, each a character of its own until the rest comes.
+    bool TypedSequenceOpen(DWORD dwPos) const;
 
     // Sets the encoding; when it changes, a caret inside a pair of the new
     // encoding moves to the pair's start and, with bTellViews, the views are

@@ -99,3 +99,13 @@ inline bool ContinuesUtf8Sequence(const BYTE* text, DWORD end, BYTE b) {
     }
     return false;
 }
+
+// TRUE when the bytes in front of text[end] begin a sequence that is not
+// complete yet: a byte typed next may continue it. The second byte a lead
+// allows lies in 80-9F, 90-BF or A0-BF, so these three find any.
+inline bool Utf8SequenceOpenAt(const BYTE* text, DWORD end) {
+    for (BYTE b : {BYTE(0x80), BYTE(0x90), BYTE(0xA0)})
+        if (ContinuesUtf8Sequence(text, end, b))
+            return true;
+    return false;
+}

@@ -23,8 +23,10 @@ void Place(CVelloraView* pView, const UndoPlacement& placement) {
         WrapAllToClient(pView);
         pView->UpdateVScrollRange();
     }
-    const DWORD dwCaret = history.TextOffset(placement.dwCaret);
-    const DWORD dwAnchor = history.TextOffset(placement.dwAnchor);
+    // The step found or left the caret where an edit had joined the bytes
+    // around it into one character: it goes next to that character.
+    const DWORD dwCaret = pDoc->CaretStopNear(history.TextOffset(placement.dwCaret));
+    const DWORD dwAnchor = pDoc->CaretStopNear(history.TextOffset(placement.dwAnchor));
     pDoc->SetCaret(dwCaret, history.LinesBefore(dwCaret));
     pView->m_dwAnchor = dwAnchor;
     pView->m_bSelection = placement.bSelection && dwAnchor != dwCaret;

@@ -336,6 +336,47 @@ TEST_F(QtMeasure, AGlyphRunPaintLeavesThePixelsOfAPaintCharacterByCharacter) {
     }
 }
 
+// Under UTF-8 a letter with its marks is drawn as the character they
+// compose where there is one, in every face of the table: the default face
+// has the letters but not every mark, and a mark from a fallback face is not
+// placed over a letter of another face (a diaeresis would stand beside its
+// e). The pixels and the width equal those of the composed character's.
+TEST_F(QtMeasure, UnderUtf8ALetterWithAMarkIsDrawnAsTheCharacterTheyCompose) {
+    const struct {
+        const char* decomposed;
+        const char* composed;
+    } pairs[] = {
+        {"e\xCC\x88", "\xC3\xAB"},        // e + diaeresis: ë
+        {"u\xCC\x88", "\xC3\xBC"},        // ü
+        {"e\xCC\x81", "\xC3\xA9"},        // é
+        {"A\xCC\x8A", "\xC3\x85"},        // Å
+        {"e\xCC\x82\xCC\x81", "\xE1\xBA\xBF"},  // e + circumflex + acute: ế
+    };
+    for (const RunFace& f : RUN_FACES) {
+        std::shared_ptr<CQtFont> font = RunFont(f);
+        auto paint = [&](const char* bytes, int* pcx) {
+            const RunText t{ENC_UTF8, bytes};
+            std::vector<TextUnit> units = MeasuredUnits(*font, t, 5);
+            EXPECT_EQ(units.size(), 1u) << Hex(t.bytes);
+            *pcx = units.empty() ? 0 : units[0].cx;
+            QImage image(80, 60, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            PaintTextRun(painter, *font, ENC_UTF8, 5, 4, reinterpret_cast<const BYTE*>(bytes), units.data(),
+                         int(units.size()), *pcx);
+            return image;
+        };
+        for (const auto& p : pairs) {
+            int cxDecomposed = 0, cxComposed = 0;
+            const QImage decomposed = paint(p.decomposed, &cxDecomposed);
+            const QImage composed = paint(p.composed, &cxComposed);
+            EXPECT_EQ(cxDecomposed, cxComposed) << (f.face[0] ? f.face : "default") << " " << Hex(p.decomposed);
+            EXPECT_EQ(DescribeDifference(decomposed, composed), "")
+                << (f.face[0] ? f.face : "default") << " " << Hex(p.decomposed);
+        }
+    }
+}
+
 // The soft hyphen is shown as a hyphen in a cell of its own, on the screen
 // and on the printed page (both paint per character or by glyph runs, which
 // the test above holds alike): its advance is a hyphen's, and it has ink.

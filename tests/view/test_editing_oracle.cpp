@@ -320,7 +320,11 @@ private:
             Message("Char " + std::to_string(BYTE(c)) + " x" + std::to_string(nRep));
             Wnd().Char(BYTE(c), nRep);
             m_hard.insert(at, std::string(nRep, c == '\r' ? '\n' : c));
-            at = StopAtOrAfter(m_hard, at + nRep, m_nEncoding);
+            at += nRep;
+            // A typed sequence not complete yet keeps the caret behind it
+            // for its next byte, whatever the bytes behind the caret.
+            if (m_nEncoding != ENC_UTF8 || !Utf8SequenceOpenAt(reinterpret_cast<const BYTE*>(m_hard.data()), at))
+                at = StopAtOrAfter(m_hard, at, m_nEncoding);
             ExpectHardCaret(at);
             bool bFirstHalf = i + 1 < bytes.size();
             CheckState("typing", bFirstHalf, bFirstHalf);

@@ -643,4 +643,49 @@ const DeleteCase kUtf8DeleteCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Utf8, KeyboardDeleteTest, ::testing::ValuesIn(kUtf8DeleteCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A typed character comes a byte a message. In front of bytes that would
+// complete what has come of it (a stray continuation byte of a file) it
+// still goes in whole, the stray byte behind it, with the caret after it;
+// with the wrap on too, where a narrow window breaks the line around it.
+struct TypedInFront {
+    const char* name;
+    std::string text;  // the caret at its start
+    std::string typed;
+    int cx;
+    bool bWrap;
+};
+
+class Utf8TypedInFront : public ::testing::TestWithParam<TypedInFront> {};
+
+TEST_P(Utf8TypedInFront, TheTypedCharacterGoesInWholeBeforeTheBytesAfterIt) {
+    const TypedInFront& c = GetParam();
+    Editor ed(c.text, c.cx, 160, ENC_UTF8, c.bWrap);
+    for (char b : c.typed)
+        ed.Wnd().Char(BYTE(b));
+    std::string saved;
+    for (char b : ed.Text())
+        if (b != '\r')
+            saved += b;
+    EXPECT_EQ(saved, c.typed + c.text);
+    DWORD dwSaved = 0;
+    for (DWORD i = 0; i < ed.m_doc.m_dwCaret; ++i)
+        dwSaved += ed.Text()[i] != '\r';
+    EXPECT_EQ(dwSaved, DWORD(c.typed.size()));
+    ed.ExpectConsistent();
+}
+
+const TypedInFront kTypedInFront[] = {
+    {"TwoBytesBeforeAStrayByte", "\xA9z", "\xC3\xA9", 2400, false},
+    {"IdeographBeforeAStrayByte", "\xB8z", "\xE4\xB8\xAD", 2400, false},
+    {"IdeographBeforeTwoStrayBytes", "\xB8\xADz", "\xE4\xB8\xAD", 2400, false},
+    {"EmojiBeforeAStrayByte", "\x80z", "\xF0\x9F\x98\x80", 2400, false},
+    // One character a line: the first bytes typed, each a character of its
+    // own until the rest comes, go on lines of their own.
+    {"EmojiBeforeAStrayByteOneALine", "\x80z", "\xF0\x9F\x98\x80", 5, true},
+    {"IdeographBeforeAStrayByteOneALine", "\xADz", "\xE4\xB8\xAD", 5, true},
+    {"FlagHalfBeforeStrayBytesWrapped", "\xB0\xD5\xB2 abc def", "\xF0\x9F\x87\xB1", 25, true},
+};
+INSTANTIATE_TEST_SUITE_P(Utf8, Utf8TypedInFront, ::testing::ValuesIn(kTypedInFront),
+                         [](const auto& info) { return std::string(info.param.name); });
 }  // namespace

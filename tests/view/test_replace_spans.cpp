@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/text_change.h"
+#include "icu_clusters.h"
 #include "view_fixture.h"
 
 namespace {
@@ -134,6 +135,47 @@ const SpansCase kSpansCases[] = {
     {"removalsOnly", 5, 0, 0, 7},
 };
 INSTANTIATE_TEST_SUITE_P(Spans, ReplaceSpans, ::testing::ValuesIn(kSpansCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Under UTF-8 a replacement can join the bytes on either side of the caret
+// into one cluster (Replace All of the letter between a base and its mark):
+// the caret then stands at the end of that cluster, as ICU gives it, never
+// inside.
+struct JoinCase {
+    const char* name;
+    std::string text;
+    DWORD dwCaret;
+    DWORD dwStart, dwEnd;  // the one span, replaced by nothing
+};
+
+class ReplaceSpansJoin : public ::testing::TestWithParam<JoinCase> {};
+
+TEST_P(ReplaceSpansJoin, TheCaretLeavesTheClusterTheReplacementMakes) {
+    const JoinCase& c = GetParam();
+    ViewOptions o;
+    o.encoding = ENC_UTF8;
+    CViewHarness h(o);
+    h.SetRawText(c.text, c.dwCaret);
+    ASSERT_TRUE(h.m_doc.ReplaceSpans({{c.dwStart, c.dwEnd, {}}}));
+    const std::string text = h.Text();
+    ASSERT_EQ(text, c.text.substr(0, c.dwStart) + c.text.substr(c.dwEnd));
+    const DWORD dwMoved = c.dwCaret <= c.dwStart ? c.dwCaret : c.dwCaret - (c.dwEnd - c.dwStart);
+    DWORD dwStop = 0;
+    for (DWORD b : icu_oracle::ExpectedBoundaries(text))
+        if (dwStop < dwMoved)
+            dwStop = b;
+    EXPECT_EQ(h.m_doc.m_dwCaret, dwStop);
+    EXPECT_TRUE(h.InvariantsHold());
+}
+
+const JoinCase kJoinCases[] = {
+    {"BaseAndMarkCaretInFront", "ex\xCC\x81 z", 1, 1, 2},
+    {"BaseAndMarkCaretBehind", "ex\xCC\x81 z", 2, 1, 2},
+    {"FlagHalves", "\xF0\x9F\x87\xAFx\xF0\x9F\x87\xB5z", 4, 4, 5},
+    {"ZwjJoin", "\xF0\x9F\x91\xA9x\xE2\x80\x8D\xF0\x9F\x91\xA7z", 4, 4, 5},
+    {"NothingJoins", "a\xE4\xB8\xADz", 1, 1, 4},
+};
+INSTANTIATE_TEST_SUITE_P(Utf8, ReplaceSpansJoin, ::testing::ValuesIn(kJoinCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,13 +10,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "document/undo_history.h"
-#include "framework/utf8_chars.h"
 #include "document/vellora_doc.h"
 #include "framework/clipboard.h"
 #include "framework/dbcs.h"
@@ -62,11 +63,9 @@ class UndoOracle : public ::testing::TestWithParam<UndoSession> {};
 // the start and Redo to the end. With a pause before every step each undo
 // must give back exactly the saved form before the step it undoes; without
 // pauses the forms undo passes through are those of the session, in order.
-// Under UTF-8 the caret stands where a cluster begins, walked from its
-// display line's start.
+// The caret stands where a character (under UTF-8 a cluster) begins,
+// walked from its display line's start.
 ::testing::AssertionResult CaretOnACharacter(CViewHarness& h) {
-    if (h.m_doc.m_nEncoding != ENC_UTF8)
-        return ::testing::AssertionSuccess();
     const std::string text = h.Text();
     const DWORD caret = h.m_doc.m_dwCaret;
     DWORD i = caret;
@@ -81,10 +80,6 @@ class UndoOracle : public ::testing::TestWithParam<UndoSession> {};
 
 TEST_P(UndoOracle, UndoToTheStartAndRedoToTheEndPassThroughTheSessionsTexts) {
     const UndoSession& s = GetParam();
-    // Known fault, open: in this wrapped UTF-8 session with pauses one Undo
-    // takes back two of the session's texts at once.
-    if (s.nEncoding == ENC_UTF8 && s.seed == 1164)
-        GTEST_SKIP() << "under UTF-8 one Undo can take back two texts of the session (seed 1164): open fault";
     CScreenOracle oracle(s.seed);
     ViewOptions options = oracle.RandomOptions();
     options.encoding = s.nEncoding;
@@ -114,14 +109,37 @@ TEST_P(UndoOracle, UndoToTheStartAndRedoToTheEndPassThroughTheSessionsTexts) {
             return what;
         });
     };
-    // A character of the session's encoding made of two bytes (under
-    // Western two high bytes, two characters).
+    // A character of the document's encoding (Convert To may change it)
+    // made of two bytes (under Western two high bytes, two characters).
+    // Under UTF-8 a whole code
+    // point, as a keyboard or an input method delivers it: a letter, a
+    // combining mark, an ideograph, a Hangul syllable, an emoji, a skin tone,
+    // a ZWJ or half a flag, so that typed clusters grow and join. No input
+    // delivers a stray byte or a sequence cut short: those come with the
+    // loaded text.
     auto pair = [&]() -> std::string {
+        auto bytes = [](std::initializer_list<int> b) {
+            std::string out;
+            for (int c : b)
+                out += char(c);
+            return out;
+        };
         int lead, trail;
-        switch (s.nEncoding) {
+        switch (h.m_doc.m_nEncoding) {
         case ENC_BIG5: lead = pick(0xA4, 0xC6), trail = pick(0, 1) ? pick(0x40, 0x7E) : pick(0xA1, 0xFE); break;
         case ENC_SJIS: lead = pick(0, 1) ? pick(0x88, 0x9F) : pick(0xE0, 0xEA), trail = pick(0x40, 0x7E); break;
         case ENC_PROPRIETARY: lead = pick(0x81, 0xFE), trail = pick(0x80, 0xFE); break;
+        case ENC_UTF8:
+            switch (pick(0, 7)) {
+            case 0: return bytes({0xC3, pick(0x80, 0xBF)});
+            case 1: return bytes({0xCC, pick(0x80, 0xBF)});
+            case 2: return bytes({pick(0xE4, 0xE9), pick(0x80, 0xBF), pick(0x80, 0xBF)});
+            case 3: return bytes({0xEA, pick(0xB0, 0xBF), pick(0x80, 0xBF)});
+            case 4: return bytes({0xF0, 0x9F, pick(0x98, 0x99), pick(0x80, 0xBF)});
+            case 5: return bytes({0xF0, 0x9F, 0x8F, pick(0xBB, 0xBF)});
+            case 6: return bytes({0xE2, 0x80, 0x8D});
+            default: return bytes({0xF0, 0x9F, 0x87, pick(0xA6, 0xBF)});
+            }
         default: lead = pick(0xB0, 0xC8), trail = pick(0xA1, 0xFE); break;
         }
         return {char(lead), char(trail)};
@@ -132,21 +150,18 @@ TEST_P(UndoOracle, UndoToTheStartAndRedoToTheEndPassThroughTheSessionsTexts) {
             h.Wnd().Char(k < 6 ? UINT('a' + pick(0, 25)) : k < 7 ? UINT('\r') : UINT(' '));
             return;
         }
-        // The two halves come as two messages, a pause between them where
-        // pauses are made: one character all the same (under Western, two).
+        // The bytes come as messages of their own, a pause between them
+        // where pauses are made: one character all the same (under Western,
+        // two).
         const std::string c = pair();
-        h.Wnd().Char(BYTE(c[0]));
-        // Under UTF-8 the two bytes are one character only when they make
-        // one sequence; else the first is a text of the session on its own.
-        // Under another encoding (Convert To may have changed it) a first
-        // byte that cannot begin a pair is a text on its own; one that can
-        // waits for the byte after it, as a typed first half does.
-        const BYTE* b = reinterpret_cast<const BYTE*>(c.data());
-        const int nNow = h.m_doc.m_nEncoding;
-        if (nNow == ENC_UTF8 ? Utf8SequenceLength(b, 0, 2) != 2 : !IsFirstHalf(nNow, b[0]))
-            note();
-        clock.Pass(s.bPauses ? 1500 : 10);
-        h.Wnd().Char(BYTE(c[1]));
+        for (size_t i = 0; i < c.size(); ++i) {
+            if (i > 0) {
+                if (h.m_doc.m_nEncoding == ENC_LATIN1)
+                    note();
+                clock.Pass(s.bPauses ? 1500 : 10);
+            }
+            h.Wnd().Char(BYTE(c[i]));
+        }
     };
     auto selectSome = [&] {
         for (int i = pick(1, 4); i > 0; --i)
@@ -253,18 +268,28 @@ TEST_P(UndoOracle, UndoToTheStartAndRedoToTheEndPassThroughTheSessionsTexts) {
     EXPECT_EQ(SavedForm(h.Text()), forms.back()) << "seed " << s.seed;
 }
 
+// VELLORA_UNDO_SEEDS=N runs N sessions of every kind in every encoding
+// instead, for a longer search by hand.
 std::vector<UndoSession> Sessions() {
     std::vector<UndoSession> v;
-    for (int enc : {ENC_LATIN1, ENC_BIG5, ENC_SJIS, ENC_UTF8})
+    auto add = [&v](int enc, unsigned k) {
         for (SHORT wrap : {SHORT(0), SHORT(1)})
             for (bool pauses : {true, false})
-                for (unsigned k : {0u, 1u})
-                    v.push_back({unsigned(100 + enc * 10 + wrap * 3 + pauses + 1000 * k), enc, wrap, 150, pauses});
+                v.push_back({unsigned(100 + enc * 10 + wrap * 3 + pauses + 1000 * k), enc, wrap, 150, pauses});
+    };
+    if (const char* env = std::getenv("VELLORA_UNDO_SEEDS")) {
+        const unsigned n = unsigned(std::strtoul(env, nullptr, 10));
+        for (int enc = 0; enc < ENC_COUNT; ++enc)
+            for (unsigned k = 0; k < n; ++k)
+                add(enc, k);
+        return v;
+    }
+    for (int enc : {ENC_LATIN1, ENC_BIG5, ENC_SJIS, ENC_UTF8})
+        for (unsigned k : {0u, 1u})
+            add(enc, k);
     // The other double-byte encodings, once each way.
     for (int enc : {ENC_GB, ENC_KSC, ENC_PROPRIETARY})
-        for (SHORT wrap : {SHORT(0), SHORT(1)})
-            for (bool pauses : {true, false})
-                v.push_back({unsigned(100 + enc * 10 + wrap * 3 + pauses), enc, wrap, 150, pauses});
+        add(enc, 0);
     return v;
 }
 
@@ -275,6 +300,58 @@ INSTANTIATE_TEST_SUITE_P(Sessions, UndoOracle, ::testing::ValuesIn(Sessions()), 
 });
 
 // --- Single behaviours ------------------------------------------------------------------
+
+// Backspace over the byte between a lone first half and a byte that can be
+// its second half joins them into one pair, with the caret inside, as the
+// keyboard rule leaves it; a byte typed there makes another pair. Undo and
+// Redo never put the caret inside a pair: Undo of the typing, and Redo of
+// the Backspace, give the joined text with the caret in front of the pair.
+struct PairJoinCase {
+    const char* name;
+    int nEncoding;
+    std::string text;  // "a", a lone first half, "!", a byte that pairs with it
+    BYTE typed;
+};
+
+class UndoPairJoin : public ::testing::TestWithParam<PairJoinCase> {};
+
+TEST_P(UndoPairJoin, UndoAndRedoLeaveTheCaretOutsideThePair) {
+    const PairJoinCase& c = GetParam();
+    Editor ed(c.text, 400, 160, c.nEncoding);
+    ed.SetCaret(3);
+    ed.Wnd().Char('\b');
+    ASSERT_EQ(ed.Text(), c.text.substr(0, 2) + c.text.substr(3));
+    ASSERT_EQ(ed.m_doc.m_dwCaret, 2u);  // inside the pair the Backspace made
+    ed.Wnd().Char(c.typed);
+    const std::string typed = c.text.substr(0, 2) + char(c.typed) + c.text.substr(3);
+    ASSERT_EQ(ed.Text(), typed);
+    ed.m_view.OnEditUndo();
+    EXPECT_EQ(ed.Text(), c.text.substr(0, 2) + c.text.substr(3));
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 1u);
+    ed.ExpectConsistent();
+    ed.m_view.OnEditRedo();
+    EXPECT_EQ(ed.Text(), typed);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 3u);
+    ed.ExpectConsistent();
+    // Back to the start, then Redo of the Backspace, which left the caret
+    // inside the pair.
+    ed.m_view.OnEditUndo();
+    ed.m_view.OnEditUndo();
+    EXPECT_EQ(ed.Text(), c.text);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 3u);
+    ed.m_view.OnEditRedo();
+    EXPECT_EQ(ed.Text(), c.text.substr(0, 2) + c.text.substr(3));
+    EXPECT_EQ(ed.m_doc.m_dwCaret, 1u);
+    ed.ExpectConsistent();
+}
+
+const PairJoinCase kPairJoinCases[] = {
+    {"Big5", ENC_BIG5, "a\xA4!b", 'z'},
+    {"ShiftJis", ENC_SJIS, "a\x88!b", 'z'},
+    {"Proprietary", ENC_PROPRIETARY, "a\x81!\x90", 0x91},
+};
+INSTANTIATE_TEST_SUITE_P(Encodings, UndoPairJoin, ::testing::ValuesIn(kPairJoinCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Text put in place of a selected word, as keystrokes or as one input-method
 // commit: one Undo gives the mail back with the word selected, never a lone

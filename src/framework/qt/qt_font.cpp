@@ -54,6 +54,12 @@ QString CQtFont::UnitText(int nEncoding, const BYTE* pch, int nLength) {
     // in a cell of its own. Left to the font, a glyph run draws it over the
     // next character and a lone drawText draws nothing.
     text.replace(QChar(SOFT_HYPHEN), QLatin1Char('-'));
+    // A letter and its marks are shown as the character they compose, where
+    // there is one: a face may hold the letter and its composed form but not
+    // the mark, and a mark taken from a fallback face is not placed over a
+    // letter of another. Only the picture changes; the bytes stay.
+    if (cps.size() > 1)
+        text = text.normalized(QString::NormalizationForm_C);
     return text;
 }
 
