@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "document/vellora_doc.h"
-#include "framework/memory.h"
+#include "framework/base/memory.h"
 
 const InputSize kInputSizes[3] = {{"quarter", "-q"}, {"half", "-h"}, {"full", ""}};
 

@@ -13,7 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 class CVelloraDoc;
 

@@ -15,10 +15,10 @@
 #include "document/hints.h"
 #include "document/rtf_to_text.h"
 #include "document/vellora_doc.h"
-#include "framework/dbcs.h"
-#include "framework/file.h"
-#include "framework/memory.h"
-#include "framework/view.h"
+#include "framework/base/memory.h"
+#include "framework/docview/view.h"
+#include "framework/files/file.h"
+#include "framework/text/dbcs.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "document/rtf_to_text.h"
 #include "document/vellora_doc.h"
-#include "framework/memory.h"
+#include "framework/base/memory.h"
 #include "fuzz_support.h"
 
 namespace {

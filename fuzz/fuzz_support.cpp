@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "document/vellora_doc.h"
-#include "framework/dbcs.h"
-#include "framework/memory.h"
-#include "framework/utf8_chars.h"
+#include "framework/base/memory.h"
+#include "framework/text/dbcs.h"
+#include "framework/text/utf8_chars.h"
 
 void FuzzFail(const char* file, int line, const char* cond, const std::string& what) {
     std::fprintf(stderr, "%s:%d: check failed: %s\n  %s\n", file, line, cond, what.c_str());

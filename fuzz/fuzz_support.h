@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 class CVelloraDoc;
 

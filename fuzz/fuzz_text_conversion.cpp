@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/dbcs.h"
-#include "framework/text_conversion.h"
+#include "framework/text/dbcs.h"
+#include "framework/text/text_conversion.h"
 #include "fuzz_support.h"
 
 namespace {

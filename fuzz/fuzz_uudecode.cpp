@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "framework/memory.h"
+#include "framework/base/memory.h"
 #include "fuzz_support.h"
 #include "tools/uudecode_buffer.h"
 #include "tools/uuencode_buffer.h"

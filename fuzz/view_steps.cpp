@@ -4,10 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/clipboard.h"
-#include "framework/memory.h"
-#include "framework/messages.h"
-#include "framework/text_decoder.h"
+#include "framework/base/memory.h"
+#include "framework/text/text_decoder.h"
+#include "framework/window/clipboard.h"
+#include "framework/window/messages.h"
 #include "document/rtf_to_text.h"
 #include "res/resource.h"
 #include "tools/find_text.h"

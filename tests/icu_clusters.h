@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/types.h"
-#include "framework/utf8_chars.h"
+#include "framework/base/types.h"
+#include "framework/text/utf8_chars.h"
 
 namespace icu_oracle {
 

@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 
 #include "bench_common.h"
-#include "framework/messages.h"
+#include "framework/window/messages.h"
 #include "qt_bench_harness.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QApplication>
 
 #include "bench_common.h"
-#include "framework/font.h"
+#include "framework/window/font.h"
 #include "framework/qt/qt_font.h"
 
 void RegisterOpenBenchmarks();

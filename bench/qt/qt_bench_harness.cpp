@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "bench_common.h"
-#include "framework/dc.h"
+#include "framework/window/dc.h"
 #include "framework/qt/qt_image_device.h"
-#include "framework/text_decoder.h"
+#include "framework/text/text_decoder.h"
 
 namespace {
 // Resizes the top-level widget until the inner widget is cx x cy.

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "res/version.h"
-#include "framework/format_text.h"
-#include "framework/translation.h"
+#include "framework/base/format_text.h"
+#include "framework/i18n/translation.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "document/vellora_doc.h"
-#include "framework/dbcs.h"
-#include "framework/app.h"
+#include "framework/docview/app.h"
+#include "framework/text/dbcs.h"
 #include "res/resource.h"
 #include "res/status_bar.h"
 #include "res/toolbar.h"

@@ -1,8 +1,8 @@
 // The main frame: toolbar along the top, status bar along the bottom with
 // the caret-line indicator, and the view in between.
 #pragma once
-#include "framework/control_bars.h"
-#include "framework/frame_wnd.h"
+#include "framework/docview/control_bars.h"
+#include "framework/docview/frame_wnd.h"
 
 class CMainFrame : public CFrameWnd {
 public:

@@ -8,13 +8,13 @@
 #include "document/recovery_file.h"
 #include "document/recovery_journal.h"
 #include "document/vellora_doc.h"
-#include "framework/app.h"
-#include "framework/app_host.h"
-#include "framework/doc_template.h"
-#include "framework/format_text.h"
-#include "framework/frame_wnd.h"
-#include "framework/shown_name.h"
-#include "framework/translation.h"
+#include "framework/base/format_text.h"
+#include "framework/docview/app.h"
+#include "framework/docview/app_host.h"
+#include "framework/docview/doc_template.h"
+#include "framework/docview/frame_wnd.h"
+#include "framework/files/shown_name.h"
+#include "framework/i18n/translation.h"
 
 namespace {
 

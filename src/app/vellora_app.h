@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "framework/app.h"
+#include "framework/docview/app.h"
 
 class CVelloraApp : public CWinApp {
 public:

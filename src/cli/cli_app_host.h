@@ -2,7 +2,7 @@
 // errors reported by the document's file routines) become one error line on
 // standard error; there is no wait cursor.
 #pragma once
-#include "framework/app_host.h"
+#include "framework/docview/app_host.h"
 
 class CCliAppHost : public IAppHost {
 public:

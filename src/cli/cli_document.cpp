@@ -8,8 +8,8 @@
 #include "cli/read_input.h"
 #include "cli/write_output.h"
 #include "document/kept_bytes.h"
-#include "framework/dbcs.h"
-#include "framework/file.h"
+#include "framework/files/file.h"
+#include "framework/text/dbcs.h"
 
 namespace {
 const struct {

@@ -5,7 +5,7 @@
 
 #include "cli/cli_report.h"
 #include "cli/commands.h"
-#include "framework/translation.h"
+#include "framework/i18n/translation.h"
 
 OptionMatch TakeOptionValue(int argc, char** argv, int* pi, const char* spelling,
                             const char** pValue) {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "framework/shown_name.h"
-#include "framework/format_text.h"
-#include "framework/translation.h"
+#include "framework/base/format_text.h"
+#include "framework/files/shown_name.h"
+#include "framework/i18n/translation.h"
 
 namespace {
 const char* g_command = nullptr;

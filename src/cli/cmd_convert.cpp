@@ -13,8 +13,8 @@
 #include "cli/commands.h"
 #include "cli/read_input.h"
 #include "cli/write_output.h"
-#include "framework/dbcs.h"
-#include "framework/text_conversion.h"
+#include "framework/text/dbcs.h"
+#include "framework/text/text_conversion.h"
 
 namespace {
 constexpr char kUsage[] =

@@ -11,7 +11,7 @@
 #include "cli/read_input.h"
 #include "cli/write_output.h"
 #include "document/detect_encoding.h"
-#include "framework/dbcs.h"
+#include "framework/text/dbcs.h"
 
 namespace {
 constexpr char kUsage[] = "detect [FILE]";

@@ -13,7 +13,7 @@
 #include "cli/commands.h"
 #include "cli/read_input.h"
 #include "cli/write_output.h"
-#include "framework/dbcs.h"
+#include "framework/text/dbcs.h"
 
 namespace {
 constexpr char kUsage[] = "unwrap [--encoding latin1|big5|gb|sjis|ksc|proprietary] [FILE]";

@@ -15,8 +15,8 @@
 #include "cli/commands.h"
 #include "cli/read_input.h"
 #include "cli/write_output.h"
-#include "framework/save_file.h"
-#include "framework/translation.h"
+#include "framework/files/save_file.h"
+#include "framework/i18n/translation.h"
 #include "tools/safe_file_name.h"
 #include "tools/uudecode_buffer.h"
 

@@ -17,7 +17,7 @@
 #include "cli/commands.h"
 #include "cli/read_input.h"
 #include "cli/write_output.h"
-#include "framework/dbcs.h"
+#include "framework/text/dbcs.h"
 #include "tools/wrap_stream.h"
 
 namespace {

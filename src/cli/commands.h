@@ -2,7 +2,7 @@
 // parses its own arguments (those after its name) and gives the exit
 // status; main.cpp lists them.
 #pragma once
-#include "framework/translation.h"
+#include "framework/i18n/translation.h"
 
 // Exit statuses.
 constexpr int CLI_OK = 0;

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 // The bytes mapped at a time: the most a window adds to the peak memory.
 constexpr size_t CLI_MAP_WINDOW = 4u << 20;

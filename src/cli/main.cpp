@@ -7,8 +7,8 @@
 #include "cli/cli_app_host.h"
 #include "cli/cli_report.h"
 #include "cli/commands.h"
-#include "framework/message_language.h"
-#include "framework/translation.h"
+#include "framework/i18n/message_language.h"
+#include "framework/i18n/translation.h"
 
 namespace {
 const CliCommand* const kCommands[] = {

@@ -13,7 +13,7 @@
 #include "cli/cli_report.h"
 #include "document/kept_bytes.h"
 #include "document/vellora_doc.h"
-#include "framework/translation.h"
+#include "framework/i18n/translation.h"
 
 namespace {
 // The most the editor's text (and so any block handed to it) can hold.

@@ -8,8 +8,8 @@
 
 #include "cli/input_mapping.h"
 #include "document/line_ends.h"
-#include "framework/memory.h"
-#include "framework/types.h"
+#include "framework/base/memory.h"
+#include "framework/base/types.h"
 
 // The bytes of lpszPath (nullptr or "-": standard input), unchanged, in a
 // new block of at least 1 byte; nullptr after an error line on failure.

@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "cli/cli_report.h"
-#include "framework/exception.h"
-#include "framework/private_file.h"
-#include "framework/save_file.h"
-#include "framework/translation.h"
+#include "framework/base/exception.h"
+#include "framework/files/private_file.h"
+#include "framework/files/save_file.h"
+#include "framework/i18n/translation.h"
 
 BOOL CliWriteStdout(const BYTE* lpData, size_t nLength) {
     while (nLength > 0) {

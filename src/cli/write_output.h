@@ -9,7 +9,7 @@
 #include <string>
 
 #include "document/line_ends.h"
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 class CFileException;
 class CHeldOutput;

@@ -7,8 +7,8 @@
 #include "document/detect_encoding.h"
 #include "document/hints.h"
 #include "document/vellora_doc.h"
-#include "framework/app.h"
-#include "framework/cmd_target.h"
+#include "framework/base/cmd_target.h"
+#include "framework/docview/app.h"
 #include "res/encoding_commands.h"
 #include "res/resource.h"
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <strings.h>
 
-#include "framework/dbcs.h"
-#include "framework/utf8_chars.h"
+#include "framework/text/dbcs.h"
+#include "framework/text/utf8_chars.h"
 
 bool IsUtf8Text(const BYTE* lpText, DWORD n) {
     DWORD i = 0;

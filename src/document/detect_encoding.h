@@ -9,7 +9,7 @@
 #pragma once
 #include <string>
 
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 // Bytes looked at: a mail's worth and far more; the detector settles long
 // before on real text.

@@ -5,10 +5,10 @@
 
 #include "document/hints.h"
 #include "document/vellora_doc.h"
-#include "framework/cmd_target.h"
-#include "framework/dbcs.h"
-#include "framework/grapheme_clusters.h"
-#include "framework/utf8_chars.h"
+#include "framework/base/cmd_target.h"
+#include "framework/text/dbcs.h"
+#include "framework/text/grapheme_clusters.h"
+#include "framework/text/utf8_chars.h"
 #include "res/encoding_commands.h"
 
 namespace {

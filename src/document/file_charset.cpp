@@ -5,7 +5,7 @@
 #include <strings.h>
 
 #include "document/detect_encoding.h"
-#include "framework/dbcs.h"
+#include "framework/text/dbcs.h"
 
 namespace {
 

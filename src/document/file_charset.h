@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 struct CFileCharset {
     // iconv's name to convert from ("ISO-2022-JP", "UTF-16", "EUC-JP");

@@ -7,13 +7,13 @@
 #include "document/hints.h"
 #include "document/kept_bytes.h"
 #include "document/vellora_doc.h"
-#include "framework/app.h"
-#include "framework/app_host.h"
-#include "framework/exception.h"
-#include "framework/file.h"
-#include "framework/save_file.h"
+#include "framework/base/exception.h"
+#include "framework/docview/app.h"
+#include "framework/docview/app_host.h"
+#include "framework/files/file.h"
+#include "framework/files/save_file.h"
 #include "res/resource.h"
-#include "framework/translation.h"
+#include "framework/i18n/translation.h"
 
 namespace {
 constexpr UINT READ_PIECE = 512;

@@ -2,8 +2,8 @@
 // number as the hint value, and a payload object for hints 1, 2, 3 and 6.
 // A payload lives only during the call; a view copies what it needs.
 #pragma once
-#include "framework/object.h"
-#include "framework/types.h"
+#include "framework/base/object.h"
+#include "framework/base/types.h"
 
 constexpr LPARAM HINT_REPAINT = 0;         // no payload
 constexpr LPARAM HINT_INSERTED = 1;        // CLineBreaksHint

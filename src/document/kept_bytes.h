@@ -5,7 +5,7 @@
 #pragma once
 #include <cstddef>
 
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 // The two control bytes that are kept; every form of the rule below, the
 // vector ones too, is written in terms of these and of KEPT_FROM.

@@ -21,7 +21,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 // Longest run of a display line that is measured and drawn.
 constexpr DWORD LINE_MAX_BYTES = 1024;

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstddef>
 
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 enum class LineEnds { CrLf, Lf };
 

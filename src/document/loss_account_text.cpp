@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "framework/format_text.h"
-#include "framework/text_decoder.h"
-#include "framework/translation.h"
+#include "framework/base/format_text.h"
+#include "framework/i18n/translation.h"
+#include "framework/text/text_decoder.h"
 
 namespace {
 

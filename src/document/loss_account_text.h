@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "framework/text_conversion.h"
+#include "framework/text/text_conversion.h"
 
 // How many places of each kind are listed.
 constexpr size_t LOSS_PLACES_SHOWN = 5;

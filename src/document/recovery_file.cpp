@@ -14,10 +14,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "framework/dbcs.h"
-#include "framework/private_file.h"
+#include "framework/files/private_file.h"
+#include "framework/text/dbcs.h"
 #include "document/vellora_doc.h"
-#include "framework/translation.h"
+#include "framework/i18n/translation.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "document/line_ends.h"
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 constexpr std::size_t RECOVERY_HEADER_SIZE = 40;
 // The encoding field's bit for a text saved with LF alone.

@@ -11,14 +11,14 @@
 
 #include "document/recovery_file.h"
 #include "document/vellora_doc.h"
-#include "framework/app.h"
-#include "framework/format_text.h"
-#include "framework/frame_wnd.h"
-#include "framework/memory.h"
-#include "framework/private_file.h"
-#include "framework/shown_name.h"
-#include "framework/timer.h"
-#include "framework/translation.h"
+#include "framework/base/format_text.h"
+#include "framework/base/memory.h"
+#include "framework/docview/app.h"
+#include "framework/docview/frame_wnd.h"
+#include "framework/files/private_file.h"
+#include "framework/files/shown_name.h"
+#include "framework/i18n/translation.h"
+#include "framework/window/timer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 // thread, which appends them through the descriptor of the file it made
 // itself and flushes them: what is written per second of typing is about
 // what was typed. The file is written whole again (a new private file
-// renamed over the old one, framework/private_file.h) only when its record
+// renamed over the old one, framework/files/private_file.h) only when its record
 // has grown larger than the text, and when the record cannot follow the
 // text: after a load, a whole-text pass or more changes in one tick than
 // are worth keeping. No second copy of the text is kept: the base is taken
@@ -31,7 +31,7 @@
 #include <thread>
 
 #include "document/text_change.h"
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 class CVelloraDoc;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "framework/text_decoder.h"
+#include "framework/text/text_decoder.h"
 
 namespace {
 constexpr int GROUP_STACK_SIZE = 1024;

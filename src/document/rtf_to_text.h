@@ -6,8 +6,8 @@
 #include <string>
 #include <memory>
 
-#include "framework/dbcs.h"
-#include "framework/types.h"
+#include "framework/base/types.h"
+#include "framework/text/dbcs.h"
 
 // Converts the NUL-terminated Rich Text lpszRtf. With lpOut null it only
 // counts; otherwise it writes exactly the counted bytes and a NUL there.

@@ -9,12 +9,12 @@
 
 #include "document/loss_account_text.h"
 #include "document/vellora_doc.h"
-#include "framework/app_host.h"
-#include "framework/dbcs.h"
-#include "framework/format_text.h"
-#include "framework/memory.h"
-#include "framework/shown_name.h"
-#include "framework/translation.h"
+#include "framework/base/format_text.h"
+#include "framework/base/memory.h"
+#include "framework/docview/app_host.h"
+#include "framework/files/shown_name.h"
+#include "framework/i18n/translation.h"
+#include "framework/text/dbcs.h"
 #include "res/encoding_commands.h"
 
 namespace {

@@ -9,7 +9,7 @@
 // what it keeps and must not read or edit the document's text meanwhile
 // (inside a whole-text pass the text is in motion).
 #pragma once
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 enum class TextChangeKind {
     // The user's text changed: typing, Backspace and Delete, paste, cut,

@@ -5,9 +5,9 @@
 #include <new>
 
 #include "document/vellora_doc.h"
-#include "framework/dbcs.h"
-#include "framework/utf8_chars.h"
-#include "framework/memory.h"
+#include "framework/base/memory.h"
+#include "framework/text/dbcs.h"
+#include "framework/text/utf8_chars.h"
 
 namespace {
 

@@ -43,7 +43,7 @@
 #include "document/line_ends.h"
 #include "document/text_change.h"
 #include "document/undo_spill.h"
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 class CVelloraDoc;
 

@@ -7,7 +7,7 @@
 
 #include <new>
 
-#include "framework/private_file.h"
+#include "framework/files/private_file.h"
 
 namespace {
 int OpenFolder(const std::string& strFolder) {

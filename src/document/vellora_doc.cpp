@@ -6,8 +6,8 @@
 #include "document/recovery_file.h"
 #include "document/recovery_journal.h"
 
-#include "framework/app.h"
-#include "framework/dbcs.h"
+#include "framework/docview/app.h"
+#include "framework/text/dbcs.h"
 
 CVelloraDoc::CVelloraDoc()
     : m_hText(nullptr),

@@ -19,10 +19,10 @@
 #include "document/line_ends.h"
 #include "document/text_change.h"
 #include "document/undo_history.h"
-#include "framework/document.h"
-#include "framework/memory.h"
-#include "framework/text_conversion.h"
-#include "framework/types.h"
+#include "framework/base/memory.h"
+#include "framework/base/types.h"
+#include "framework/docview/document.h"
+#include "framework/text/text_conversion.h"
 
 class CCmdUI;
 class CFile;

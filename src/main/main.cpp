@@ -8,10 +8,10 @@
 
 #include "app/command_line.h"
 #include "app/vellora_app.h"
-#include "framework/message_language.h"
+#include "framework/i18n/message_language.h"
 #include "framework/qt/qt_platform.h"
-#include "framework/format_text.h"
-#include "framework/translation.h"
+#include "framework/base/format_text.h"
+#include "framework/i18n/translation.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <span>
 
-#include "framework/resources.h"
+#include "framework/docview/resources.h"
 
 // In the order of the resource.
 std::span<const ACCELENTRY> GetAccelerators();

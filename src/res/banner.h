@@ -2,7 +2,7 @@
 // UUENCODED block: organisation, postal address, an empty line, then the
 // labelled telephone, fax, e-mail, web address and price lines.
 #pragma once
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 // NUL-terminated; every line is indented by two spaces (the empty line is
 // empty) and ends with LF.

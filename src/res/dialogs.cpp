@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "framework/app_host.h"
-#include "framework/translation.h"
+#include "framework/docview/app_host.h"
+#include "framework/i18n/translation.h"
 #include "res/resource.h"
 #include "res/version.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <span>
 
-#include "framework/resources.h"
+#include "framework/docview/resources.h"
 
 // The template with the id, or null.
 const DIALOGTEMPLATE* GetDialogTemplate(UINT nIDTemplate);

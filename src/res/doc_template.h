@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 enum DOCSTRING_INDEX {
     DOCSTR_WINDOW_TITLE = 0,    // "CJK Vellora": the frame caption before " - " and the title

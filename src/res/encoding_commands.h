@@ -3,8 +3,8 @@
 #pragma once
 #include <iterator>
 
-#include "framework/dbcs.h"
-#include "framework/types.h"
+#include "framework/base/types.h"
+#include "framework/text/dbcs.h"
 #include "res/resource.h"
 
 struct ENCODINGCOMMAND {

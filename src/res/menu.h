@@ -2,7 +2,7 @@
 #pragma once
 #include <span>
 
-#include "framework/resources.h"
+#include "framework/docview/resources.h"
 
 // The top-level popups, left to right.
 std::span<const MENUENTRY> GetMainMenu();

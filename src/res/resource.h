@@ -2,7 +2,7 @@
 // Ids from 57344 up are the framework's standard ones; the editor's own
 // commands start at 32773.
 #pragma once
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 // Resources shared under one id: menu, accelerators, icon, toolbar bitmap and
 // the document template string.

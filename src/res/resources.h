@@ -1,6 +1,6 @@
 // All of the program's resources in the one record the framework reads
 // them from; the application installs it when it starts.
 #pragma once
-#include "framework/resources.h"
+#include "framework/docview/resources.h"
 
 const AFX_RESOURCES& TheResources();

@@ -4,6 +4,6 @@
 #pragma once
 #include <span>
 
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 std::span<const UINT> GetStatusIndicators();

@@ -1,7 +1,7 @@
 #include "res/strings.h"
 
 #include "res/doc_template.h"
-#include "framework/translation.h"
+#include "framework/i18n/translation.h"
 #include "res/resource.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #pragma once
 #include <span>
 
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 struct STRINGENTRY {
     UINT nID;

@@ -1,6 +1,6 @@
 #include "res/toolbar.h"
 
-#include "framework/translation.h"
+#include "framework/i18n/translation.h"
 #include "res/resource.h"
 
 namespace {

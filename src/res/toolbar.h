@@ -6,7 +6,7 @@
 #pragma once
 #include <span>
 
-#include "framework/resources.h"
+#include "framework/docview/resources.h"
 
 constexpr int TOOLBAR_IMAGE_COUNT = 9;
 constexpr int TOOLBAR_IMAGE_SIZE = 16;  // pixels at scale 1

@@ -1,7 +1,7 @@
 // File titles: the name of a file without its folders, as the encoder's
 // "begin" line carries it.
 #pragma once
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 // Size of a file title buffer: up to 255 bytes and a NUL.
 constexpr WORD FILE_TITLE_SIZE = 256;

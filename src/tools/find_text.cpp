@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "framework/dbcs.h"
-#include "framework/text_decoder.h"
+#include "framework/text/dbcs.h"
+#include "framework/text/text_decoder.h"
 
 namespace {
 

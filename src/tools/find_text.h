@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 struct CFindPattern {
     std::string_view bytes;  // not empty

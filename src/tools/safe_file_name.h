@@ -1,7 +1,7 @@
 // The name from a "begin" line as a file name to offer: without its folder
 // parts, so that an encoded block cannot choose where its file is written.
 #pragma once
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 // Copies the part of lpszName after its last '/' or '\' (the folder
 // separators of the systems that write such blocks) into lpszSafe (cbSafe

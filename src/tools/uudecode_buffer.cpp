@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "framework/simd.h"
+#include "framework/base/simd.h"
 
 namespace {
 constexpr BYTE TAB = '\t';

@@ -2,8 +2,8 @@
 // the data lines after it. Pure functions over a byte block; the same code
 // counts (no output) and writes, so both passes give the same count.
 #pragma once
-#include "framework/memory.h"
-#include "framework/types.h"
+#include "framework/base/memory.h"
+#include "framework/base/types.h"
 
 // Size of the name buffer: up to 127 name bytes and a NUL.
 constexpr DWORD UUDECODE_NAME_SIZE = 128;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "res/banner.h"
-#include "framework/simd.h"
+#include "framework/base/simd.h"
 
 namespace {
 constexpr char kBannerHead[] =

@@ -2,8 +2,8 @@
 // encoded text (banner, "begin 600 name", data lines, the zero-length line
 // and "end"), every line ended by LF, in one block of exactly its length.
 #pragma once
-#include "framework/memory.h"
-#include "framework/types.h"
+#include "framework/base/memory.h"
+#include "framework/base/types.h"
 
 // Input bytes carried by one full data line.
 constexpr DWORD UU_LINE_BYTES = 45;

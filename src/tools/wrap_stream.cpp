@@ -6,9 +6,9 @@
 
 #include "document/kept_bytes.h"
 #include "document/line_breaker.h"
-#include "framework/dbcs.h"
-#include "framework/grapheme_clusters.h"
-#include "framework/utf8_chars.h"
+#include "framework/text/dbcs.h"
+#include "framework/text/grapheme_clusters.h"
+#include "framework/text/utf8_chars.h"
 
 namespace {
 constexpr size_t LINE_MAX = LINE_MAX_BYTES;

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "document/line_ends.h"
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 class CWrapStream {
 public:

@@ -1,6 +1,6 @@
 #include "view/client_wrap.h"
 
-#include "framework/dc.h"
+#include "framework/window/dc.h"
 #include "view/vellora_view.h"
 
 BOOL WrapAllToClient(CVelloraView* pView) {

@@ -3,7 +3,7 @@
 // size): WrapAll on a client context of the view, prepared by OnPrepareDC,
 // at the client width. TRUE when any soft break changed.
 #pragma once
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 class CVelloraView;
 

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "framework/app.h"
-#include "framework/app_host.h"
-#include "framework/dbcs.h"
-#include "framework/format_text.h"
-#include "framework/text_conversion.h"
-#include "framework/text_decoder.h"
-#include "framework/translation.h"
+#include "framework/base/format_text.h"
+#include "framework/docview/app.h"
+#include "framework/docview/app_host.h"
+#include "framework/i18n/translation.h"
+#include "framework/text/dbcs.h"
+#include "framework/text/text_conversion.h"
+#include "framework/text/text_decoder.h"
 #include "res/resource.h"
 
 namespace {

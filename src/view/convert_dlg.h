@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "document/line_ends.h"
-#include "framework/dialog.h"
-#include "framework/types.h"
+#include "framework/base/types.h"
+#include "framework/docview/dialog.h"
 
 struct ConversionAccount;
 

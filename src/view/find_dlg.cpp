@@ -1,6 +1,6 @@
 #include "view/find_dlg.h"
 
-#include "framework/app_host.h"
+#include "framework/docview/app_host.h"
 #include "res/resource.h"
 
 

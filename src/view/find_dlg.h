@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "framework/dialog.h"
+#include "framework/docview/dialog.h"
 
 class CFindDlg : public CDialog {
 public:

@@ -1,8 +1,8 @@
 // The Go To Line dialog: asks for a line number as the line pane counts
 // lines (display lines, from 1).
 #pragma once
-#include "framework/dialog.h"
-#include "framework/types.h"
+#include "framework/base/types.h"
+#include "framework/docview/dialog.h"
 
 class CGoToDlg : public CDialog {
 public:

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/dbcs.h"
-#include "framework/simd.h"
+#include "framework/base/simd.h"
+#include "framework/text/dbcs.h"
 
 bool CRunMeasure::Prepare(int nEncoding, int nAdvance, int nSpaceAdvance, const CByteSet& stop,
                           int nMinAdvance) {

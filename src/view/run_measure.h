@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/byte_set.h"
-#include "framework/types.h"
+#include "framework/base/types.h"
+#include "framework/text/byte_set.h"
 
 class CRunMeasure {
 public:

@@ -1,7 +1,7 @@
 // The Tab Stop dialog: asks for the tab stop distance in character cells.
 #pragma once
-#include "framework/dialog.h"
-#include "framework/types.h"
+#include "framework/base/types.h"
+#include "framework/docview/dialog.h"
 
 class CTabStopDlg : public CDialog {
 public:

@@ -1,9 +1,9 @@
 #include "view/unwritable_names.h"
 
-#include "framework/format_text.h"
-#include "framework/text_decoder.h"
-#include "framework/translation.h"
-#include "framework/unwritable_text.h"
+#include "framework/base/format_text.h"
+#include "framework/i18n/translation.h"
+#include "framework/text/text_decoder.h"
+#include "framework/text/unwritable_text.h"
 
 namespace {
 // Enough to see what is meant; a long list would not fit a message.

@@ -1,6 +1,6 @@
 #include "view/uuencode_name_dlg.h"
 
-#include "framework/text_decoder.h"
+#include "framework/text/text_decoder.h"
 #include "res/resource.h"
 
 CUuencodeNameDlg::CUuencodeNameDlg() : CDialog(IDD_UUENCODE_NAME) {}

@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "framework/dbcs.h"
-#include "framework/dialog.h"
+#include "framework/docview/dialog.h"
+#include "framework/text/dbcs.h"
 
 // Longest name the dialog accepts.
 constexpr int UUENCODE_NAME_MAX = 255;

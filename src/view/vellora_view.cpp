@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "framework/clipboard.h"
-#include "framework/print_commands.h"
+#include "framework/docview/print_commands.h"
+#include "framework/window/clipboard.h"
 #include "view/find_dlg.h"
 #include "res/resource.h"
 

@@ -47,9 +47,9 @@
 
 #include "document/line_breaker.h"
 #include "document/vellora_doc.h"
-#include "framework/dc.h"
-#include "framework/font.h"
-#include "framework/view.h"
+#include "framework/docview/view.h"
+#include "framework/window/dc.h"
+#include "framework/window/font.h"
 
 // LineOut flags.
 constexpr WORD LINE_DRAW = 1;      // draw the text

@@ -8,8 +8,8 @@
 
 #include "document/kept_bytes.h"
 #include "document/rtf_to_text.h"
-#include "framework/clipboard.h"
-#include "framework/messages.h"
+#include "framework/window/clipboard.h"
+#include "framework/window/messages.h"
 #include "view/vellora_view.h"
 #include "view/view_text.h"
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "framework/dc.h"
-#include "framework/font.h"
-#include "framework/geometry.h"
-#include "framework/messages.h"
+#include "framework/base/geometry.h"
+#include "framework/window/dc.h"
+#include "framework/window/font.h"
+#include "framework/window/messages.h"
 #include "view/vellora_view.h"
 
 // Ascent + descent + external leading of the font selected into pDC. A font

@@ -6,8 +6,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "framework/app_host.h"
-#include "framework/wheel.h"
+#include "framework/docview/app_host.h"
+#include "framework/window/wheel.h"
 #include "view/goto_dlg.h"
 #include "view/vellora_view.h"
 #include "view/view_text.h"

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "framework/dbcs.h"
+#include "framework/text/dbcs.h"
 #include "view/vellora_view.h"
 #include "view/view_geometry.h"
 #include "view/view_text.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "framework/dbcs.h"
-#include "framework/key_state.h"
-#include "framework/messages.h"
-#include "framework/utf8_chars.h"
+#include "framework/text/dbcs.h"
+#include "framework/text/utf8_chars.h"
+#include "framework/window/key_state.h"
+#include "framework/window/messages.h"
 #include "view/vellora_view.h"
 #include "view/view_text.h"
 

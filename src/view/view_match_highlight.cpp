@@ -7,8 +7,8 @@
 // break into the next.
 #include <algorithm>
 
-#include "framework/text_decoder.h"
-#include "framework/unwritable_text.h"
+#include "framework/text/text_decoder.h"
+#include "framework/text/unwritable_text.h"
 #include "tools/find_text.h"
 #include "view/vellora_view.h"
 #include "view/view_text.h"

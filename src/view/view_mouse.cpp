@@ -1,16 +1,16 @@
 // Mouse selection: the left button puts the caret at the point and captures
 // the mouse; moves while captured extend the selection from there. Shift
 // with a click extends the selection to the point; a double-click selects
-// the word there (framework/word_break.h), a third click the display line.
+// the word there (framework/text/word_break.h), a third click the display line.
 // The right button opens the edit commands as a menu.
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "framework/app.h"
-#include "framework/frame_wnd.h"
-#include "framework/text_decoder.h"
-#include "framework/word_break.h"
+#include "framework/docview/app.h"
+#include "framework/docview/frame_wnd.h"
+#include "framework/text/text_decoder.h"
+#include "framework/text/word_break.h"
 #include "res/resource.h"
 #include "view/vellora_view.h"
 #include "view/view_text.h"

@@ -3,7 +3,7 @@
 // half-inch margins with its number centred at the bottom.
 #include <cstdio>
 
-#include "framework/print_info.h"
+#include "framework/docview/print_info.h"
 #include "view/client_wrap.h"
 #include "view/vellora_view.h"
 #include "view/view_geometry.h"

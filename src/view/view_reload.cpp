@@ -2,8 +2,8 @@
 // activated: another program may have changed, replaced or removed it.
 #include <string>
 
-#include "framework/app.h"
-#include "framework/app_host.h"
+#include "framework/docview/app.h"
+#include "framework/docview/app_host.h"
 #include "res/resource.h"
 #include "view/vellora_view.h"
 

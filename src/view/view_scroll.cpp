@@ -2,7 +2,7 @@
 // scrolling the caret into view, and the two scroll bar handlers.
 #include <cstring>
 
-#include "framework/wheel.h"
+#include "framework/window/wheel.h"
 #include "view/vellora_view.h"
 #include "view/view_geometry.h"
 #include "view/view_text.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "framework/app_host.h"
-#include "framework/common_dialogs.h"
-#include "framework/dbcs.h"
+#include "framework/docview/app_host.h"
+#include "framework/docview/common_dialogs.h"
+#include "framework/text/dbcs.h"
 #include "view/client_wrap.h"
 #include "view/tab_stop_dlg.h"
 #include "view/vellora_view.h"

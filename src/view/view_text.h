@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "document/vellora_doc.h"
-#include "framework/memory.h"
-#include "framework/types.h"
+#include "framework/base/memory.h"
+#include "framework/base/types.h"
 
 constexpr BYTE CH_LF = 10;  // hard line break
 constexpr BYTE CH_CR = 13;  // soft line break

@@ -4,9 +4,9 @@
 // left) them and scrolls the caret into view.
 #include <algorithm>
 
-#include "framework/app.h"
-#include "framework/app_host.h"
-#include "framework/cmd_target.h"
+#include "framework/base/cmd_target.h"
+#include "framework/docview/app.h"
+#include "framework/docview/app_host.h"
 #include "res/resource.h"
 #include "view/client_wrap.h"
 #include "view/vellora_view.h"

@@ -2,7 +2,7 @@
 // text decoded into the document, or into a file.
 #include <string>
 
-#include "framework/common_dialogs.h"
+#include "framework/docview/common_dialogs.h"
 #include "res/resource.h"
 #include "res/strings.h"
 #include "tools/safe_file_name.h"

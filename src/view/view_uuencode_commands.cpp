@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "framework/app_host.h"
-#include "framework/common_dialogs.h"
+#include "framework/docview/app_host.h"
+#include "framework/docview/common_dialogs.h"
 #include "res/resource.h"
 #include "res/strings.h"
 #include "view/client_wrap.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "framework/memory.h"
+#include "framework/base/memory.h"
 #include "res/resource.h"
 
 CScratchFolder::CScratchFolder() {

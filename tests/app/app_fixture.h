@@ -11,7 +11,7 @@
 
 #include "app/vellora_app.h"
 #include "document/vellora_doc.h"
-#include "framework/frame_wnd.h"
+#include "framework/docview/frame_wnd.h"
 #include "framework/headless/headless_frame.h"
 #include "framework/headless/headless_platform.h"
 

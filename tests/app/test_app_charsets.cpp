@@ -15,7 +15,7 @@
 
 #include "app_fixture.h"
 #include "document/kept_bytes.h"
-#include "framework/dbcs.h"
+#include "framework/text/dbcs.h"
 #include "res/resource.h"
 
 namespace {

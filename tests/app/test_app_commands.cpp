@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "framework/clipboard.h"
-#include "framework/dbcs.h"
-#include "framework/print_commands.h"
+#include "framework/docview/print_commands.h"
+#include "framework/text/dbcs.h"
+#include "framework/window/clipboard.h"
 #include "res/accelerators.h"
 #include "res/dialogs.h"
 #include "res/menu.h"

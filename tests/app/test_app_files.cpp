@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "framework/common_dialogs.h"
+#include "framework/docview/common_dialogs.h"
 #include "res/resource.h"
 
 namespace {

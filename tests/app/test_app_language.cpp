@@ -12,9 +12,9 @@
 
 #include "app/recovery.h"
 #include "app_fixture.h"
-#include "framework/afx_ids.h"
-#include "framework/message_catalogue.h"
-#include "framework/translation.h"
+#include "framework/base/afx_ids.h"
+#include "framework/i18n/message_catalogue.h"
+#include "framework/i18n/translation.h"
 #include "res/resource.h"
 #include "view/vellora_view.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "framework/app_host.h"
-#include "framework/control_bars.h"
-#include "framework/doc_template.h"
+#include "framework/docview/app_host.h"
+#include "framework/docview/control_bars.h"
+#include "framework/docview/doc_template.h"
 #include "res/resource.h"
 #include "view/vellora_view.h"
 

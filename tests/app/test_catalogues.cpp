@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/message_catalogue.h"
+#include "framework/i18n/message_catalogue.h"
 #include "res/dialogs.h"
 #include "res/menu.h"
 #include "res/resource.h"

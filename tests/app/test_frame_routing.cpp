@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/afx_ids.h"
-#include "framework/app.h"
-#include "framework/doc_template.h"
-#include "framework/document.h"
-#include "framework/frame_wnd.h"
+#include "framework/base/afx_ids.h"
+#include "framework/docview/app.h"
+#include "framework/docview/doc_template.h"
+#include "framework/docview/document.h"
+#include "framework/docview/frame_wnd.h"
 #include "framework/headless/headless_frame.h"
 #include "framework/headless/headless_platform.h"
-#include "framework/view.h"
+#include "framework/docview/view.h"
 
 namespace {
 

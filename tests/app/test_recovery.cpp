@@ -23,8 +23,8 @@
 #include "app_fixture.h"
 #include "document/recovery_file.h"
 #include "document/recovery_journal.h"
-#include "framework/dbcs.h"
-#include "framework/messages.h"
+#include "framework/text/dbcs.h"
+#include "framework/window/messages.h"
 #include "res/resource.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/app_host.h"
-#include "framework/translation.h"
+#include "framework/docview/app_host.h"
+#include "framework/i18n/translation.h"
 #include "res/dialogs.h"
 #include "res/doc_template.h"
 #include "res/resource.h"

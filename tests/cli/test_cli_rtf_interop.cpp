@@ -12,8 +12,8 @@
 
 #include <string>
 
-#include "framework/clipboard.h"
-#include "framework/dbcs.h"
+#include "framework/text/dbcs.h"
+#include "framework/window/clipboard.h"
 #include "support/peer_process.h"
 #include "support/uu_test_util.h"
 #include "view/view_fixture.h"

@@ -22,8 +22,8 @@
 #include <random>
 #include <thread>
 
-#include "framework/profile.h"
-#include "framework/save_file.h"
+#include "framework/files/profile.h"
+#include "framework/files/save_file.h"
 #include "res/resource.h"
 #include "support/peer_process.h"
 #include "support/uu_test_util.h"

@@ -17,7 +17,7 @@
 #include "document/hints.h"
 #include "document/vellora_doc.h"
 #include "framework/headless/recording_app_host.h"
-#include "framework/view.h"
+#include "framework/docview/view.h"
 
 // One hint as a view saw it.
 struct HintRecord {

@@ -8,7 +8,7 @@
 
 #include "doc_test_support.h"
 #include "fault/alloc_faults.h"
-#include "framework/dbcs.h"
+#include "framework/text/dbcs.h"
 
 namespace {
 

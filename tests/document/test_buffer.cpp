@@ -5,7 +5,7 @@
 #include <random>
 
 #include "doc_test_support.h"
-#include "framework/dbcs.h"
+#include "framework/text/dbcs.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "document/vellora_doc.h"
-#include "framework/memory.h"
+#include "framework/base/memory.h"
 
 namespace {
 // Puts raw bytes into the document (no filtering, no hints) with the caret

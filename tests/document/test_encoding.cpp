@@ -5,7 +5,7 @@
 
 #include "doc_test_support.h"
 #include "document/hints.h"
-#include "framework/dbcs.h"
+#include "framework/text/dbcs.h"
 #include "res/encoding_commands.h"
 #include "res/resource.h"
 

@@ -7,7 +7,7 @@
 
 #include "document/file_charset.h"
 #include "document/kept_bytes.h"
-#include "framework/dbcs.h"
+#include "framework/text/dbcs.h"
 
 namespace {
 

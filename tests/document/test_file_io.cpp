@@ -7,9 +7,9 @@
 
 #include "doc_test_support.h"
 #include "document/kept_bytes.h"
-#include "framework/dbcs.h"
-#include "framework/exception.h"
-#include "framework/file.h"
+#include "framework/base/exception.h"
+#include "framework/files/file.h"
+#include "framework/text/dbcs.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "document/recovery_file.h"
-#include "framework/dbcs.h"
+#include "framework/text/dbcs.h"
 
 TEST(RecoveryFile, ChecksumIsTheStandardCrc32) {
     // The check value of CRC-32 (zlib, PNG, Ethernet).

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "framework/memory.h"
+#include "framework/base/memory.h"
 
 // Arms MemTest for one run: the k-th allocation from now fails (0: none).
 class AllocFault {

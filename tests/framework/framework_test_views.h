@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/dc.h"
-#include "framework/print_info.h"
-#include "framework/view.h"
+#include "framework/docview/print_info.h"
+#include "framework/docview/view.h"
+#include "framework/window/dc.h"
 
 // A view whose OnDraw runs a test's function (nothing by default).
 class CDrawingView : public CView {

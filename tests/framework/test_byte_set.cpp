@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "framework/byte_set.h"
+#include "framework/text/byte_set.h"
 
 TEST(ByteSet, FindFirstFindsTheFirstMemberAtEveryOffset) {
     std::mt19937 rng(4);

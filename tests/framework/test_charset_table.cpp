@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/charset_table.h"
-#include "framework/dbcs.h"
-#include "framework/text_conversion.h"
+#include "framework/text/charset_table.h"
+#include "framework/text/dbcs.h"
+#include "framework/text/text_conversion.h"
 
 namespace {
 

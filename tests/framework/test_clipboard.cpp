@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "framework/clipboard.h"
+#include "framework/window/clipboard.h"
 #include "framework/headless/headless_platform.h"
 #include "framework/headless/headless_window.h"
-#include "framework/memory.h"
+#include "framework/base/memory.h"
 #include "framework_test_views.h"
 
 namespace {

@@ -6,18 +6,18 @@
 
 #include <string>
 
-#include "framework/afx_ids.h"
-#include "framework/app.h"
-#include "framework/app_host.h"
-#include "framework/clipboard.h"
-#include "framework/context.h"
+#include "framework/base/afx_ids.h"
+#include "framework/base/context.h"
+#include "framework/docview/app.h"
+#include "framework/docview/app_host.h"
+#include "framework/window/clipboard.h"
 #include "framework/headless/headless_platform.h"
 #include "framework/headless/memory_clipboard.h"
-#include "framework/key_state.h"
-#include "framework/memory.h"
-#include "framework/text_decoder.h"
-#include "framework/wheel.h"
-#include "framework/wnd.h"
+#include "framework/base/memory.h"
+#include "framework/text/text_decoder.h"
+#include "framework/window/key_state.h"
+#include "framework/window/wheel.h"
+#include "framework/window/wnd.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "framework/dbcs.h"
-#include "framework/dc.h"
+#include "framework/text/dbcs.h"
+#include "framework/window/dc.h"
 #include "framework/headless/headless_platform.h"
 #include "framework/headless/headless_window.h"
 #include "framework/headless/image_device.h"

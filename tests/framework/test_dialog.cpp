@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "framework/common_dialogs.h"
-#include "framework/dialog.h"
+#include "framework/docview/common_dialogs.h"
+#include "framework/docview/dialog.h"
 #include "framework/headless/headless_platform.h"
 
 namespace {

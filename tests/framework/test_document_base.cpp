@@ -2,11 +2,11 @@
 // New, and the choice of message for a failed load or save.
 #include <gtest/gtest.h>
 
-#include "framework/app_host.h"
-#include "framework/document.h"
-#include "framework/exception.h"
+#include "framework/base/exception.h"
+#include "framework/docview/app_host.h"
+#include "framework/docview/document.h"
 #include "framework/headless/recording_app_host.h"
-#include "framework/view.h"
+#include "framework/docview/view.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <dirent.h>
 #include <string>
 
-#include "framework/exception.h"
-#include "framework/file.h"
+#include "framework/base/exception.h"
+#include "framework/files/file.h"
 
 namespace {
 

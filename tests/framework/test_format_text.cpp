@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/format_text.h"
+#include "framework/base/format_text.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/grapheme_clusters.h"
-#include "framework/utf8_chars.h"
+#include "framework/text/grapheme_clusters.h"
+#include "framework/text/utf8_chars.h"
 #include "icu_clusters.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "framework/memory.h"
+#include "framework/base/memory.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/message_catalogue.h"
-#include "framework/message_language.h"
-#include "framework/translation.h"
+#include "framework/i18n/message_catalogue.h"
+#include "framework/i18n/message_language.h"
+#include "framework/i18n/translation.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "framework/headless/fake_font.h"
 #include "framework/headless/headless_platform.h"
 #include "framework/headless/test_printer.h"
-#include "framework/print.h"
-#include "framework/print_info.h"
+#include "framework/docview/print.h"
+#include "framework/docview/print_info.h"
 #include "framework_test_views.h"
 
 namespace {

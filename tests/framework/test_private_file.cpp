@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/private_file.h"
-#include "framework/save_file.h"
+#include "framework/files/private_file.h"
+#include "framework/files/save_file.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/profile.h"
+#include "framework/files/profile.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "framework/region.h"
+#include "framework/window/region.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // standard texts remain.
 #include <gtest/gtest.h>
 
-#include "framework/afx_ids.h"
-#include "framework/app.h"
-#include "framework/resources.h"
+#include "framework/base/afx_ids.h"
+#include "framework/docview/app.h"
+#include "framework/docview/resources.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/exception.h"
-#include "framework/save_file.h"
-#include "framework/shown_name.h"
+#include "framework/base/exception.h"
+#include "framework/files/save_file.h"
+#include "framework/files/shown_name.h"
 
 namespace {
 

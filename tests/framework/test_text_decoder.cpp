@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/dbcs.h"
-#include "framework/text_decoder.h"
+#include "framework/text/dbcs.h"
+#include "framework/text/text_decoder.h"
 
 namespace {
 

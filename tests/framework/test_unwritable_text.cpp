@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "framework/charset_table.h"
-#include "framework/dbcs.h"
-#include "framework/unwritable_text.h"
+#include "framework/text/charset_table.h"
+#include "framework/text/dbcs.h"
+#include "framework/text/unwritable_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "framework/headless/headless_platform.h"
 #include "framework/headless/headless_window.h"
-#include "framework/key_state.h"
+#include "framework/window/key_state.h"
 #include "framework_test_views.h"
 
 namespace {

@@ -32,8 +32,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/dc.h"
-#include "framework/view.h"
+#include "framework/docview/view.h"
+#include "framework/window/dc.h"
 
 namespace window_model_suite {
 

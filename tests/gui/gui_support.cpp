@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "framework/key_state.h"
+#include "framework/window/key_state.h"
 #include "framework/qt/qt_modal.h"
-#include "framework/resources.h"
+#include "framework/docview/resources.h"
 #include "res/resources.h"
 
 QtBackendTest::QtBackendTest() {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/dc.h"
-#include "framework/print_info.h"
+#include "framework/docview/print_info.h"
+#include "framework/window/dc.h"
 #include "framework/qt/qt_platform.h"
-#include "framework/view.h"
+#include "framework/docview/view.h"
 
 // The backend for one test; dialogs nobody scripted are cancelled at once.
 class QtBackendTest : public ::testing::Test {

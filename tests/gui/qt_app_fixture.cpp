@@ -15,8 +15,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "framework/frame_wnd.h"
-#include "framework/memory.h"
+#include "framework/base/memory.h"
+#include "framework/docview/frame_wnd.h"
 #include "framework/qt/qt_main_window.h"
 #include "framework/qt/qt_modal.h"
 #include "framework/qt/qt_view_window.h"

@@ -16,7 +16,7 @@
 
 #include <functional>
 
-#include "framework/frame_wnd.h"
+#include "framework/docview/frame_wnd.h"
 #include "framework/qt/qt_main_window.h"
 #include "framework/qt/qt_modal.h"
 #include "framework/qt/qt_view_window.h"

@@ -6,8 +6,8 @@
 #include <QMimeData>
 #include <cstring>
 
-#include "framework/clipboard.h"
-#include "framework/memory.h"
+#include "framework/base/memory.h"
+#include "framework/window/clipboard.h"
 #include "framework/qt/qt_clipboard.h"
 #include "gui_support.h"
 

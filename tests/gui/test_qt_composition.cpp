@@ -11,8 +11,8 @@
 #include <QTest>
 #include <QTextCharFormat>
 
-#include "framework/dbcs.h"
-#include "framework/text_decoder.h"
+#include "framework/text/dbcs.h"
+#include "framework/text/text_decoder.h"
 #include "framework/qt/qt_image_device.h"
 #include "framework/qt/qt_main_window.h"
 #include "framework/qt/qt_view_window.h"

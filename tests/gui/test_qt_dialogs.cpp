@@ -16,8 +16,8 @@
 #include <cstdio>
 
 #include "app/about_dlg.h"
-#include "framework/app_host.h"
-#include "framework/common_dialogs.h"
+#include "framework/docview/app_host.h"
+#include "framework/docview/common_dialogs.h"
 #include "framework/qt/qt_modal.h"
 #include "framework/qt/qt_template_dialog.h"
 #include "gui_support.h"

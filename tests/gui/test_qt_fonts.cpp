@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "framework/dbcs.h"
+#include "framework/text/dbcs.h"
 #include "framework/qt/qt_font.h"
 #include "framework/qt/qt_image_device.h"
 #include "framework/qt/qt_text_paint.h"
 #include "framework/qt/qt_view_window.h"
-#include "framework/text_decoder.h"
+#include "framework/text/text_decoder.h"
 #include "gui_support.h"
 
 namespace {

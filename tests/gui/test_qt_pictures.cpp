@@ -7,7 +7,7 @@
 #include <QPixmap>
 
 #include "framework/qt/qt_resources.h"
-#include "framework/resources.h"
+#include "framework/docview/resources.h"
 #include "gui_support.h"
 #include "res/resource.h"
 

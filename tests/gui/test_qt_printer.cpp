@@ -7,8 +7,8 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
-#include "framework/app_host.h"
-#include "framework/print.h"
+#include "framework/docview/app_host.h"
+#include "framework/docview/print.h"
 #include "framework/qt/qt_modal.h"
 #include "framework/qt/qt_printer_dc.h"
 #include "gui_support.h"

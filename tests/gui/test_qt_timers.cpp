@@ -4,7 +4,7 @@
 #include <QTest>
 #include <chrono>
 
-#include "framework/timer.h"
+#include "framework/window/timer.h"
 #include "gui_support.h"
 
 using QtTimers = QtBackendTest;

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "framework/key_state.h"
+#include "framework/window/key_state.h"
 #include "framework/qt/qt_image_device.h"
 #include "framework/qt/qt_view_window.h"
 #include "gui_support.h"

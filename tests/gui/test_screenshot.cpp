@@ -10,8 +10,8 @@
 #include <QPainter>
 #include <QTest>
 
-#include "framework/dbcs.h"
-#include "framework/dc.h"
+#include "framework/text/dbcs.h"
+#include "framework/window/dc.h"
 #include "framework/qt/qt_main_window.h"
 #include "framework/qt/qt_view_window.h"
 #include "qt_app_fixture.h"

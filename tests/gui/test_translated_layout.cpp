@@ -12,13 +12,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "framework/afx_ids.h"
-#include "framework/app.h"
-#include "framework/dialog.h"
-#include "framework/message_catalogue.h"
+#include "framework/base/afx_ids.h"
+#include "framework/docview/app.h"
+#include "framework/docview/dialog.h"
+#include "framework/i18n/message_catalogue.h"
 #include "framework/qt/qt_main_window.h"
 #include "framework/qt/qt_template_dialog.h"
-#include "framework/translation.h"
+#include "framework/i18n/translation.h"
 #include "qt_app_fixture.h"
 #include "res/dialogs.h"
 #include "res/menu.h"

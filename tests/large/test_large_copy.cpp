@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "framework/clipboard.h"
-#include "framework/memory.h"
+#include "framework/base/memory.h"
+#include "framework/window/clipboard.h"
 #include "view/view_fixture.h"
 
 namespace {

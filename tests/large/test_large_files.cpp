@@ -21,8 +21,8 @@
 
 #include "document/vellora_doc.h"
 #include "framework/headless/recording_app_host.h"
-#include "framework/memory.h"
-#include "framework/view.h"
+#include "framework/base/memory.h"
+#include "framework/docview/view.h"
 
 namespace {
 

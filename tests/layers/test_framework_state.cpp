@@ -1,5 +1,5 @@
 // The framework keeps its process state in one place, the context
-// (framework/context.h), which the backends install into and each test gets
+// (framework/base/context.h), which the backends install into and each test gets
 // fresh. This reads every source of src/framework and fails on mutable state
 // kept anywhere else, but for the few that have a reason written below.
 #include <gtest/gtest.h>
@@ -85,23 +85,23 @@ struct Exception {
 };
 
 const Exception kExceptions[] = {
-    {"context.cpp", "g_pContext", "which context is in use: the context cannot hold it"},
+    {"base/context.cpp", "g_pContext", "which context is in use: the context cannot hold it"},
     // The defaults behind the hosts: objects with no data, only behaviour.
-    {"app_host.cpp", "g_quietHost", "holds no data"},
-    {"clipboard.cpp", "g_closed", "holds no data"},
-    {"dialog_host.cpp", "g_cancelling", "holds no data"},
-    {"font.cpp", "g_plainFactory", "holds no data"},
-    {"timer.cpp", "g_noTimers", "holds no data"},
+    {"docview/app_host.cpp", "g_quietHost", "holds no data"},
+    {"window/clipboard.cpp", "g_closed", "holds no data"},
+    {"docview/dialog_host.cpp", "g_cancelling", "holds no data"},
+    {"window/font.cpp", "g_plainFactory", "holds no data"},
+    {"window/timer.cpp", "g_noTimers", "holds no data"},
     // Per-thread scratch of the cluster rules: each thread that asks has
     // its own break iterator and buffers, set anew at every call, so
     // nothing passes from one call to the next.
-    {"grapheme_clusters.cpp", "iter", "one ICU break iterator per thread, text set at each call"},
-    {"grapheme_clusters.cpp", "units", "per-thread scratch, cleared at each call"},
-    {"grapheme_clusters.cpp", "ends", "per-thread scratch, cleared at each call"},
+    {"text/grapheme_clusters.cpp", "iter", "one ICU break iterator per thread, text set at each call"},
+    {"text/grapheme_clusters.cpp", "units", "per-thread scratch, cleared at each call"},
+    {"text/grapheme_clusters.cpp", "ends", "per-thread scratch, cleared at each call"},
     // The encodings' tables: read from iconv once, under a once flag, and
     // never changed after, so every test sees the same complete table.
-    {"charset_table.cpp", "tables", "each encoding's table, immutable once built"},
-    {"charset_table.cpp", "once", "builds each table once, from any thread"},
+    {"text/charset_table.cpp", "tables", "each encoding's table, immutable once built"},
+    {"text/charset_table.cpp", "once", "builds each table once, from any thread"},
     // The Qt backend's objects that live and die with the QApplication
     // (freed by its post routine, as a QFont or QString must be), caches
     // of what the font database and the X server say.
@@ -134,7 +134,7 @@ TEST(FrameworkState, NoFrameworkFileKeepsMutableStateOutsideTheContext) {
         if (!excepted.count(key))
             outside << "\n  src/framework/" << f.strFile << ":" << f.state.nLine << ": " << f.state.strName;
     }
-    EXPECT_EQ(outside.str(), "") << "mutable state outside framework/context.h; put it in CFrameworkContext"
+    EXPECT_EQ(outside.str(), "") << "mutable state outside framework/base/context.h; put it in CFrameworkContext"
                                     " (or, with its reason, in kExceptions)";
     // An exception whose state has gone goes too.
     for (const Exception& e : kExceptions)

@@ -1,9 +1,9 @@
 #include "support/cell_device.h"
 
-#include "framework/dbcs.h"
-#include "framework/font.h"
-#include "framework/grapheme_clusters.h"
-#include "framework/utf8_chars.h"
+#include "framework/text/dbcs.h"
+#include "framework/text/grapheme_clusters.h"
+#include "framework/text/utf8_chars.h"
+#include "framework/window/font.h"
 
 int CCellDevice::GetDeviceCaps(int nIndex) const {
     switch (nIndex) {

@@ -3,7 +3,7 @@
 // character two (under UTF-8 a wide cluster two, any other one), the line
 // one unit high. It draws nothing.
 #pragma once
-#include "framework/device.h"
+#include "framework/window/device.h"
 
 class CCellDevice : public IDevice {
 public:

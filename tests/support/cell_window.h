@@ -4,7 +4,7 @@
 // pixels: nothing is shown, and the model keeps what the view sets (scroll
 // bars, caret, invalid region) for it to read back.
 #pragma once
-#include "framework/window_model.h"
+#include "framework/docview/window_model.h"
 
 class CCellWindow : public CWindowModel {
 public:

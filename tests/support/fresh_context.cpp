@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "framework/context.h"
+#include "framework/base/context.h"
 
 namespace {
 // GoogleTest tells a listener of a test before it makes the fixture and

@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "framework/memory.h"
+#include "framework/base/memory.h"
 
 // The bytes of a block (the block is left as it is).
 std::string BlockBytes(HGLOBAL hBlock, unsigned long length);

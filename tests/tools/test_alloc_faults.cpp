@@ -10,7 +10,7 @@
 #include "document/vellora_doc.h"
 #include "fault/alloc_faults.h"
 #include "framework/headless/recording_app_host.h"
-#include "framework/view.h"
+#include "framework/docview/view.h"
 #include "support/peer_process.h"
 #include "support/uu_test_util.h"
 #include "tools/uudecode_buffer.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/dbcs.h"
+#include "framework/text/dbcs.h"
 #include "tools/find_text.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "document/vellora_doc.h"
-#include "framework/dbcs.h"
-#include "framework/file.h"
+#include "framework/files/file.h"
+#include "framework/text/dbcs.h"
 #include "support/cell_window.h"
 #include "tools/wrap_stream.h"
 #include "view/vellora_view.h"

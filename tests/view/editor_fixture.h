@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/dbcs.h"
+#include "framework/text/dbcs.h"
 #include "view_fixture.h"
 
 // The shared harness with text loaded and painted; the default fake font:

@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "document/hints.h"
-#include "framework/messages.h"
-#include "framework/text_decoder.h"
+#include "framework/text/text_decoder.h"
+#include "framework/window/messages.h"
 #include "res/resource.h"
 #include "view_fixture.h"
 

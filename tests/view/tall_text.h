@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "framework/messages.h"
+#include "framework/window/messages.h"
 #include "view_fixture.h"
 
 // n lines of "x": line k starts at offset 2k.

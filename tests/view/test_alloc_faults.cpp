@@ -15,9 +15,9 @@
 #include <string>
 
 #include "fault/alloc_faults.h"
-#include "framework/clipboard.h"
-#include "framework/memory.h"
-#include "framework/messages.h"
+#include "framework/base/memory.h"
+#include "framework/window/clipboard.h"
+#include "framework/window/messages.h"
 #include "res/resource.h"
 #include "tools/uudecode_buffer.h"
 #include "tools/uuencode_buffer.h"

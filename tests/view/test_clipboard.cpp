@@ -7,10 +7,10 @@
 
 #include "document/rtf_to_text.h"
 #include "document/vellora_doc.h"
-#include "framework/clipboard.h"
-#include "framework/dbcs.h"
+#include "framework/text/dbcs.h"
+#include "framework/window/clipboard.h"
 #include "framework/headless/headless_window.h"
-#include "framework/messages.h"
+#include "framework/window/messages.h"
 #include "view/vellora_view.h"
 #include "editor_fixture.h"
 #include "view_fixture.h"

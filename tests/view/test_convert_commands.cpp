@@ -10,10 +10,10 @@
 #include <random>
 #include <string>
 
-#include "framework/app.h"
-#include "framework/clipboard.h"
+#include "framework/docview/app.h"
+#include "framework/window/clipboard.h"
 #include "framework/headless/memory_clipboard.h"
-#include "framework/text_conversion.h"
+#include "framework/text/text_conversion.h"
 #include "res/resource.h"
 #include "res/strings.h"
 #include "view/view_fixture.h"

@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "framework/cmd_target.h"
-#include "framework/memory.h"
+#include "framework/base/cmd_target.h"
+#include "framework/base/memory.h"
 #include "res/resource.h"
 #include "support/peer_process.h"
 #include "view/view_fixture.h"

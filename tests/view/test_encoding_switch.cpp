@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "framework/dbcs.h"
+#include "framework/text/dbcs.h"
 #include "framework/headless/image.h"
 #include "res/resource.h"
 #include "view/vellora_view.h"

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "framework/headless/memory_clipboard.h"
-#include "framework/clipboard.h"
-#include "framework/app.h"
+#include "framework/docview/app.h"
+#include "framework/window/clipboard.h"
 #include "res/resource.h"
 #include "res/strings.h"
 #include "framework/headless/image.h"
-#include "framework/messages.h"
+#include "framework/window/messages.h"
 #include "view/view_fixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "document/vellora_doc.h"
-#include "framework/dbcs.h"
-#include "framework/messages.h"
+#include "framework/text/dbcs.h"
+#include "framework/window/messages.h"
 #include "view/vellora_view.h"
 #include "editor_fixture.h"
 #include "view_fixture.h"

@@ -12,9 +12,9 @@
 #include <random>
 #include <string>
 
-#include "framework/grapheme_clusters.h"
-#include "framework/memory.h"
-#include "framework/utf8_chars.h"
+#include "framework/base/memory.h"
+#include "framework/text/grapheme_clusters.h"
+#include "framework/text/utf8_chars.h"
 #include "view_fixture.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "framework/clipboard.h"
+#include "framework/window/clipboard.h"
 #include "framework/headless/memory_clipboard.h"
-#include "framework/messages.h"
+#include "framework/window/messages.h"
 #include "editor_fixture.h"
 
 namespace {

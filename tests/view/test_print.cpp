@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "framework/headless/test_printer.h"
-#include "framework/print.h"
-#include "framework/print_info.h"
+#include "framework/docview/print.h"
+#include "framework/docview/print_info.h"
 #include "view_fixture.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "document/rtf_to_text.h"
 #include "fault/alloc_faults.h"
-#include "framework/clipboard.h"
-#include "framework/memory.h"
+#include "framework/base/memory.h"
+#include "framework/window/clipboard.h"
 #include "res/resource.h"
 #include "tools/uuencode_buffer.h"
 #include "view_fixture.h"

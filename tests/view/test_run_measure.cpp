@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "framework/dbcs.h"
-#include "framework/simd.h"
+#include "framework/base/simd.h"
+#include "framework/text/dbcs.h"
 #include "view/run_measure.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/wheel.h"
+#include "framework/window/wheel.h"
 
 #include "screen_oracle.h"
 #include "tall_text.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "document/vellora_doc.h"
-#include "framework/common_dialogs.h"
-#include "framework/dbcs.h"
-#include "framework/messages.h"
+#include "framework/docview/common_dialogs.h"
+#include "framework/text/dbcs.h"
+#include "framework/window/messages.h"
 #include "res/resource.h"
 #include "view/tab_stop_dlg.h"
 #include "view/vellora_view.h"

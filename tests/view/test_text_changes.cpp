@@ -16,8 +16,8 @@
 
 #include "document/text_change.h"
 #include "document/vellora_doc.h"
-#include "framework/clipboard.h"
-#include "framework/memory.h"
+#include "framework/base/memory.h"
+#include "framework/window/clipboard.h"
 #include "view/vellora_view.h"
 #include "view_fixture.h"
 

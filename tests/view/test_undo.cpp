@@ -19,9 +19,9 @@
 
 #include "document/undo_history.h"
 #include "document/vellora_doc.h"
-#include "framework/clipboard.h"
-#include "framework/dbcs.h"
-#include "framework/messages.h"
+#include "framework/text/dbcs.h"
+#include "framework/window/clipboard.h"
+#include "framework/window/messages.h"
 #include "res/resource.h"
 #include "view/vellora_view.h"
 #include "editor_fixture.h"

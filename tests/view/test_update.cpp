@@ -7,7 +7,7 @@
 #include <string>
 
 #include "document/hints.h"
-#include "framework/app.h"
+#include "framework/docview/app.h"
 #include "framework/headless/headless_frame.h"
 #include "res/resource.h"
 #include "view_fixture.h"

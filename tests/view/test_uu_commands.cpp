@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
-#include "framework/app_host.h"
-#include "framework/common_dialogs.h"
-#include "framework/memory.h"
+#include "framework/base/memory.h"
+#include "framework/docview/app_host.h"
+#include "framework/docview/common_dialogs.h"
 #include "res/resource.h"
 #include "support/peer_process.h"
 #include "support/uu_test_util.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "framework/memory.h"
+#include "framework/base/memory.h"
 #include "res/resource.h"
 #include "support/uu_test_util.h"
 #include "view/view_fixture.h"

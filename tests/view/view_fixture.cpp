@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/geometry.h"
+#include "framework/base/geometry.h"
 #include "framework/headless/fake_font.h"
 
 CViewHarness::CViewHarness(const ViewOptions& options) {

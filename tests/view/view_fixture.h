@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "document/vellora_doc.h"
-#include "framework/dbcs.h"
-#include "framework/dc.h"
+#include "framework/text/dbcs.h"
+#include "framework/window/dc.h"
 #include "framework/headless/headless_platform.h"
 #include "framework/headless/headless_window.h"
 #include "view/vellora_view.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "framework/dbcs.h"
-#include "framework/grapheme_clusters.h"
-#include "framework/utf8_chars.h"
+#include "framework/text/dbcs.h"
+#include "framework/text/grapheme_clusters.h"
+#include "framework/text/utf8_chars.h"
 
 CFakeFontMetrics::CFakeFontMetrics() {
     m_advance.fill(10);

@@ -22,8 +22,8 @@
 #include <memory>
 #include <vector>
 
-#include "framework/font.h"
-#include "framework/geometry.h"
+#include "framework/base/geometry.h"
+#include "framework/window/font.h"
 #include "framework/headless/image.h"
 
 class CFakeFontMetrics {

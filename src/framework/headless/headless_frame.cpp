@@ -1,11 +1,11 @@
 #include "framework/headless/headless_frame.h"
 
-#include "framework/app.h"
-#include "framework/frame_wnd.h"
+#include "framework/docview/app.h"
+#include "framework/docview/frame_wnd.h"
 #include "framework/headless/test_printer.h"
-#include "framework/print.h"
-#include "framework/print_info.h"
-#include "framework/view.h"
+#include "framework/docview/print.h"
+#include "framework/docview/print_info.h"
+#include "framework/docview/view.h"
 
 // ---- CHeadlessFrame ----
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/frame_host.h"
+#include "framework/docview/frame_host.h"
 #include "framework/headless/headless_window.h"
 
 class CFrameWnd;

@@ -1,7 +1,7 @@
 #include "framework/headless/headless_platform.h"
 
-#include "framework/context.h"
-#include "framework/wnd.h"
+#include "framework/base/context.h"
+#include "framework/window/wnd.h"
 
 namespace {
 AFX_PLATFORM_HOSTS HostsOf(CHeadlessPlatform& platform) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/dc.h"
-#include "framework/key_state.h"
+#include "framework/window/dc.h"
+#include "framework/window/key_state.h"
 
 CHeadlessWindow::CHeadlessWindow(CView* pView, int cx, int cy) { AttachView(pView, cx, cy); }
 

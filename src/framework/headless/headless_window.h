@@ -1,4 +1,4 @@
-// A window with no screen: the window model (framework/window_model.h) over
+// A window with no screen: the window model (framework/docview/window_model.h) over
 // a pixel image. It records what the view asks of the window system and
 // delivers messages to the view as the tests script them.
 #pragma once
@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/geometry.h"
+#include "framework/base/geometry.h"
 #include "framework/headless/fake_font.h"
 #include "framework/headless/image.h"
 #include "framework/headless/image_device.h"
-#include "framework/view.h"
-#include "framework/window_model.h"
-#include "framework/wnd.h"
+#include "framework/docview/view.h"
+#include "framework/docview/window_model.h"
+#include "framework/window/wnd.h"
 
 struct CInvalidation {
     bool m_bWhole;  // nullptr rectangle: the whole client area

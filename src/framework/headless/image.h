@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/geometry.h"
+#include "framework/base/geometry.h"
 
 // Colours of the headless screen (0xAARRGGBB). The window background differs
 // from the text background, so an image shows where text cells were drawn.

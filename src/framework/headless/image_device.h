@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/device.h"
-#include "framework/font.h"
+#include "framework/window/device.h"
+#include "framework/window/font.h"
 #include "framework/headless/fake_font.h"
 #include "framework/headless/image.h"
 

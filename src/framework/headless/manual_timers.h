@@ -3,7 +3,7 @@
 #include <functional>
 #include <map>
 
-#include "framework/timer.h"
+#include "framework/window/timer.h"
 
 class CManualTimers : public ITimerHost {
 public:

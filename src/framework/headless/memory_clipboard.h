@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "framework/clipboard.h"
+#include "framework/window/clipboard.h"
 
 class CMemoryClipboard : public IClipboard {
 public:

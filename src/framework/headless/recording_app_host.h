@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/app_host.h"
+#include "framework/docview/app_host.h"
 
 class CRecordingAppHost : public IAppHost {
 public:

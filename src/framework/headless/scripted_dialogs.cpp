@@ -1,6 +1,6 @@
 #include "framework/headless/scripted_dialogs.h"
 
-#include "framework/dialog.h"
+#include "framework/docview/dialog.h"
 
 CScriptedDialogs::Open* CScriptedDialogs::Find(CDialog* pDlg) {
     auto it = m_open.find(pDlg);

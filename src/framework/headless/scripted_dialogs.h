@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/app_host.h"
-#include "framework/common_dialogs.h"
-#include "framework/dialog_host.h"
-#include "framework/print_info.h"
+#include "framework/docview/app_host.h"
+#include "framework/docview/common_dialogs.h"
+#include "framework/docview/dialog_host.h"
+#include "framework/docview/print_info.h"
 
 // One press of a button in a modal dialog, after typing the texts into
 // their controls (controls not named keep their text).

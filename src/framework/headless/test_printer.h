@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/dc.h"
+#include "framework/window/dc.h"
 #include "framework/headless/fake_font.h"
 #include "framework/headless/image.h"
 #include "framework/headless/image_device.h"

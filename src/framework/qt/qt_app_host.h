@@ -1,6 +1,6 @@
 // Message boxes and the wait cursor on the Qt backend.
 #pragma once
-#include "framework/app_host.h"
+#include "framework/docview/app_host.h"
 
 class CQtAppHost : public IAppHost {
 public:

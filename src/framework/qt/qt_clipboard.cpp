@@ -6,11 +6,11 @@
 #include <QStringList>
 #include <cstring>
 
-#include "framework/dbcs.h"
-#include "framework/dc.h"
-#include "framework/text_decoder.h"
+#include "framework/text/dbcs.h"
+#include "framework/text/text_decoder.h"
+#include "framework/window/dc.h"
 #include "framework/qt/qt_view_window.h"
-#include "framework/view.h"
+#include "framework/docview/view.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <QStringList>
 #include <map>
 
-#include "framework/clipboard.h"
+#include "framework/window/clipboard.h"
 
 class QMimeData;
 

@@ -13,16 +13,16 @@
 #include <QPushButton>
 #include <QtMath>
 
-#include "framework/afx_ids.h"
-#include "framework/app.h"
-#include "framework/common_dialogs.h"
-#include "framework/print_info.h"
+#include "framework/base/afx_ids.h"
+#include "framework/docview/app.h"
+#include "framework/docview/common_dialogs.h"
+#include "framework/docview/print_info.h"
 #include "framework/qt/qt_dialog_host.h"
 #include "framework/qt/qt_font.h"
 #include "framework/qt/qt_print_host.h"
 #include "framework/qt/qt_modal.h"
 #include "framework/qt/qt_translation.h"
-#include "framework/translation.h"
+#include "framework/i18n/translation.h"
 
 namespace {
 

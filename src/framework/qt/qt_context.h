@@ -1,4 +1,4 @@
-// The Qt backend's part of the framework context (framework/context.h): the
+// The Qt backend's part of the framework context (framework/base/context.h): the
 // dialog owner, the tests' dialog script and the print progress shown, kept
 // with the context so that each test starts without another's.
 #pragma once
@@ -7,7 +7,7 @@
 #include <deque>
 #include <functional>
 
-#include "framework/context.h"
+#include "framework/base/context.h"
 
 class QDialog;
 class QProgressDialog;

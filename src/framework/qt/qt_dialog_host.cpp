@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "framework/app_host.h"
-#include "framework/dialog.h"
+#include "framework/docview/app_host.h"
+#include "framework/docview/dialog.h"
 #include "framework/qt/qt_main_window.h"
 #include "framework/qt/qt_modal.h"
 #include "framework/qt/qt_template_dialog.h"
-#include "framework/resources.h"
+#include "framework/docview/resources.h"
 
 CQtDialogHost::CQtDialogHost(CQtPrintHost* pPrinting) : m_pPrinting(pPrinting) {}
 

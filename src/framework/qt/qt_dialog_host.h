@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <map>
 
-#include "framework/dialog_host.h"
+#include "framework/docview/dialog_host.h"
 
 class CQtPrintHost;
 class CQtTemplateDialog;

@@ -11,9 +11,9 @@
 #include <climits>
 #include <cstring>
 
-#include "framework/device.h"
-#include "framework/text_decoder.h"
-#include "framework/utf8_chars.h"
+#include "framework/text/text_decoder.h"
+#include "framework/text/utf8_chars.h"
+#include "framework/window/device.h"
 
 namespace {
 

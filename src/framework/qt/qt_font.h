@@ -26,9 +26,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "framework/dbcs.h"
-#include "framework/font.h"
-#include "framework/types.h"
+#include "framework/base/types.h"
+#include "framework/text/dbcs.h"
+#include "framework/window/font.h"
 
 // The resolution the screen fonts and the font dialog's point sizes are
 // reckoned in: a point is 96 / 72 pixels.

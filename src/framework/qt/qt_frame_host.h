@@ -5,7 +5,7 @@
 #pragma once
 #include <QPointer>
 
-#include "framework/frame_host.h"
+#include "framework/docview/frame_host.h"
 #include "framework/qt/qt_main_window.h"
 
 class CQtFrameHost : public IFrameHost {

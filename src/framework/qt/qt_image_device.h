@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "framework/device.h"
+#include "framework/window/device.h"
 #include "framework/qt/qt_font.h"
 #include "framework/qt/qt_rect.h"
 

@@ -1,7 +1,7 @@
 #include "framework/qt/qt_keys.h"
 
-#include "framework/key_state.h"
-#include "framework/messages.h"
+#include "framework/window/key_state.h"
+#include "framework/window/messages.h"
 
 UINT VirtualKeyFromQt(int nQtKey) {
     if ((nQtKey >= Qt::Key_A && nQtKey <= Qt::Key_Z) || (nQtKey >= Qt::Key_0 && nQtKey <= Qt::Key_9))

@@ -3,7 +3,7 @@
 #pragma once
 #include <Qt>
 
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 // The virtual key of a Qt key; 0 for a key that has none.
 UINT VirtualKeyFromQt(int nQtKey);

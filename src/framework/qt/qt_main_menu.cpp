@@ -8,11 +8,11 @@
 #include <QMenuBar>
 #include <QShortcut>
 
-#include "framework/frame_wnd.h"
+#include "framework/docview/frame_wnd.h"
 #include "framework/qt/qt_main_window.h"
 #include "framework/qt/qt_resources.h"
-#include "framework/afx_ids.h"
-#include "framework/resources.h"
+#include "framework/base/afx_ids.h"
+#include "framework/docview/resources.h"
 #include "framework/qt/qt_translation.h"
 
 namespace {

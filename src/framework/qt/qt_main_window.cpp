@@ -12,11 +12,11 @@
 #include <QLayout>
 #include <utility>
 
-#include "framework/frame_wnd.h"
+#include "framework/docview/frame_wnd.h"
 #include "framework/qt/qt_keys.h"
 #include "framework/qt/qt_modal.h"
 #include "framework/qt/qt_view_window.h"
-#include "framework/view.h"
+#include "framework/docview/view.h"
 
 namespace {
 // The local files among the dropped data's URLs.

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/frame_host.h"
+#include "framework/docview/frame_host.h"
 
 class CFrameWnd;
 class CQtViewWindow;
@@ -37,7 +37,7 @@ public:
     // deletes itself once control is back in the event loop.
     void Release();
 
-    // The frame host's operations (see framework/frame_host.h).
+    // The frame host's operations (see framework/docview/frame_host.h).
     // qt_main_window.cpp
     void SetCaption(const std::string& strCaption);
     BOOL CreateViewWindow(CView* pView);

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "framework/app.h"
+#include "framework/docview/app.h"
 #include "framework/qt/qt_context.h"
 
 namespace {

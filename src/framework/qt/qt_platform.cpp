@@ -5,8 +5,8 @@
 #include <QClipboard>
 #include <QEvent>
 
-#include "framework/app.h"
-#include "framework/context.h"
+#include "framework/base/context.h"
+#include "framework/docview/app.h"
 #include "framework/qt/qt_frame_host.h"
 #include "framework/qt/qt_keys.h"
 #include "framework/qt/qt_translation.h"

@@ -10,8 +10,8 @@
 #include <QPointer>
 #include <memory>
 
-#include "framework/context.h"
-#include "framework/frame_host.h"
+#include "framework/base/context.h"
+#include "framework/docview/frame_host.h"
 #include "framework/qt/qt_app_host.h"
 #include "framework/qt/qt_clipboard.h"
 #include "framework/qt/qt_dialog_host.h"

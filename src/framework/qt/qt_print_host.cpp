@@ -1,14 +1,14 @@
 #include "framework/qt/qt_print_host.h"
 
 
-#include "framework/app.h"
-#include "framework/print.h"
-#include "framework/print_info.h"
+#include "framework/docview/app.h"
+#include "framework/docview/print.h"
+#include "framework/docview/print_info.h"
 #include "framework/qt/qt_modal.h"
 #include "framework/qt/qt_print_preview.h"
 #include "framework/qt/qt_print_progress.h"
 #include "framework/qt/qt_printer_dc.h"
-#include "framework/view.h"
+#include "framework/docview/view.h"
 
 CQtPrintHost::CQtPrintHost() = default;
 

@@ -7,8 +7,8 @@
 #include <QPrinter>
 #include <memory>
 
-#include "framework/dc.h"
-#include "framework/types.h"
+#include "framework/base/types.h"
+#include "framework/window/dc.h"
 
 class CView;
 class CQtPrintPreview;

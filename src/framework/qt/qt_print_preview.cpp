@@ -9,11 +9,11 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "framework/print_info.h"
-#include "framework/view.h"
-#include "framework/wheel.h"
+#include "framework/docview/print_info.h"
+#include "framework/docview/view.h"
+#include "framework/window/wheel.h"
 #include "framework/qt/qt_translation.h"
-#include "framework/translation.h"
+#include "framework/i18n/translation.h"
 
 namespace {
 constexpr int PAGE_GAP = 12;  // logical pixels around and between the pages

@@ -11,9 +11,9 @@
 #include <QPrinter>
 #include <vector>
 
-#include "framework/print.h"
+#include "framework/docview/print.h"
 #include "framework/qt/qt_printer_dc.h"
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 class CView;
 class QAction;

@@ -3,10 +3,10 @@
 #include <QCoreApplication>
 
 #include "framework/qt/qt_modal.h"
-#include "framework/print_info.h"
+#include "framework/docview/print_info.h"
 #include "framework/qt/qt_translation.h"
 #include "framework/qt/qt_context.h"
-#include "framework/translation.h"
+#include "framework/i18n/translation.h"
 
 
 CQtPrintProgress::CQtPrintProgress(QWidget* pOwner) : m_pOwner(pOwner) {}

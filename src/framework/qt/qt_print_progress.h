@@ -6,7 +6,7 @@
 #include <QProgressDialog>
 #include <memory>
 
-#include "framework/print.h"
+#include "framework/docview/print.h"
 
 class CQtPrintProgress : public IPrintProgress {
 public:

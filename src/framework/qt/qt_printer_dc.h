@@ -6,8 +6,8 @@
 #include <QPrinter>
 #include <memory>
 
-#include "framework/dc.h"
-#include "framework/device.h"
+#include "framework/window/dc.h"
+#include "framework/window/device.h"
 #include "framework/qt/qt_font.h"
 
 class CQtPrinterDevice : public IDevice {

@@ -3,8 +3,8 @@
 #include <QRect>
 #include <QRegion>
 
-#include "framework/geometry.h"
-#include "framework/region.h"
+#include "framework/base/geometry.h"
+#include "framework/window/region.h"
 
 // The pixels of a RECT ([left, right) x [top, bottom)); empty when it holds
 // none (Qt would turn a reversed rectangle round instead).

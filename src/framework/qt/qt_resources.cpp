@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "framework/resources.h"
+#include "framework/docview/resources.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <QIcon>
 
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 // The icon resource; a null icon for an id the resources do not hold.
 QIcon QtResourceIcon(UINT nID);

@@ -7,11 +7,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "framework/app_host.h"
-#include "framework/dialog.h"
+#include "framework/docview/app_host.h"
+#include "framework/docview/dialog.h"
 #include "framework/qt/qt_resources.h"
 #include "framework/qt/qt_translation.h"
-#include "framework/translation.h"
+#include "framework/i18n/translation.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "framework/resources.h"
+#include "framework/docview/resources.h"
 
 class CDialog;
 

@@ -7,9 +7,9 @@
 #include <QRect>
 #include <QRegion>
 
-#include "framework/device.h"
+#include "framework/window/device.h"
 #include "framework/qt/qt_font.h"
-#include "framework/types.h"
+#include "framework/base/types.h"
 
 // The device context's default colours: black text on white, opaque.
 inline const QColor QT_TEXT_COLOR = QColor(0, 0, 0);

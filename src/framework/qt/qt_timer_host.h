@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <map>
 
-#include "framework/timer.h"
+#include "framework/window/timer.h"
 
 class CQtTimerHost : public ITimerHost {
 public:

@@ -4,7 +4,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "framework/translation.h"
+#include "framework/i18n/translation.h"
 
 QString QtTr(const char* pszText) { return QString::fromUtf8(AfxTr(pszText)); }
 

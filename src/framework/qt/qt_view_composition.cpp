@@ -18,7 +18,7 @@
 #include <QInputMethodEvent>
 #include <QPainter>
 
-#include "framework/dc.h"
+#include "framework/window/dc.h"
 #include "framework/qt/qt_client_area.h"
 #include "framework/qt/qt_image_device.h"
 #include "framework/qt/qt_view_window.h"

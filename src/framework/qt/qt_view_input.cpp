@@ -11,17 +11,17 @@
 #include <QWheelEvent>
 #include <QtMath>
 
-#include "framework/app.h"
-#include "framework/dbcs.h"
-#include "framework/frame_wnd.h"
-#include "framework/key_state.h"
+#include "framework/docview/app.h"
+#include "framework/docview/frame_wnd.h"
+#include "framework/text/dbcs.h"
+#include "framework/window/key_state.h"
 #include "framework/qt/qt_client_area.h"
 #include "framework/qt/qt_image_device.h"
 #include "framework/qt/qt_keys.h"
 #include "framework/qt/qt_view_window.h"
-#include "framework/text_decoder.h"
-#include "framework/unwritable_text.h"
-#include "framework/wheel.h"
+#include "framework/text/text_decoder.h"
+#include "framework/text/unwritable_text.h"
+#include "framework/window/wheel.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "framework/app.h"
-#include "framework/dc.h"
-#include "framework/frame_wnd.h"
+#include "framework/docview/app.h"
+#include "framework/docview/frame_wnd.h"
+#include "framework/window/dc.h"
 #include "framework/qt/qt_client_area.h"
 #include "framework/qt/qt_image_device.h"
 #include "framework/qt/qt_rect.h"

@@ -1,5 +1,5 @@
 // The window of a view on the Qt backend: the window model
-// (framework/window_model.h) over a client image, shown in a widget with two
+// (framework/docview/window_model.h) over a client image, shown in a widget with two
 // standard scroll bars, a blinking caret, and the input messages the view
 // handles.
 //
@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/view.h"
-#include "framework/window_model.h"
-#include "framework/wnd.h"
+#include "framework/docview/view.h"
+#include "framework/docview/window_model.h"
+#include "framework/window/wnd.h"
 
 class QScrollBar;
 class QPainter;
