@@ -16,21 +16,6 @@
 
 namespace {
 
-// The framework's own texts for its standard strings, used when the
-// application's table has none.
-LPCSTR FrameworkString(UINT nID) {
-    switch (nID) {
-    case afx::AFX_IDS_APP_TITLE: return N_("Vellora Windows Application");
-    case afx::AFX_IDS_IDLEMESSAGE: return N_("Ready");
-    case afx::AFX_IDS_OPENFILE: return N_("File Open");
-    case afx::AFX_IDS_SAVEFILE: return N_("File Save As");
-    case afx::AFX_IDS_ALLFILTER: return N_("All Files (*.*)");
-    case afx::AFX_IDP_FAILED_TO_CREATE_DOC: return N_("Failed to create empty document.");
-    case afx::AFX_IDP_ASK_TO_SAVE: return N_("Save Changes to %1?");
-    default: return nullptr;
-    }
-}
-
 std::string CurrentFolder() {
     std::error_code ec;
     std::filesystem::path cur = std::filesystem::current_path(ec);
@@ -38,16 +23,6 @@ std::string CurrentFolder() {
 }
 
 }  // namespace
-
-void AfxSetStringSource(AFX_STRING_SOURCE pfnSource) { AfxGetContext().m_pfnStrings = pfnSource; }
-
-std::string AfxLoadString(UINT nID) {
-    const AFX_STRING_SOURCE pfnStrings = AfxGetContext().m_pfnStrings;
-    LPCSTR psz = pfnStrings ? pfnStrings(nID) : nullptr;
-    if (!psz)
-        psz = FrameworkString(nID);
-    return psz ? AfxTr(psz) : "";
-}
 
 CWinApp* AfxGetApp() { return AfxGetContext().m_pApp; }
 

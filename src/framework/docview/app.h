@@ -23,6 +23,7 @@
 #include "framework/base/cmd_target.h"
 #include "framework/base/types.h"
 #include "framework/files/profile.h"
+#include "framework/i18n/string_table.h"  // the string table, read through the application
 
 class CDocTemplate;
 class CDocument;
@@ -34,15 +35,6 @@ using COLORREF = DWORD;
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
     return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
 }
-
-// The application's string table, where the framework finds its standard
-// texts, the document template string, the command prompts and the
-// indicator texts. nullptr for an id it does not hold.
-using AFX_STRING_SOURCE = LPCSTR (*)(UINT nID);
-void AfxSetStringSource(AFX_STRING_SOURCE pfnSource);
-// The string nID: from the application's table, else the framework's own
-// text for its standard strings, else empty.
-std::string AfxLoadString(UINT nID);
 
 class CWinApp : public CCmdTarget {
 public:
