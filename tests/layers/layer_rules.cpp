@@ -25,6 +25,34 @@ const std::map<std::string, std::set<std::string>>& AllowedBelow() {
     return allowed;
 }
 
+// The rooms of the framework core, each with the rooms it may include
+// (besides itself). The backends and the layers above may include every room.
+const std::map<std::string, std::set<std::string>>& RoomsBelow() {
+    static const std::map<std::string, std::set<std::string>> allowed = {
+        {"framework/base", {}},
+        {"framework/i18n", {"framework/base"}},
+        {"framework/text", {"framework/i18n", "framework/base"}},
+        {"framework/files", {"framework/i18n", "framework/base"}},
+        {"framework/window", {"framework/text", "framework/i18n", "framework/base"}},
+        {"framework/docview",
+         {"framework/window", "framework/files", "framework/text", "framework/i18n", "framework/base"}},
+    };
+    return allowed;
+}
+
+// The room of a path of the framework core ("framework/text/dbcs.h" ->
+// "framework/text"); empty for a file in no room (one at the old flat place
+// "framework/dbcs.h", or in a folder that is no room).
+std::string RoomOf(const std::string& path) {
+    if (!path.starts_with("framework/"))
+        return "";
+    size_t slash = path.find('/', std::char_traits<char>::length("framework/"));
+    if (slash == std::string::npos)
+        return "";
+    std::string room = path.substr(0, slash);
+    return RoomsBelow().count(room) ? room : "";
+}
+
 // The layer of a path relative to src/ ("framework/qt/x.h" -> "framework/qt");
 // empty when its folder is no layer.
 std::string LayerOf(const std::string& path) {
@@ -62,6 +90,9 @@ LayerCheck CheckLayers(const std::filesystem::path& srcRoot) {
         ++result.nFiles;
         std::string rel = file.lexically_relative(srcRoot).generic_string();
         std::string layer = LayerOf(rel);
+        std::string room = layer == "framework" ? RoomOf(rel) : "";
+        if (layer == "framework" && room.empty())
+            result.violations.push_back(rel + ": a framework file outside the rooms");
         std::ifstream in(file);
         std::string line;
         for (int nLine = 1; std::getline(in, line); ++nLine) {
@@ -84,6 +115,19 @@ LayerCheck CheckLayers(const std::filesystem::path& srcRoot) {
             if (layer.empty() || target.empty()) {
                 result.violations.push_back(where + "include outside the layers (" + name + ")");
                 continue;
+            }
+            if (target == "framework") {
+                // The framework core is read by its rooms' own names.
+                std::string targetRoom = RoomOf(name);
+                if (targetRoom.empty()) {
+                    result.violations.push_back(where + "include outside the framework's rooms (" + name + ")");
+                    continue;
+                }
+                if (layer == "framework" && !room.empty() && targetRoom != room &&
+                    !RoomsBelow().at(room).count(targetRoom)) {
+                    result.violations.push_back(where + room + " may not include " + targetRoom + " (" + name + ")");
+                    continue;
+                }
             }
             if (target == layer || AllowedBelow().at(layer).count(target))
                 continue;

@@ -17,6 +17,21 @@
 //     cli                  view, tools, document, res, framework   (a program)
 //     main                 app and everything below, framework/qt  (a program)
 //
+// The framework core (framework itself, without its backends) lives in
+// rooms, folders of framework/ with one way arrows between them too:
+//
+//     framework/base       nothing else   (types, objects, geometry, memory, ids)
+//     framework/i18n       base           (translation, the string table)
+//     framework/text       i18n, base     (the encodings' character rules)
+//     framework/files      i18n, base     (files, saving, settings)
+//     framework/window     text, i18n, base             (windows and drawing)
+//     framework/docview    window, files, text, i18n, base
+//                          (routing, application, document/view, frames and
+//                          bars, dialogs, printing)
+//
+// A file of the core outside the rooms, or an include of a framework header
+// by any other name than its room's ("framework/dc.h"), is against the rules.
+//
 // Qt headers appear only in framework/qt; ICU's (unicode/...) only in the
 // .cpp files of framework, so no header hands them on.
 
