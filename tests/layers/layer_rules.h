@@ -18,9 +18,10 @@
 //     main                 app and everything below, framework/qt  (a program)
 //
 // The framework core (framework itself, without its backends) lives in
-// rooms, folders of framework/ with one way arrows between them too:
+// rooms, folders of framework/ with one-way arrows between them too:
 //
-//     framework/base       nothing else   (types, objects, geometry, memory, ids)
+//     framework/base       nothing else   (types, objects, geometry, memory, ids,
+//                                         the command target)
 //     framework/i18n       base           (translation, the string table)
 //     framework/text       i18n, base     (the encodings' character rules)
 //     framework/files      i18n, base     (files, saving, settings)
