@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "framework/base/afx_ids.h"
-#include "framework/docview/app.h"
+#include "framework/i18n/string_table.h"
 #include "framework/i18n/translation.h"
 #include "framework/text/charset_table.h"
 #include "framework/text/dbcs.h"
