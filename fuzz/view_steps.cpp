@@ -6,6 +6,7 @@
 
 #include "framework/base/memory.h"
 #include "framework/text/text_decoder.h"
+#include "framework/text/unwritable_text.h"
 #include "framework/window/clipboard.h"
 #include "framework/window/messages.h"
 #include "document/rtf_to_text.h"
@@ -437,6 +438,12 @@ ViewStep RunViewStep(CViewHarness& h, FuzzReader& r) {
         const int nEncoding = h.m_doc.m_nEncoding;
         const CPlainFind plain(h, EncodeTypedText(v.m_strFindWhat, nEncoding), v.m_bFindMatchCase != FALSE);
         const std::string replacement = EncodeTypedText(v.m_strReplaceWith, nEncoding);
+        // A search or replacement text the encoding cannot write is refused
+        // with a notice: nothing is replaced.
+        auto lacks = [nEncoding](const std::string& utf8) {
+            return FirstUnwritable(nEncoding, CodePointsFromUtf8(utf8)) != 0;
+        };
+        const bool bRefused = lacks(v.m_strFindWhat) || lacks(v.m_strReplaceWith);
         switch (how & 3) {
         case 0:
         case 1:
@@ -452,7 +459,9 @@ ViewStep RunViewStep(CViewHarness& h, FuzzReader& r) {
             DWORD lo, hi;
             SelectedRange(h, lo, hi);
             const long u = plain.UnitAt(lo);
-            if (u >= 0 && plain.UnitAt(hi) >= 0)
+            if (bRefused)
+                Intend(s, h, WithoutSoftBreaks(h.Text()));
+            else if (u >= 0 && plain.UnitAt(hi) >= 0)
                 Intend(s, h, lo != hi && plain.MatchEnd(u) == long(hi) ? Replaced(h, FuzzKeptBytes(replacement))
                                                                          : WithoutSoftBreaks(h.Text()));
             StepFault fault(r);
@@ -462,7 +471,7 @@ ViewStep RunViewStep(CViewHarness& h, FuzzReader& r) {
             break;
         }
         default: {
-            Intend(s, h, plain.ReplaceAll(replacement));
+            Intend(s, h, bRefused ? WithoutSoftBreaks(h.Text()) : plain.ReplaceAll(replacement));
             StepFault fault(r);
             v.ReplaceAllMatches();
             s.bFaultHit = fault.Disarm();

@@ -243,7 +243,7 @@ void CVelloraDoc::InsertChars(BYTE ch, WORD count) {
     }
 }
 
-void CVelloraDoc::DeleteTo(DWORD dwPos) {
+void CVelloraDoc::DeleteTo(DWORD dwPos, bool bInsertFollows) {
     if (dwPos == m_dwCaret || !m_hText)
         return;
     if (dwPos > m_dwLength)  // beyond the text: delete to its end
@@ -257,7 +257,8 @@ void CVelloraDoc::DeleteTo(DWORD dwPos) {
     SetModifiedFlag();
     CLineBreaksHint deleted(CLineBreaksHint::Saturate(lines - m_dwLineCount));
     UpdateAllViews(nullptr, HINT_DELETED, &deleted);
-    KeepCaretOnClusterBoundary();
+    if (!bInsertFollows)
+        KeepCaretOnClusterBoundary();
     COffsetHint at(m_dwCaret);
     UpdateAllViews(nullptr, HINT_REWRAP_AT, &at);
 }

@@ -73,8 +73,11 @@ public:
     // Inserts count copies of ch and moves the caret behind them.
     void InsertChars(BYTE ch, WORD count);
     // Deletes the bytes between dwPos and the caret; the caret ends at the
-    // lower end.
-    void DeleteTo(DWORD dwPos);
+    // lower end, moved off the inside of a cluster the removal made. When
+    // an insertion follows at once (typing or pasting over a selection) it
+    // stays where the bytes were, so that what comes in takes their place;
+    // the insertion then puts the caret on a boundary.
+    void DeleteTo(DWORD dwPos, bool bInsertFollows = false);
     // The byte at dwPos; 0 beyond the text or without a block.
     BYTE GetCharAt(DWORD dwPos) const;
     // Inserts a NUL-terminated text, keeping only bytes >= 0x20, TAB and LF.

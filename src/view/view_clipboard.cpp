@@ -102,7 +102,7 @@ void ReplaceSelection(CVelloraView* pView, const char* lpsz, bool bRichText) {
     if (MakeRoomToPaste(pDoc, dwSelected, lpszText)) {
         CChangeGroup group(pDoc);
         pView->ClearSelection();
-        pDoc->DeleteTo(pView->m_dwAnchor);
+        pDoc->DeleteTo(pView->m_dwAnchor, true);
         pDoc->InsertText(lpszText);
     }
 }
@@ -160,7 +160,7 @@ void PasteClipboard(CVelloraView* pView, bool bReplaceSelection, IClipboard* pCl
             CChangeGroup group(pDoc);
             if (bReplaceSelection && pView->m_bSelection) {
                 pView->ClearSelection();
-                pDoc->DeleteTo(pView->m_dwAnchor);
+                pDoc->DeleteTo(pView->m_dwAnchor, true);
             }
             if (bRichText)
                 pDoc->PasteRichText(lpsz);

@@ -164,7 +164,7 @@ void CVelloraView::OnChar(UINT nChar, UINT nRepCnt, UINT /*nFlags*/) {
             if (!MakeRoomToReplace(pDoc, m_dwAnchor, count))
                 return;  // no room: the selection stays as it is
             ClearSelection();
-            pDoc->DeleteTo(m_dwAnchor);
+            pDoc->DeleteTo(m_dwAnchor, true);
         }
         JoinFirstHalf(pDoc, ch);
         pDoc->InsertChars(ch, count);

@@ -115,7 +115,7 @@ void CVelloraView::InsertBlockAtCaret(HGLOBAL hBlock, DWORD dwLength) {
     CChangeGroup group(pDoc);
     if (bReplace) {
         ClearSelection();
-        pDoc->DeleteTo(m_dwAnchor);
+        pDoc->DeleteTo(m_dwAnchor, true);
     }
 
     // The room is there; this only grows when the re-wrap after the

@@ -688,4 +688,42 @@ const TypedInFront kTypedInFront[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Utf8, Utf8TypedInFront, ::testing::ValuesIn(kTypedInFront),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Typing or pasting over a selection puts the new bytes where the selected
+// ones were, even where taking those out alone would join the bytes on
+// either side into one character (a stray lead byte and the continuation
+// bytes of a file), and leaves the caret behind them.
+struct OverSelection {
+    const char* name;
+    std::string before, selected, after;
+    std::string typed;  // the text that comes in
+    bool bPaste;
+};
+
+class Utf8OverSelection : public ::testing::TestWithParam<OverSelection> {};
+
+TEST_P(Utf8OverSelection, TheNewTextTakesTheSelectedBytesPlace) {
+    const OverSelection& c = GetParam();
+    Editor ed(c.before + c.selected + c.after, 2400, 160, ENC_UTF8);
+    const DWORD dwStart = DWORD(c.before.size());
+    ed.Select(dwStart, dwStart + DWORD(c.selected.size()));
+    if (c.bPaste) {
+        ASSERT_TRUE(ed.m_platform.m_clipboard.PutFromOtherProgram(CF_TEXT, c.typed + '\0'));
+        ed.m_view.OnEditPaste();
+    } else {
+        for (char b : c.typed)
+            ed.Wnd().Char(BYTE(b));
+    }
+    EXPECT_EQ(ed.Text(), c.before + c.typed + c.after);
+    EXPECT_EQ(ed.m_doc.m_dwCaret, dwStart + DWORD(c.typed.size()));
+    ed.ExpectConsistent();
+}
+
+const OverSelection kOverSelection[] = {
+    {"TypedTabs", "a\xE9", "#", "\xAE\xAEz", "\t\t\t", false},
+    {"TypedLetter", "\xE4", "xy", "\xB8\xAD", "q", false},
+    {"Pasted", "a\xE4", "#", "\xB8\xADz", "pq", true},
+};
+INSTANTIATE_TEST_SUITE_P(Utf8, Utf8OverSelection, ::testing::ValuesIn(kOverSelection),
+                         [](const auto& info) { return std::string(info.param.name); });
 }  // namespace
