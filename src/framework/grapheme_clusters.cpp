@@ -3,6 +3,8 @@
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -139,14 +141,30 @@ BYTE grapheme_detail::ReadClassBlock(char32_t c) {
     if (!block)
         return ComputeProps(c);
     const char32_t first = c & ~char32_t(0xFF);
-    for (char32_t k = 0; k < 256; ++k)
+    bool bUniform = true;
+    for (char32_t k = 0; k < 256; ++k) {
         block[k] = ComputeProps(first + k);
+        bUniform = bUniform && block[k] == block[0];
+    }
+    // A block of one class throughout (most of the ideographs and Hangul
+    // syllables, the unassigned planes) shares one table per class, so
+    // that text in many such blocks keeps few in the cache.
+    static BYTE uniform[8][256];
+    const BYTE* table = block;
+    if (bUniform && block[0] < 8) {
+        static std::once_flag filled[8];
+        const BYTE value = block[0];
+        std::call_once(filled[value], [&] { std::fill_n(uniform[value], 256, value); });
+        table = uniform[value];
+        delete[] block;
+        block = nullptr;
+    }
     const BYTE* expected = nullptr;
-    if (!g_classBlocks[c >> 8].compare_exchange_strong(expected, block, std::memory_order_acq_rel)) {
+    if (!g_classBlocks[c >> 8].compare_exchange_strong(expected, table, std::memory_order_acq_rel)) {
         delete[] block;
         return expected[c & 0xFF];
     }
-    return block[c & 0xFF];
+    return table[c & 0xFF];
 }
 
 DWORD Utf8ClusterLength(const BYTE* text, DWORD i, DWORD n) {

@@ -151,8 +151,11 @@ constexpr int CELL_TAB = INT_MIN + 2;   // break opportunity, advance to the tab
 constexpr int CELL_STOP = INT_MIN + 3;  // LF or CR: left to the step-by-step walk
 constexpr int CELL_HIGH = INT_MIN + 4;  // may start a double-byte character
 constexpr int CELL_CODES = INT_MIN + 8;  // advances are at or above this
-// An entry of the code-point table not made yet.
-constexpr std::int64_t CODE_POINT_UNKNOWN = INT64_MIN;
+// An entry of the code-point table not made yet; the table keeps advances
+// of at most this much either way (an entry is the advance times 8 plus
+// the bits).
+constexpr int CODE_POINT_UNKNOWN = INT_MIN;
+constexpr int CODE_POINT_ADVANCE_MAX = (1 << 27) - 1;
 
 class CWrapPass {
 public:
@@ -237,38 +240,49 @@ private:
             return {1, UTF8_UNIT_ALONE, Advance1(b)};
         const char32_t c = Utf8CodePoint(s + i, len);
         const size_t row = c >> 8;
-        std::int64_t e = row < m_codePoints.size() && m_codePoints[row] ? m_codePoints[row][c & 0xFF]
-                                                                        : CODE_POINT_UNKNOWN;
+        const int e = row < m_codePoints.size() && m_codePoints[row] ? m_codePoints[row][c & 0xFF]
+                                                                     : CODE_POINT_UNKNOWN;
         if (e == CODE_POINT_UNKNOWN)
-            e = MeasureCodePoint(s + i, len, c);
-        return {len, BYTE(e & 0xFF), int(e >> 8)};
+            return {len, CodePointClass(c), MeasureCodePoint(s + i, len, c)};
+        return {len, BYTE(e & 7), e >> 3};
     }
     static bool SureBoundary(const CUnit& a, const CUnit& b) {
         return SureClusterBoundary(CUtf8Unit{a.len, a.bits}, CUtf8Unit{b.len, b.bits});
     }
-    // The entry of m_codePoints for the code point c of len bytes at pch,
-    // measured now (kept unless no memory is left for its row).
-    std::int64_t MeasureCodePoint(const BYTE* pch, int len, char32_t c);
+    // The advance of the code point c of len bytes at pch, measured now and
+    // kept in m_codePoints (unless too large or no memory is left for its
+    // row).
+    int MeasureCodePoint(const BYTE* pch, int len, char32_t c);
     // Under UTF-8: the advance of the code point of len (2 to 4) bytes at
     // pch as a cluster of its own.
     int CodePointAdvance(const BYTE* pch, int len) { return UnitAt(pch, 0, DWORD(len)).advance; }
-    // Under UTF-8: the width of eight characters from 0x20 to 0x7E at s
-    // when m_bAsciiEven, else -1.
-    std::int64_t AsciiBlockWidth(const BYTE* s) const {
-        if (!m_bAsciiEven)
-            return -1;
+    // The characters from 0x20 to 0x7E from s[k] on, up to s[end] at most:
+    // where they end, how many spaces they hold and just after the last one
+    // (NONE: none), eight bytes at a time.
+    static DWORD PrintableRun(const BYTE* s, DWORD k, DWORD end, DWORD& spaces, DWORD& afterSpace) {
         constexpr std::uint64_t ONES = 0x0101010101010101ull, LOW = ONES * 0x7F, HIGH = ONES * 0x80;
-        std::uint64_t x;
-        std::memcpy(&x, s, 8);
-        // The high bit of each byte that is 0 in v (all bytes below 0x80):
-        // no carry reaches the next byte.
         auto zeros = [&](std::uint64_t v) { return ~(((v & LOW) + LOW) | v | LOW); };
-        // A byte from 0x80 up, one below 0x20 (the high bit of ((b & 0x7F)
-        // + 0x60) | b is clear exactly there) or DEL.
-        if ((x & HIGH) != 0 || (~(((x & LOW) + ONES * 0x60) | x) & HIGH) != 0 || zeros(x ^ LOW) != 0)
-            return -1;
-        const std::uint64_t spaces = ((zeros(x ^ (ONES * 0x20)) >> 7) * ONES) >> 56;
-        return std::int64_t(8 - spaces) * m_nAsciiAdvance + std::int64_t(spaces) * m_nSpaceAdvance;
+        spaces = 0;
+        afterSpace = NONE;
+        for (; k + 8 <= end; k += 8) {
+            std::uint64_t x;
+            std::memcpy(&x, s + k, 8);
+            const std::uint64_t bad = (x & HIGH) | (~(((x & LOW) + ONES * 0x60) | x) & HIGH) | zeros(x ^ LOW);
+            if (bad != 0) {
+                end = k + DWORD(std::countr_zero(bad) / 8);
+                break;
+            }
+            if (const std::uint64_t sp = zeros(x ^ (ONES * 0x20))) {
+                spaces += DWORD(((sp >> 7) * ONES) >> 56);
+                afterSpace = k + DWORD(63 - std::countl_zero(sp)) / 8 + 1;
+            }
+        }
+        for (; k < end && s[k] >= 0x20 && s[k] < 0x7F; ++k)
+            if (s[k] == ' ') {
+                ++spaces;
+                afterSpace = k + 1;
+            }
+        return k;
     }
     // Scan under UTF-8, over the characters that are clusters of their own
     // (ASCII, plain code points, stray bytes; see SureClusterBoundary).
@@ -321,7 +335,7 @@ private:
     bool m_bFastUtf8 = false;
     // Under UTF-8 (WrapAll only, which measures them): every character from
     // 0x21 to 0x7E advances m_nAsciiAdvance and the space m_nSpaceAdvance,
-    // both at least 0, so eight of them are measured at once.
+    // both at least 0, so a run of them is measured at once.
     bool m_bAsciiEven = false;
     int m_nAsciiAdvance = 0;
     int m_nSpaceAdvance = 0;
@@ -356,9 +370,9 @@ private:
     int m_advance[256];
     std::unique_ptr<int[]> m_pairAdvance[256];
     // UTF-8 code points met, in rows of 256 by code point (rows made when
-    // first met): the advance as a cluster of its own times 256 plus the
+    // first met): the advance as a cluster of its own times 8 plus the
     // CODE_POINT_* bits, or CODE_POINT_UNKNOWN.
-    std::vector<std::unique_ptr<std::int64_t[]>> m_codePoints;
+    std::vector<std::unique_ptr<int[]>> m_codePoints;
     // UTF-8 clusters of two to seven bytes: the bytes and the length packed.
     std::unordered_map<std::uint64_t, int> m_clusterAdvance;
     // ClusterAt's last answer (NONE: none since the text last moved).
@@ -482,13 +496,21 @@ bool CWrapPass::FitsAsItStands(DWORD p, DWORD& dwNext) {
         std::int64_t w = 0;
         CUnit unit = UnitAt(s, 0, len);
         for (DWORD i = 0; i < len;) {
-            if (s[i] < 0x80 && i + 8 <= len && (i + 8 == len || s[i + 8] < 0x80)) {
-                const std::int64_t block = AsciiBlockWidth(s + i);
-                if (block >= 0) {
-                    w += block;
+            // Characters from 0x20 to 0x7E, the last one not joined by a
+            // mark after it: measured at once.
+            if (m_bAsciiEven && s[i] >= 0x20 && s[i] < 0x7F) {
+                DWORD spaces, afterSpace;
+                DWORD e = PrintableRun(s, i, len, spaces, afterSpace);
+                if (e < len && s[e] >= 0x80 && !SureBoundary(CUnit{1, CODE_POINT_PLAIN, 0}, UnitAt(s, e, len))) {
+                    if (s[e - 1] == ' ')
+                        --spaces;
+                    --e;
+                }
+                if (e > i) {
+                    w += std::int64_t(e - i - spaces) * m_nAsciiAdvance + std::int64_t(spaces) * m_nSpaceAdvance;
                     if (w > m_nLimit)
                         return false;
-                    i += 8;
+                    i = e;
                     unit = UnitAt(s, i, len);
                     continue;
                 }
@@ -770,26 +792,27 @@ std::int64_t CWrapPass::WidthUtf8(DWORD q, DWORD p) {
     return m_nLastWidth;
 }
 
-std::int64_t CWrapPass::MeasureCodePoint(const BYTE* pch, int len, char32_t c) {
-    const std::int64_t entry = std::int64_t(m_pDC->GetTextExtent(pch, len).cx) * 256 + CodePointClass(c);
-    // Without memory for the row nothing is kept: the code point is
-    // measured again.
+int CWrapPass::MeasureCodePoint(const BYTE* pch, int len, char32_t c) {
+    const int a = m_pDC->GetTextExtent(pch, len).cx;
+    if (a < -CODE_POINT_ADVANCE_MAX || a > CODE_POINT_ADVANCE_MAX)
+        return a;  // measured each time
+    // Without memory for the row nothing is kept either.
     const size_t row = c >> 8;
     try {
         if (row >= m_codePoints.size())
             m_codePoints.resize(row + 1);
     } catch (const std::bad_alloc&) {
-        return entry;
+        return a;
     }
-    std::unique_ptr<std::int64_t[]>& cells = m_codePoints[row];
+    std::unique_ptr<int[]>& cells = m_codePoints[row];
     if (!cells) {
-        cells.reset(new (std::nothrow) std::int64_t[256]);
+        cells.reset(new (std::nothrow) int[256]);
         if (!cells)
-            return entry;
+            return a;
         std::fill(cells.get(), cells.get() + 256, CODE_POINT_UNKNOWN);
     }
-    cells[c & 0xFF] = entry;
-    return entry;
+    cells[c & 0xFF] = int(unsigned(a) << 3) | CodePointClass(c);
+    return a;
 }
 
 int CWrapPass::ClusterAdvance(const BYTE* pch, DWORD len) {
@@ -977,22 +1000,35 @@ DWORD CWrapPass::ScanUtf8(DWORD p, DWORD lineStart, size_t& breakAfter) {
     const DWORD crAt = cr ? DWORD(cr - s) : look + 8;
     const std::int64_t limit = m_nLimit;
     const DWORD first = lineStart == p ? 0 : NONE;  // k of the line's first character
+    const std::int64_t widest = std::max(m_nAsciiAdvance, m_nSpaceAdvance);
     DWORD lastBreak = NONE;  // k just after the last break opportunity seen here
     DWORD k = 0;
     CUnit unit = UnitAt(s, 0, avail);
     while (k < n) {
-        // Eight characters from 0x20 to 0x7E, none joined by a mark (an
-        // ASCII byte or the end after them), that all fit.
-        if (s[k] < 0x80 && k + 8 <= n && k + 11 < crAt && (k + 8 == avail || s[k + 8] < 0x80)) {
-            const std::int64_t block = AsciiBlockWidth(s + k);
-            if (block >= 0 && w + block <= limit) {
-                w += block;
-                for (DWORD j = 8; j > 0; --j)
-                    if (s[k + j - 1] == ' ') {
-                        lastBreak = k + j;
-                        break;
-                    }
-                k += 8;
+        // Characters from 0x20 to 0x7E, as many as surely fit, clear of an
+        // old soft break by the reach of OldBreakInCluster, the last one not
+        // joined by a mark after it: measured at once.
+        if (m_bAsciiEven && s[k] >= 0x20 && s[k] < 0x7F && k + 4 < crAt && limit - w >= widest) {
+            const DWORD most = widest > 0 ? DWORD(std::min<std::int64_t>((limit - w) / widest, n)) : n;
+            DWORD spaces, afterSpace;
+            DWORD e = PrintableRun(s, k, std::min({n, crAt - 4, k + most}), spaces, afterSpace);
+            if (e < avail && s[e] >= 0x80 && !SureBoundary(CUnit{1, CODE_POINT_PLAIN, 0}, UnitAt(s, e, avail))) {
+                if (s[e - 1] == ' ') {  // the space goes with its marks
+                    --spaces;
+                    afterSpace = NONE;
+                    for (DWORD j = e - 1; j > k && afterSpace == NONE; --j)
+                        if (s[j - 1] == ' ')
+                            afterSpace = j;
+                }
+                --e;
+            }
+            const std::int64_t width = std::int64_t(e - k - spaces) * m_nAsciiAdvance +
+                                       std::int64_t(spaces) * m_nSpaceAdvance;
+            if (e > k) {
+                w += width;
+                if (afterSpace != NONE)
+                    lastBreak = afterSpace;
+                k = e;
                 unit = UnitAt(s, k, avail);
                 continue;
             }
