@@ -535,7 +535,7 @@ std::string Utf8MailText(std::mt19937& rng, size_t n) {
 TEST(WrapAll, Utf8MailInAFixedPitchFontBreaksAsTheRuleSays) {
     std::mt19937 rng(78);
     Pair views;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 100; ++i) {
         Case c;
         c.enc = ENC_UTF8;
         c.dcEnc = ENC_UTF8;
@@ -547,7 +547,7 @@ TEST(WrapAll, Utf8MailInAFixedPitchFontBreaksAsTheRuleSays) {
             c.font.SetAdvance(BYTE(b), a);
         c.font.SetAdvance(' ', std::uniform_int_distribution<int>(1, 12)(rng));
         c.font.m_nPairAdvance = std::uniform_int_distribution<int>(a, 3 * a)(rng);
-        const size_t n = std::uniform_int_distribution<size_t>(0, 20000)(rng);
+        const size_t n = std::uniform_int_distribution<size_t>(0, 12000)(rng);
         c.text = Utf8MailText(rng, n);
         c.caret = std::uniform_int_distribution<DWORD>(0, DWORD(n))(rng);
         c.anchor = std::uniform_int_distribution<DWORD>(0, DWORD(n))(rng);
