@@ -252,8 +252,11 @@ size_t CWrapStream::RunUtf8(const BYTE* t, size_t n, size_t from, long long& w, 
         if (t[p] < 0x80) {
             // A run of ASCII characters, a cell each, all clusters of their
             // own but the last, which a mark after it may join.
+            // No further than one past what fits, the line's first always.
+            const long long left = m_nLimit - w;
+            const size_t reach = std::min(end, p + 1 + (left > 1 ? size_t(left) : 1));
             size_t q = p + 1;
-            for (; q + 8 <= n; q += 8) {
+            for (; q + 8 <= reach; q += 8) {
                 std::uint64_t v;
                 std::memcpy(&v, t + q, 8);
                 if (const std::uint64_t high = v & 0x8080808080808080ull) {
@@ -261,15 +264,14 @@ size_t CWrapStream::RunUtf8(const BYTE* t, size_t n, size_t from, long long& w, 
                     break;
                 }
             }
-            while (q < n && t[q] < 0x80)
+            while (q < reach && t[q] < 0x80)
                 ++q;
-            q = std::min(q, end);
+            q = std::min(q, reach);
             size_t take = q - p;
             if (q < n && t[q] >= 0x80 &&
                 !SureClusterBoundary(CUtf8Unit{1, CODE_POINT_PLAIN}, Utf8UnitAt(t, DWORD(q), DWORD(n))))
                 --take;
             // Those in front of the width fit (the line's first always).
-            const long long left = m_nLimit - w;
             size_t fit = left <= 0 ? 0 : std::min<size_t>(take, size_t(left));
             if (fit == 0 && p == 0 && take > 0)
                 fit = 1;
@@ -303,9 +305,11 @@ size_t CWrapStream::RunUtf8(const BYTE* t, size_t n, size_t from, long long& w, 
             const CUtf8Unit next = Utf8UnitAt(t, DWORD(e), DWORD(n));
             if (e > LINE_MARK || !SureClusterBoundary(unit, next))
                 return p;  // the rule walks the cluster
-            const bool wide = unit.len > 1 && (unit.bits & CODE_POINT_WIDE);
-            const long long cells = wide ? 2 : 1;
-            if (p > 0 && w + cells > m_nLimit) {
+            // (A stray byte has no CODE_POINT_* bits, an ASCII one is never
+            // wide.)
+            const bool wide = (unit.bits & CODE_POINT_WIDE) != 0;
+            const long long cells = 1 + (wide ? 1 : 0);
+            if (w + cells > m_nLimit && p > 0) {
                 stop = p;  // does not fit: the rule decides
                 stopLen = size_t(unit.len);
                 stopWide = wide;
@@ -313,8 +317,7 @@ size_t CWrapStream::RunUtf8(const BYTE* t, size_t n, size_t from, long long& w, 
             }
             w += cells;
             p = e;
-            if (wide)
-                breakAfter = p;
+            breakAfter = wide ? p : breakAfter;
             unit = next;
         } while (p < end && t[p] >= 0x80);
     }
