@@ -292,6 +292,32 @@ private:
     // the plain walk (LF, CR, the end of the text, the 1024-byte mark, a
     // character that does not fit). Returns the new head.
     DWORD Scan(DWORD p, DWORD lineStart, size_t& breakAfter);
+    // Where a scan from the head p starts: the width up to it, the bytes
+    // from it (s[k] is the byte at p + k), how many up to the end of the
+    // text, up to the 1024-byte mark, and the fewer of the two.
+    struct CScanHead {
+        std::int64_t w;
+        const BYTE* s;
+        DWORD avail, room, n;
+    };
+    CScanHead BeginScan(DWORD p, DWORD lineStart) {
+        CScanHead head;
+        head.w = m_dwMeasured == p ? m_nMeasured : Width(p, p);
+        head.s = m_text.RestAt(p, head.avail);
+        head.room = lineStart + LINE_MAX_BYTES - p;
+        head.n = std::min(head.avail, head.room);
+        return head;
+    }
+    // A scan from p took k bytes to width w, the last break opportunity
+    // just before lastBreak (NONE: none): the new head.
+    DWORD EndScan(DWORD p, DWORD k, std::int64_t w, DWORD lastBreak, size_t& breakAfter) {
+        if (lastBreak != NONE)
+            breakAfter = size_t(p) + lastBreak;
+        p += k;
+        m_dwMeasured = p;
+        m_nMeasured = w;
+        return p;
+    }
     // The paragraph from p (its first byte) stands as it is, by the bound
     // of PassFittingParagraphs; dwNext is then the next paragraph's start.
     bool FitsAsItStands(DWORD p, DWORD& dwNext);
@@ -890,11 +916,10 @@ DWORD CWrapPass::Scan(DWORD p, DWORD lineStart, size_t& breakAfter) {
         return ScanUtf8(p, lineStart, breakAfter);
     if (!m_bFast || p >= lineStart + LINE_MAX_BYTES || p < m_text.Placed())
         return p;
-    std::int64_t w = m_dwMeasured == p ? m_nMeasured : Width(p, p);
-    DWORD avail;                                  // bytes up to the end of the text
-    const BYTE* s = m_text.RestAt(p, avail);      // s[k] is the byte at p + k
-    const DWORD room = lineStart + LINE_MAX_BYTES - p;  // bytes up to the 1024-byte mark
-    const DWORD n = std::min(avail, room);
+    const CScanHead head = BeginScan(p, lineStart);
+    std::int64_t w = head.w;
+    const BYTE* s = head.s;
+    const DWORD avail = head.avail, room = head.room, n = head.n;
     const std::int64_t limit = m_nLimit;
     const int* cell = m_cell;
     // k of the line's first byte, whose character always fits.
@@ -971,12 +996,7 @@ DWORD CWrapPass::Scan(DWORD p, DWORD lineStart, size_t& breakAfter) {
         w += a;
         ++k;
     }
-    if (lastBreak != NONE)
-        breakAfter = size_t(p) + lastBreak;
-    p += k;
-    m_dwMeasured = p;
-    m_nMeasured = w;
-    return p;
+    return EndScan(p, k, w, lastBreak, breakAfter);
 }
 
 // The characters of one cluster each, as the device measures them, every
@@ -988,11 +1008,10 @@ DWORD CWrapPass::ScanUtf8(DWORD p, DWORD lineStart, size_t& breakAfter) {
     m_dwStop = NONE;
     if (p >= lineStart + LINE_MAX_BYTES || p < m_text.Placed())
         return p;
-    std::int64_t w = m_dwMeasured == p ? m_nMeasured : Width(p, p);
-    DWORD avail;                                        // bytes up to the end of the text
-    const BYTE* s = m_text.RestAt(p, avail);            // s[k] is the byte at p + k
-    const DWORD room = lineStart + LINE_MAX_BYTES - p;  // bytes up to the 1024-byte mark
-    const DWORD n = std::min(avail, room);
+    const CScanHead head = BeginScan(p, lineStart);
+    std::int64_t w = head.w;
+    const BYTE* s = head.s;
+    const DWORD avail = head.avail, n = head.n;
     // OldBreakInCluster looks at a cluster's bytes and the three after it:
     // a character stays clear of the first CR by that much.
     const DWORD look = std::min(avail, n + 8);
@@ -1066,12 +1085,7 @@ DWORD CWrapPass::ScanUtf8(DWORD p, DWORD lineStart, size_t& breakAfter) {
         }
         unit = next;
     }
-    if (lastBreak != NONE)
-        breakAfter = size_t(p) + lastBreak;
-    p += k;
-    m_dwMeasured = p;
-    m_nMeasured = w;
-    return p;
+    return EndScan(p, k, w, lastBreak, breakAfter);
 }
 
 BOOL CWrapPass::Paragraph(DWORD& dwPos) {

@@ -466,27 +466,37 @@ std::string MailText(std::mt19937& rng, size_t n) {
     return s;
 }
 
+// A whole text of mail in a fixed-pitch font: every printable ASCII byte
+// advances the same, the space, 0x80 and the wide characters their own;
+// makeText(n) gives the n bytes of the text.
+template <class MakeText>
+Case FixedPitchMail(std::mt19937& rng, int enc, size_t maxLen, MakeText&& makeText) {
+    Case c;
+    c.enc = enc;
+    c.dcEnc = enc;
+    c.wrap = 1;
+    c.tabStop = 8;
+    c.cx = SHORT(std::uniform_int_distribution<int>(60, 2000)(rng));
+    const int a = std::uniform_int_distribution<int>(1, 12)(rng);
+    for (int b = 0x21; b < 0x7F; ++b)
+        c.font.SetAdvance(BYTE(b), a);
+    c.font.SetAdvance(' ', std::uniform_int_distribution<int>(1, 12)(rng));
+    c.font.SetAdvance(0x80, 3 * a);  // a byte wider than the others
+    c.font.m_nPairAdvance = std::uniform_int_distribution<int>(a, 3 * a)(rng);
+    const size_t n = std::uniform_int_distribution<size_t>(0, maxLen)(rng);
+    c.text = makeText(n);
+    c.caret = std::uniform_int_distribution<DWORD>(0, DWORD(n))(rng);
+    c.anchor = std::uniform_int_distribution<DWORD>(0, DWORD(n))(rng);
+    c.capacity = DWORD(n);
+    return c;
+}
+
 TEST(WrapAll, MailInAFixedPitchFontBreaksAsTheRuleSays) {
     std::mt19937 rng(77);
     Pair views;
     for (int i = 0; i < 300; ++i) {
-        Case c;
-        c.enc = std::uniform_int_distribution<int>(0, ENC_COUNT - 1)(rng);
-        c.dcEnc = c.enc;
-        c.wrap = 1;
-        c.tabStop = 8;
-        c.cx = SHORT(std::uniform_int_distribution<int>(60, 2000)(rng));
-        const int a = std::uniform_int_distribution<int>(1, 12)(rng);
-        for (int b = 0x21; b < 0x7F; ++b)
-            c.font.SetAdvance(BYTE(b), a);
-        c.font.SetAdvance(' ', std::uniform_int_distribution<int>(1, 12)(rng));
-        c.font.SetAdvance(0x80, 3 * a);  // a byte wider than the others
-        c.font.m_nPairAdvance = std::uniform_int_distribution<int>(a, 3 * a)(rng);
-        const size_t n = std::uniform_int_distribution<size_t>(0, 20000)(rng);
-        c.text = MailText(rng, n);
-        c.caret = std::uniform_int_distribution<DWORD>(0, DWORD(n))(rng);
-        c.anchor = std::uniform_int_distribution<DWORD>(0, DWORD(n))(rng);
-        c.capacity = DWORD(n);
+        const int enc = std::uniform_int_distribution<int>(0, ENC_COUNT - 1)(rng);
+        Case c = FixedPitchMail(rng, enc, 20000, [&](size_t n) { return MailText(rng, n); });
         ASSERT_NO_FATAL_FAILURE(Compare(views, c, true, 0, false, "mail " + std::to_string(i)));
     }
 }
@@ -536,22 +546,7 @@ TEST(WrapAll, Utf8MailInAFixedPitchFontBreaksAsTheRuleSays) {
     std::mt19937 rng(78);
     Pair views;
     for (int i = 0; i < 100; ++i) {
-        Case c;
-        c.enc = ENC_UTF8;
-        c.dcEnc = ENC_UTF8;
-        c.wrap = 1;
-        c.tabStop = 8;
-        c.cx = SHORT(std::uniform_int_distribution<int>(60, 2000)(rng));
-        const int a = std::uniform_int_distribution<int>(1, 12)(rng);
-        for (int b = 0x21; b < 0x7F; ++b)
-            c.font.SetAdvance(BYTE(b), a);
-        c.font.SetAdvance(' ', std::uniform_int_distribution<int>(1, 12)(rng));
-        c.font.m_nPairAdvance = std::uniform_int_distribution<int>(a, 3 * a)(rng);
-        const size_t n = std::uniform_int_distribution<size_t>(0, 12000)(rng);
-        c.text = Utf8MailText(rng, n);
-        c.caret = std::uniform_int_distribution<DWORD>(0, DWORD(n))(rng);
-        c.anchor = std::uniform_int_distribution<DWORD>(0, DWORD(n))(rng);
-        c.capacity = DWORD(n);
+        Case c = FixedPitchMail(rng, ENC_UTF8, 12000, [&](size_t n) { return Utf8MailText(rng, n); });
         const std::string label = "UTF-8 mail " + std::to_string(i);
         ASSERT_NO_FATAL_FAILURE(Compare(views, c, true, 0, false, label));
         Case again = c;
