@@ -135,6 +135,8 @@ DWORD AskIcu(const BYTE* text, DWORD i, DWORD n) {
 std::atomic<const BYTE*> grapheme_detail::g_classBlocks[0x110000 >> 8];
 
 BYTE grapheme_detail::ReadClassBlock(char32_t c) {
+    if (c > 0x10FFFF)
+        return ComputeProps(c);
     // Two threads may read the same block; the one that comes second lets
     // its copy go. A block that cannot be held is asked of ICU each time.
     BYTE* block = new (std::nothrow) BYTE[256];

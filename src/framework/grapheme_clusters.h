@@ -25,13 +25,17 @@ namespace grapheme_detail {
 // time one of its code points is asked, so that walking text costs two
 // loads a code point rather than a call into ICU.
 extern std::atomic<const BYTE*> g_classBlocks[0x110000 >> 8];
+// The bits of c from ICU, its block kept (c past U+10FFFF: asked each time).
 BYTE ReadClassBlock(char32_t c);
 }  // namespace grapheme_detail
 
-// The CODE_POINT_* bits of c (at most U+10FFFF).
+// The CODE_POINT_* bits of c.
 [[gnu::always_inline]] inline BYTE CodePointClass(char32_t c) {
-    const BYTE* block = grapheme_detail::g_classBlocks[c >> 8].load(std::memory_order_acquire);
-    return block ? block[c & 0xFF] : grapheme_detail::ReadClassBlock(c);
+    if (c <= 0x10FFFF) [[likely]] {
+        if (const BYTE* block = grapheme_detail::g_classBlocks[c >> 8].load(std::memory_order_acquire))
+            return block[c & 0xFF];
+    }
+    return grapheme_detail::ReadClassBlock(c);
 }
 
 inline bool IsWideCodePoint(char32_t c) { return (CodePointClass(c) & CODE_POINT_WIDE) != 0; }
