@@ -1,6 +1,7 @@
 #include "tools/wrap_stream.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -11,7 +12,7 @@
 #include "framework/text/utf8_chars.h"
 
 namespace {
-constexpr size_t LINE_MAX = LINE_MAX_BYTES;
+constexpr size_t LINE_MARK = LINE_MAX_BYTES;
 constexpr size_t NONE = LINE_NO_BREAK;
 
 bool NoHighByte(const BYTE* p) {
@@ -19,13 +20,32 @@ bool NoHighByte(const BYTE* p) {
     std::memcpy(&v, p, 8);
     return (v & 0x8080808080808080ull) == 0;
 }
+
+// Just after the last space of t[from, to), all bytes below 0x80, or NONE;
+// eight bytes at a time, where the high bit of ~(((x & 0x7F) + 0x7F) | x)
+// is set exactly for x == 0 (no carry reaches the next byte).
+size_t AfterLastSpace(const BYTE* t, size_t from, size_t to) {
+    constexpr std::uint64_t LOW = 0x7F7F7F7F7F7F7F7Full;
+    size_t k = to;
+    for (; k >= from + 8; k -= 8) {
+        std::uint64_t v;
+        std::memcpy(&v, t + k - 8, 8);
+        const std::uint64_t x = v ^ 0x2020202020202020ull;
+        if (const std::uint64_t spaces = ~(((x & LOW) + LOW) | x | LOW))
+            return k - 8 + size_t(63 - std::countl_zero(spaces)) / 8 + 1;
+    }
+    for (; k > from; --k)
+        if (t[k - 1] == ' ')
+            return k;
+    return NONE;
+}
 }  // namespace
 
 CWrapStream::CWrapStream(int nEncoding, int nColumns, int nTabStop, LineEnds lineEnds)
     : m_strBreak(lineEnds == LineEnds::Lf ? "\n" : "\r\n"),
       m_bUtf8(nEncoding == ENC_UTF8),
       m_nLimit(nColumns >= 32767 ? (long long)1 << 62 : nColumns),
-      m_nFitAtOnce(std::min<size_t>(size_t(nColumns), LINE_MAX)),
+      m_nFitAtOnce(std::min<size_t>(size_t(nColumns), LINE_MARK)),
       m_nTabStop(nTabStop),
       m_pair(size_t(256) * 256) {
     for (int b1 = 0x80; b1 < 256; ++b1)
@@ -95,35 +115,48 @@ size_t CWrapStream::LineBreak(const BYTE* t, size_t n, bool bTabs) const {
         size_t n;
         bool tabs;
         long long w = 0;  // the line's width up to the head
+        // Under UTF-8: the character RunUtf8 stopped in front of, a cluster
+        // of its own that does not fit, and whether it is wide.
+        size_t stop = NONE;
+        size_t stopLen = 0;
+        bool stopWide = false;
 
         size_t Run(size_t p, size_t, size_t& breakAfter) {
             if (tabs)
                 return p;
             if (wrap.m_bUtf8)
-                return wrap.RunUtf8(t, n, p, w, breakAfter);
+                return wrap.RunUtf8(t, n, p, w, breakAfter, stop, stopLen, stopWide);
             p = wrap.RunNoTab(t, n, p, breakAfter);
-            w = static_cast<long long>(std::min(p, LINE_MAX));  // a cell a byte
+            w = static_cast<long long>(std::min(p, LINE_MARK));  // a cell a byte
             return p;
         }
         bool Ends(size_t p) const { return p >= n; }
         bool Skip(size_t) const { return false; }
         BYTE At(size_t p) const { return t[p]; }
         size_t Blank(size_t p, size_t, BYTE c) {
-            if (p < LINE_MAX)
+            if (p < LINE_MARK)
                 w += c == ' ' ? 1 : wrap.m_nTabStop - w % wrap.m_nTabStop;
             return c == ' ' && wrap.m_bUtf8 ? ClusterAt(t, n, p) : 1;
         }
         size_t CharLength(size_t p) const {
+            if (p == stop)
+                return stopLen;
             if (wrap.m_bUtf8)
                 return ClusterAt(t, n, p);
             return t[p] >= 0x80 && p + 1 < n && wrap.Pairs(t[p], t[p + 1]) ? 2 : 1;
         }
-        bool Wide(size_t p, size_t len) const { return wrap.m_bUtf8 ? IsWideAt(t, n, p) : len == 2; }
+        bool Wide(size_t p, size_t len) const {
+            if (p == stop)
+                return stopWide;
+            return wrap.m_bUtf8 ? IsWideAt(t, n, p) : len == 2;
+        }
         // A character that reaches past the mark counts a cell for each of
         // its bytes in front of it, as the view measures them there: alone.
         bool Fits(size_t p, size_t len, size_t) {
-            const long long cells = wrap.m_bUtf8 ? (IsWideAt(t, n, p) ? 2 : 1) : static_cast<long long>(len);
-            w += p + len <= LINE_MAX ? cells : static_cast<long long>(LINE_MAX - p);
+            const long long cells = p == stop       ? (stopWide ? 2 : 1)
+                                    : wrap.m_bUtf8 ? (IsWideAt(t, n, p) ? 2 : 1)
+                                                   : static_cast<long long>(len);
+            w += p + len <= LINE_MARK ? cells : static_cast<long long>(LINE_MARK - p);
             return w <= wrap.m_nLimit;
         }
         size_t CharAtMark(size_t) const { return wrap.CharAtMark(t, n); }
@@ -142,7 +175,7 @@ size_t CWrapStream::RunNoTab(const BYTE* t, size_t n, size_t from, size_t& break
     // Below the mark a character at p fits when it ends within the width;
     // a width at or past the mark lets every character in front of the mark
     // fit, the width counting no byte past it.
-    const bool byWidth = fit < LINE_MAX;
+    const bool byWidth = fit < LINE_MARK;
     // Every character that ends before the width's last cell fits, so the
     // walk may begin after the last space in front of that cell: a space is
     // always a character of its own, and no pair ends after it that far.
@@ -185,12 +218,12 @@ size_t CWrapStream::RunNoTab(const BYTE* t, size_t n, size_t from, size_t& break
 size_t CWrapStream::CharAtMark(const BYTE* t, size_t n) const {
     if (m_bUtf8) {
         size_t cap = 0;
-        while (cap < n && cap + ClusterAt(t, n, cap) <= LINE_MAX)
+        while (cap < n && cap + ClusterAt(t, n, cap) <= LINE_MARK)
             cap += ClusterAt(t, n, cap);
         return cap;
     }
     size_t cap = 0;
-    for (size_t i = 0; i <= LINE_MAX;) {
+    for (size_t i = 0; i <= LINE_MARK;) {
         cap = i;
         i += i + 1 < n && Pairs(t[i], t[i + 1]) ? 2 : 1;
     }
@@ -199,9 +232,9 @@ size_t CWrapStream::CharAtMark(const BYTE* t, size_t n) const {
 
 size_t CWrapStream::ClusterAt(const BYTE* t, size_t n, size_t p) {
     const size_t len = Utf8ClusterLength(t, DWORD(p), DWORD(n));
-    if (p >= LINE_MAX || p + len <= LINE_MAX)
+    if (p >= LINE_MARK || p + len <= LINE_MARK)
         return len;
-    return Utf8CutCluster(t + p, DWORD(len), DWORD(LINE_MAX - p));
+    return Utf8CutCluster(t + p, DWORD(len), DWORD(LINE_MARK - p));
 }
 
 bool CWrapStream::IsWideAt(const BYTE* t, size_t n, size_t p) {
@@ -209,50 +242,84 @@ bool CWrapStream::IsWideAt(const BYTE* t, size_t n, size_t p) {
     return first > 1 && IsWideCodePoint(Utf8CodePoint(t + p, first));
 }
 
-namespace {
-// The code point at t[p] (a stray byte as itself, length 1) and its length;
-// -1 past the end.
-long CodePointOf(const BYTE* t, size_t n, size_t p, int* pLen) {
-    if (p >= n) {
-        *pLen = 0;
-        return -1;
-    }
-    const int len = Utf8SequenceLength(t, DWORD(p), DWORD(n));
-    *pLen = len > 0 ? len : 1;
-    return len > 0 ? long(Utf8CodePoint(t + p, len)) : 0x80000000L | t[p];
-}
-
-// A cluster surely ends in front of this code point (or stray byte, or the
-// end): one that joins nothing to what is before it.
-bool StartsFresh(long c) {
-    return c < 0x80 || (c & 0x80000000L) || IsPlainCodePoint(char32_t(c));  // -1: the end
-}
-}  // namespace
-
-size_t CWrapStream::RunUtf8(const BYTE* t, size_t n, size_t from, long long& w, size_t& breakAfter) const {
+size_t CWrapStream::RunUtf8(const BYTE* t, size_t n, size_t from, long long& w, size_t& breakAfter,
+                            size_t& stop, size_t& stopLen, bool& stopWide) const {
+    stop = NONE;
+    // Characters must end in front of the mark.
+    const size_t end = std::min(n, LINE_MARK);
     size_t p = from;
-    int len;
-    long c = CodePointOf(t, n, p, &len);
-    // The character at p is a cluster of its own when it and the one after
-    // it start fresh; a space with marks on it is left to the rule.
-    bool fresh = StartsFresh(c);
-    while (p < n && fresh) {
-        int nextLen;
-        const long next = CodePointOf(t, n, p + size_t(len), &nextLen);
-        fresh = StartsFresh(next);
-        if (!fresh || p + size_t(len) > LINE_MAX)
-            break;
-        const bool stray = (c & 0x80000000L) != 0;
-        const bool wide = !stray && len > 1 && IsWideCodePoint(char32_t(c));
-        const long long cells = wide ? 2 : 1;
-        if (c != ' ' && p > 0 && w + cells > m_nLimit)
-            break;  // does not fit: the rule decides
-        w += cells;
-        p += size_t(len);
-        if (c == ' ' || wide)
-            breakAfter = p;
-        c = next;
-        len = nextLen;
+    while (p < end) {
+        if (t[p] < 0x80) {
+            // A run of ASCII characters, a cell each, all clusters of their
+            // own but the last, which a mark after it may join.
+            // No further than one past what fits, the line's first always.
+            const long long left = m_nLimit - w;
+            const size_t reach = std::min(end, p + 1 + (left > 1 ? size_t(left) : 1));
+            size_t q = p + 1;
+            for (; q + 8 <= reach; q += 8) {
+                std::uint64_t v;
+                std::memcpy(&v, t + q, 8);
+                if (const std::uint64_t high = v & 0x8080808080808080ull) {
+                    q += size_t(std::countr_zero(high)) / 8;
+                    break;
+                }
+            }
+            while (q < reach && t[q] < 0x80)
+                ++q;
+            q = std::min(q, reach);
+            size_t take = q - p;
+            if (q < n && t[q] >= 0x80 &&
+                !SureClusterBoundary(CUtf8Unit{1, CODE_POINT_PLAIN}, Utf8UnitAt(t, DWORD(q), DWORD(n))))
+                --take;
+            // Those in front of the width fit (the line's first always).
+            size_t fit = left <= 0 ? 0 : std::min<size_t>(take, size_t(left));
+            if (fit == 0 && p == 0 && take > 0)
+                fit = 1;
+            if (fit > 0) {
+                if (const size_t after = AfterLastSpace(t, p, p + fit); after != NONE)
+                    breakAfter = after;
+                w += static_cast<long long>(fit);
+                p += fit;
+            }
+            if (take == 0)
+                break;  // a mark joins the character: the rule walks it
+            if (fit == take)
+                continue;
+            if (fit < take) {
+                if (t[p] == ' ') {  // a space always fits
+                    ++w;
+                    breakAfter = ++p;
+                    continue;
+                }
+                stop = p;  // does not fit: the rule decides
+                stopLen = 1;
+                stopWide = false;
+            }
+            break;  // or has a mark on it
+        }
+        // A character that is a cluster of its own; a stray byte is one
+        // cell, as the view's stray byte is one character.
+        CUtf8Unit unit = Utf8UnitAt(t, DWORD(p), DWORD(n));
+        do {
+            const size_t e = p + size_t(unit.len);
+            const CUtf8Unit next = Utf8UnitAt(t, DWORD(e), DWORD(n));
+            if (e > LINE_MARK || !SureClusterBoundary(unit, next))
+                return p;  // the rule walks the cluster
+            // (A stray byte has no CODE_POINT_* bits, an ASCII one is never
+            // wide.)
+            const bool wide = (unit.bits & CODE_POINT_WIDE) != 0;
+            const long long cells = 1 + (wide ? 1 : 0);
+            if (w + cells > m_nLimit && p > 0) {
+                stop = p;  // does not fit: the rule decides
+                stopLen = size_t(unit.len);
+                stopWide = wide;
+                return p;
+            }
+            w += cells;
+            p = e;
+            breakAfter = wide ? p : breakAfter;
+            unit = next;
+        } while (p < end && t[p] >= 0x80);
     }
     return p;
 }

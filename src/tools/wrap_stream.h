@@ -50,10 +50,13 @@ private:
     // at a code point, and whether it is a wide one.
     static size_t ClusterAt(const BYTE* t, size_t n, size_t p);
     // Under UTF-8, without TAB: the head after the characters from `from`
-    // that fit, each a plain code point or a stray byte with a plain one
-    // after it (so a cluster of its own), w the cells up to it and
-    // breakAfter past the spaces and wide ones among them.
-    size_t RunUtf8(const BYTE* t, size_t n, size_t from, long long& w, size_t& breakAfter) const;
+    // that fit, each a cluster of its own (SureClusterBoundary on both
+    // sides), w the cells up to it and
+    // breakAfter past the spaces and wide ones among them. When it stops in
+    // front of such a character that does not fit, stop is the head (else
+    // LINE_NO_BREAK), stopLen its length and stopWide whether it is wide.
+    size_t RunUtf8(const BYTE* t, size_t n, size_t from, long long& w, size_t& breakAfter, size_t& stop,
+                   size_t& stopLen, bool& stopWide) const;
     static bool IsWideAt(const BYTE* t, size_t n, size_t p);
     void LineEnd(std::string& out);
     // b1 b2 are one character under the encoding (IsDoubleBytePair).

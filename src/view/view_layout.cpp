@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <unordered_map>
+#include <vector>
 
 #include "document/line_breaker.h"
 #include "document/soft_break_pass.h"
@@ -150,6 +151,11 @@ constexpr int CELL_TAB = INT_MIN + 2;   // break opportunity, advance to the tab
 constexpr int CELL_STOP = INT_MIN + 3;  // LF or CR: left to the step-by-step walk
 constexpr int CELL_HIGH = INT_MIN + 4;  // may start a double-byte character
 constexpr int CELL_CODES = INT_MIN + 8;  // advances are at or above this
+// An entry of the code-point table not made yet; the table keeps advances
+// of at most this much either way (an entry is the advance times 8 plus
+// the bits).
+constexpr int CODE_POINT_UNKNOWN = INT_MIN;
+constexpr int CODE_POINT_ADVANCE_MAX = (1 << 27) - 1;
 
 class CWrapPass {
 public:
@@ -211,11 +217,107 @@ private:
     // Under UTF-8: the advance of the cluster of len bytes at pch, kept for
     // the pass.
     int ClusterAdvance(const BYTE* pch, DWORD len);
+    // Under UTF-8: the character at s[i] of a run of n bytes as the walks
+    // take it: its length, its bits (CODE_POINT_*, or UTF8_UNIT_ALONE for a
+    // line break, a stray byte or the run's end) and, but for a line break
+    // or the end, its advance as a cluster of its own.
+    struct CUnit {
+        int len;
+        BYTE bits;
+        int advance;
+    };
+    [[gnu::always_inline]] CUnit UnitAt(const BYTE* s, DWORD i, DWORD n) {
+        if (i >= n)
+            return {0, UTF8_UNIT_ALONE, 0};
+        const BYTE b = s[i];
+        if (b < 0x80) {
+            if (b == CH_LF || b == CH_CR)
+                return {1, UTF8_UNIT_ALONE, 0};
+            return {1, CODE_POINT_PLAIN, Advance1(b)};
+        }
+        const int len = Utf8SequenceLength(s, i, n);
+        if (len == 0)
+            return {1, UTF8_UNIT_ALONE, Advance1(b)};
+        const char32_t c = Utf8CodePoint(s + i, len);
+        const size_t row = c >> 8;
+        const int e = row < m_codePoints.size() && m_codePoints[row] ? m_codePoints[row][c & 0xFF]
+                                                                     : CODE_POINT_UNKNOWN;
+        if (e == CODE_POINT_UNKNOWN)
+            return {len, CodePointClass(c), MeasureCodePoint(s + i, len, c)};
+        return {len, BYTE(e & 7), e >> 3};
+    }
+    static bool SureBoundary(const CUnit& a, const CUnit& b) {
+        return SureClusterBoundary(CUtf8Unit{a.len, a.bits}, CUtf8Unit{b.len, b.bits});
+    }
+    // The advance of the code point c of len bytes at pch, measured now and
+    // kept in m_codePoints (unless too large or no memory is left for its
+    // row).
+    int MeasureCodePoint(const BYTE* pch, int len, char32_t c);
+    // Under UTF-8: the advance of the code point of len (2 to 4) bytes at
+    // pch as a cluster of its own.
+    int CodePointAdvance(const BYTE* pch, int len) { return UnitAt(pch, 0, DWORD(len)).advance; }
+    // The characters from 0x20 to 0x7E from s[k] on, up to s[end] at most:
+    // where they end, how many spaces they hold and just after the last one
+    // (NONE: none), eight bytes at a time.
+    static DWORD PrintableRun(const BYTE* s, DWORD k, DWORD end, DWORD& spaces, DWORD& afterSpace) {
+        constexpr std::uint64_t ONES = 0x0101010101010101ull, LOW = ONES * 0x7F, HIGH = ONES * 0x80;
+        auto zeros = [&](std::uint64_t v) { return ~(((v & LOW) + LOW) | v | LOW); };
+        spaces = 0;
+        afterSpace = NONE;
+        for (; k + 8 <= end; k += 8) {
+            std::uint64_t x;
+            std::memcpy(&x, s + k, 8);
+            const std::uint64_t bad = (x & HIGH) | (~(((x & LOW) + ONES * 0x60) | x) & HIGH) | zeros(x ^ LOW);
+            if (bad != 0) {
+                end = k + DWORD(std::countr_zero(bad) / 8);
+                break;
+            }
+            if (const std::uint64_t sp = zeros(x ^ (ONES * 0x20))) {
+                spaces += DWORD(((sp >> 7) * ONES) >> 56);
+                afterSpace = k + DWORD(63 - std::countl_zero(sp)) / 8 + 1;
+            }
+        }
+        for (; k < end && s[k] >= 0x20 && s[k] < 0x7F; ++k)
+            if (s[k] == ' ') {
+                ++spaces;
+                afterSpace = k + 1;
+            }
+        return k;
+    }
+    // Scan under UTF-8, over the characters that are clusters of their own
+    // (ASCII, plain code points, stray bytes; see SureClusterBoundary).
+    DWORD ScanUtf8(DWORD p, DWORD lineStart, size_t& breakAfter);
     // Walks the characters from the head p that fit on the line, spaces and
     // tabs included; stops in front of the first byte that needs a step of
     // the plain walk (LF, CR, the end of the text, the 1024-byte mark, a
     // character that does not fit). Returns the new head.
     DWORD Scan(DWORD p, DWORD lineStart, size_t& breakAfter);
+    // Where a scan from the head p starts: the width up to it, the bytes
+    // from it (s[k] is the byte at p + k), how many up to the end of the
+    // text, up to the 1024-byte mark, and the fewer of the two.
+    struct CScanHead {
+        std::int64_t w;
+        const BYTE* s;
+        DWORD avail, room, n;
+    };
+    CScanHead BeginScan(DWORD p, DWORD lineStart) {
+        CScanHead head;
+        head.w = m_dwMeasured == p ? m_nMeasured : Width(p, p);
+        head.s = m_text.RestAt(p, head.avail);
+        head.room = lineStart + LINE_MAX_BYTES - p;
+        head.n = std::min(head.avail, head.room);
+        return head;
+    }
+    // A scan from p took k bytes to width w, the last break opportunity
+    // just before lastBreak (NONE: none): the new head.
+    DWORD EndScan(DWORD p, DWORD k, std::int64_t w, DWORD lastBreak, size_t& breakAfter) {
+        if (lastBreak != NONE)
+            breakAfter = size_t(p) + lastBreak;
+        p += k;
+        m_dwMeasured = p;
+        m_nMeasured = w;
+        return p;
+    }
     // The paragraph from p (its first byte) stands as it is, by the bound
     // of PassFittingParagraphs; dwNext is then the next paragraph's start.
     bool FitsAsItStands(DWORD p, DWORD& dwNext);
@@ -239,6 +341,7 @@ private:
         m_dwMeasured = lineStart;
         m_nMeasured = 0;
         m_dwLastFrom = m_dwLastTo = NONE;
+        m_dwStop = NONE;
     }
 
     CVelloraView* m_pView;
@@ -253,6 +356,15 @@ private:
     // The device splits characters as the document does, so the fast walk's
     // running width is the one LineOut measures.
     bool m_bFast = false;
+    // The same under UTF-8: the device splits runs into clusters as the
+    // document does.
+    bool m_bFastUtf8 = false;
+    // Under UTF-8 (WrapAll only, which measures them): every character from
+    // 0x21 to 0x7E advances m_nAsciiAdvance and the space m_nSpaceAdvance,
+    // both at least 0, so a run of them is measured at once.
+    bool m_bAsciiEven = false;
+    int m_nAsciiAdvance = 0;
+    int m_nSpaceAdvance = 0;
     // Which paragraphs Paragraph may pass without walking them.
     // UTF8_SUM: a paragraph without TAB or CR, shorter than the mark, whose
     // clusters' advances add up to the width at most.
@@ -283,10 +395,22 @@ private:
     // lead byte (rows made when a lead is first met).
     int m_advance[256];
     std::unique_ptr<int[]> m_pairAdvance[256];
+    // UTF-8 code points met, in rows of 256 by code point (rows made when
+    // first met): the advance as a cluster of its own times 8 plus the
+    // CODE_POINT_* bits, or CODE_POINT_UNKNOWN.
+    std::vector<std::unique_ptr<int[]>> m_codePoints;
     // UTF-8 clusters of two to seven bytes: the bytes and the length packed.
     std::unordered_map<std::uint64_t, int> m_clusterAdvance;
     // ClusterAt's last answer (NONE: none since the text last moved).
     mutable DWORD m_dwClusterPos = NONE;
+    // Where ScanUtf8 last stopped in front of a character that does not
+    // fit, a cluster of its own with no old soft break within its reach,
+    // and that character (NONE: none since the text or the line last
+    // moved), so that the rule's step there needs no second look.
+    DWORD m_dwStop = NONE;
+    DWORD m_dwStopLen = 0;
+    bool m_bStopWide = false;
+    int m_nStopAdvance = 0;
     mutable DWORD m_dwClusterLen = 0;
     // WidthUtf8's last character: [from, to) ends the line at width w.
     DWORD m_dwLastFrom = NONE, m_dwLastTo = NONE;
@@ -303,6 +427,7 @@ bool CWrapPass::Begin() {
     m_nLimit = m_pView->m_bWrap != 1 || m_cxWidth == 32767 ? INT64_MAX : m_cxWidth;
     // The fast walk knows pairs only; clusters go through the plain walk.
     m_bFast = m_pDC->GetEncoding() == m_nEncoding && m_nEncoding != ENC_UTF8;
+    m_bFastUtf8 = m_pDC->GetEncoding() == m_nEncoding && m_nEncoding == ENC_UTF8;
     for (int b = 0; b < 256; ++b) {
         BYTE c = BYTE(b);
         m_cell[b] = c == '\t'                                 ? CELL_TAB
@@ -314,9 +439,18 @@ bool CWrapPass::Begin() {
 }
 
 void CWrapPass::PassFittingParagraphs(bool bMeasure) {
+    if (m_bFastUtf8) {
+        const int a = Advance1('x'), space = Advance1(' ');
+        bool same = a >= 0 && space >= 0;
+        for (int b = 0x21; b < 0x7F; ++b)
+            same = same && Advance1(BYTE(b)) == a;
+        m_bAsciiEven = same;
+        m_nAsciiAdvance = a;
+        m_nSpaceAdvance = space;
+    }
     if (m_nLimit == INT64_MAX) {
         m_passFitting = CPassFitting::UNLIMITED;  // only the 1024-byte mark breaks a line
-    } else if (m_nEncoding == ENC_UTF8 && m_pDC->GetEncoding() == ENC_UTF8) {
+    } else if (m_bFastUtf8) {
         m_passFitting = CPassFitting::UTF8_SUM;
     } else if (bMeasure && m_bFast) {
         m_pDC->GetByteAdvanceBounds(m_bound);
@@ -386,11 +520,40 @@ bool CWrapPass::FitsAsItStands(DWORD p, DWORD& dwNext) {
         if (!lf && len != avail)  // reaches the mark
             return false;
         std::int64_t w = 0;
+        CUnit unit = UnitAt(s, 0, len);
         for (DWORD i = 0; i < len;) {
+            // Characters from 0x20 to 0x7E, the last one not joined by a
+            // mark after it: measured at once.
+            if (m_bAsciiEven && s[i] >= 0x20 && s[i] < 0x7F) {
+                DWORD spaces, afterSpace;
+                DWORD e = PrintableRun(s, i, len, spaces, afterSpace);
+                if (e < len && s[e] >= 0x80 && !SureBoundary(CUnit{1, CODE_POINT_PLAIN, 0}, UnitAt(s, e, len))) {
+                    if (s[e - 1] == ' ')
+                        --spaces;
+                    --e;
+                }
+                if (e > i) {
+                    w += std::int64_t(e - i - spaces) * m_nAsciiAdvance + std::int64_t(spaces) * m_nSpaceAdvance;
+                    if (w > m_nLimit)
+                        return false;
+                    i = e;
+                    unit = UnitAt(s, i, len);
+                    continue;
+                }
+            }
             if (s[i] < 0x20)  // a TAB or an old soft break: walked
                 return false;
-            const DWORD k = Utf8ClusterLength(s, i, len);
-            w += ClusterAdvance(s + i, k);
+            const CUnit next = UnitAt(s, i + DWORD(unit.len), len);
+            DWORD k;
+            if (SureBoundary(unit, next)) {
+                k = DWORD(unit.len);
+                w += unit.advance;
+                unit = next;
+            } else {
+                k = Utf8ClusterLength(s, i, len);
+                w += ClusterAdvance(s + i, k);
+                unit = UnitAt(s, i + k, len);
+            }
             if (w > m_nLimit)
                 return false;
             i += k;
@@ -655,9 +818,34 @@ std::int64_t CWrapPass::WidthUtf8(DWORD q, DWORD p) {
     return m_nLastWidth;
 }
 
+int CWrapPass::MeasureCodePoint(const BYTE* pch, int len, char32_t c) {
+    const int a = m_pDC->GetTextExtent(pch, len).cx;
+    if (a < -CODE_POINT_ADVANCE_MAX || a > CODE_POINT_ADVANCE_MAX)
+        return a;  // measured each time
+    // Without memory for the row nothing is kept either.
+    const size_t row = c >> 8;
+    try {
+        if (row >= m_codePoints.size())
+            m_codePoints.resize(row + 1);
+    } catch (const std::bad_alloc&) {
+        return a;
+    }
+    std::unique_ptr<int[]>& cells = m_codePoints[row];
+    if (!cells) {
+        cells.reset(new (std::nothrow) int[256]);
+        if (!cells)
+            return a;
+        std::fill(cells.get(), cells.get() + 256, CODE_POINT_UNKNOWN);
+    }
+    cells[c & 0xFF] = int(unsigned(a) << 3) | CodePointClass(c);
+    return a;
+}
+
 int CWrapPass::ClusterAdvance(const BYTE* pch, DWORD len) {
     if (len == 1)
         return Advance1(pch[0]);
+    if (len <= 4 && Utf8SequenceLength(pch, 0, len) == int(len))
+        return CodePointAdvance(pch, int(len));
     if (len > 7)
         return m_pDC->GetTextExtent(pch, int(len)).cx;
     std::uint64_t key = std::uint64_t(len) << 56;
@@ -724,13 +912,14 @@ std::int64_t CWrapPass::Width(DWORD q, DWORD p) {
 // of a CR is left to the plain walk, which knows whether it pairs across the
 // break.
 DWORD CWrapPass::Scan(DWORD p, DWORD lineStart, size_t& breakAfter) {
+    if (m_bFastUtf8)
+        return ScanUtf8(p, lineStart, breakAfter);
     if (!m_bFast || p >= lineStart + LINE_MAX_BYTES || p < m_text.Placed())
         return p;
-    std::int64_t w = m_dwMeasured == p ? m_nMeasured : Width(p, p);
-    DWORD avail;                                  // bytes up to the end of the text
-    const BYTE* s = m_text.RestAt(p, avail);      // s[k] is the byte at p + k
-    const DWORD room = lineStart + LINE_MAX_BYTES - p;  // bytes up to the 1024-byte mark
-    const DWORD n = std::min(avail, room);
+    const CScanHead head = BeginScan(p, lineStart);
+    std::int64_t w = head.w;
+    const BYTE* s = head.s;
+    const DWORD avail = head.avail, room = head.room, n = head.n;
     const std::int64_t limit = m_nLimit;
     const int* cell = m_cell;
     // k of the line's first byte, whose character always fits.
@@ -807,12 +996,96 @@ DWORD CWrapPass::Scan(DWORD p, DWORD lineStart, size_t& breakAfter) {
         w += a;
         ++k;
     }
-    if (lastBreak != NONE)
-        breakAfter = size_t(p) + lastBreak;
-    p += k;
-    m_dwMeasured = p;
-    m_nMeasured = w;
-    return p;
+    return EndScan(p, k, w, lastBreak, breakAfter);
+}
+
+// The characters of one cluster each, as the device measures them, every
+// break decision left to the rule: the walk stops in front of a character
+// whose cluster may reach on (a mark, a joiner, a jamo, a regional
+// indicator on either side), at the mark, at LF, and a few bytes short of
+// an old soft break, which Skip may have to take out of a cluster.
+DWORD CWrapPass::ScanUtf8(DWORD p, DWORD lineStart, size_t& breakAfter) {
+    m_dwStop = NONE;
+    if (p >= lineStart + LINE_MAX_BYTES || p < m_text.Placed())
+        return p;
+    const CScanHead head = BeginScan(p, lineStart);
+    std::int64_t w = head.w;
+    const BYTE* s = head.s;
+    const DWORD avail = head.avail, n = head.n;
+    // OldBreakInCluster looks at a cluster's bytes and the three after it:
+    // a character stays clear of the first CR by that much.
+    const DWORD look = std::min(avail, n + 8);
+    const BYTE* cr = static_cast<const BYTE*>(std::memchr(s, CH_CR, look));
+    const DWORD crAt = cr ? DWORD(cr - s) : look + 8;
+    const std::int64_t limit = m_nLimit;
+    const DWORD first = lineStart == p ? 0 : NONE;  // k of the line's first character
+    const std::int64_t widest = std::max(m_nAsciiAdvance, m_nSpaceAdvance);
+    DWORD lastBreak = NONE;  // k just after the last break opportunity seen here
+    DWORD k = 0;
+    CUnit unit = UnitAt(s, 0, avail);
+    while (k < n) {
+        // Characters from 0x20 to 0x7E, as many as surely fit, clear of an
+        // old soft break by the reach of OldBreakInCluster, the last one not
+        // joined by a mark after it: measured at once.
+        if (m_bAsciiEven && s[k] >= 0x20 && s[k] < 0x7F && k + 4 < crAt && limit - w >= widest) {
+            const DWORD most = widest > 0 ? DWORD(std::min<std::int64_t>((limit - w) / widest, n)) : n;
+            DWORD spaces, afterSpace;
+            DWORD e = PrintableRun(s, k, std::min({n, crAt - 4, k + most}), spaces, afterSpace);
+            if (e < avail && s[e] >= 0x80 && !SureBoundary(CUnit{1, CODE_POINT_PLAIN, 0}, UnitAt(s, e, avail))) {
+                if (s[e - 1] == ' ') {  // the space goes with its marks
+                    --spaces;
+                    afterSpace = NONE;
+                    for (DWORD j = e - 1; j > k && afterSpace == NONE; --j)
+                        if (s[j - 1] == ' ')
+                            afterSpace = j;
+                }
+                --e;
+            }
+            const std::int64_t width = std::int64_t(e - k - spaces) * m_nAsciiAdvance +
+                                       std::int64_t(spaces) * m_nSpaceAdvance;
+            if (e > k) {
+                w += width;
+                if (afterSpace != NONE)
+                    lastBreak = afterSpace;
+                k = e;
+                unit = UnitAt(s, k, avail);
+                continue;
+            }
+        }
+        const BYTE c = s[k];
+        if (c == '\t') {  // a cluster of its own whatever follows
+            w += TabAdvance(int(w), m_nTabWidth);
+            lastBreak = ++k;
+            unit = UnitAt(s, k, avail);
+            continue;
+        }
+        const DWORD len = DWORD(unit.len);
+        if (c == CH_LF || k + len + 3 >= crAt || k + len > n)
+            break;
+        const CUnit next = UnitAt(s, k + len, avail);
+        if (!SureBoundary(unit, next))
+            break;
+        const int a = unit.advance;
+        if (c == ' ') {
+            w += a;
+            lastBreak = ++k;
+        } else {
+            const bool wide = len > 1 && (unit.bits & CODE_POINT_WIDE);
+            if (w + a > limit && k != first) {
+                m_dwStop = p + k;
+                m_dwStopLen = len;
+                m_bStopWide = wide;
+                m_nStopAdvance = a;
+                break;
+            }
+            w += a;
+            k += len;
+            if (wide)
+                lastBreak = k;
+        }
+        unit = next;
+    }
+    return EndScan(p, k, w, lastBreak, breakAfter);
 }
 
 BOOL CWrapPass::Paragraph(DWORD& dwPos) {
@@ -833,6 +1106,7 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
     auto RemoveOld = [&](DWORD at) {
         m_text.RemoveBreak(at);
         m_dwClusterPos = NONE;
+        m_dwStop = NONE;
         touched = true;
         if (lastRemoved != NONE)
             changed = true;
@@ -854,6 +1128,8 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
                 removeOld(DWORD(p));
                 return true;
             }
+            if (p == pass.m_dwStop)  // no old break within its reach
+                return false;
             // Under UTF-8 an old soft break inside the cluster at p goes
             // first, so that none stays inside a character.
             const DWORD at = pass.OldBreakInCluster(DWORD(p));
@@ -866,11 +1142,15 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
         size_t Blank(size_t p, size_t, BYTE c) const {
             return c == ' ' && pass.m_nEncoding == ENC_UTF8 ? pass.CharLength(DWORD(p)) : 1;
         }
-        bool Wide(size_t p, size_t len) const { return pass.IsWide(DWORD(p), DWORD(len)); }
+        bool Wide(size_t p, size_t len) const {
+            return p == pass.m_dwStop ? pass.m_bStopWide : pass.IsWide(DWORD(p), DWORD(len));
+        }
         size_t CharLength(size_t p) {
             // Pairings shift when an edit puts a byte in front of others, so
             // a byte may now pair across an old soft break: the break goes
             // first, so that none stays inside a character.
+            if (p == pass.m_dwStop)
+                return pass.m_dwStopLen;
             if (pass.PairsAcrossOldBreak(DWORD(p))) {
                 do
                     removeOld(DWORD(p) + 1);
@@ -879,6 +1159,9 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
             return pass.CharLength(DWORD(p));
         }
         bool Fits(size_t p, size_t len, size_t lineStart) {
+            if (p == pass.m_dwStop && p == pass.m_dwMeasured)
+                return !wrap || lineStart >= p ||
+                       Saturate16(pass.m_nMeasured + pass.m_nStopAdvance) <= pass.m_cxWidth;
             return !wrap || lineStart >= p ||
                    Saturate16(pass.Width(DWORD(p + len), DWORD(p))) <= pass.m_cxWidth;
         }
@@ -905,6 +1188,7 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
             changed = true;
         m_text.InsertBreak(DWORD(b));
         m_dwClusterPos = NONE;
+        m_dwStop = NONE;
         touched = true;
         lineStart = DWORD(b) + 1;
         p = lineStart;

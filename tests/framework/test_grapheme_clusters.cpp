@@ -2,6 +2,7 @@
 // iterator (the oracle), with the bytes UTF-8 cannot read, and line
 // breaks, as clusters of their own; and the East Asian Width.
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
 #include <random>
@@ -119,6 +120,26 @@ TEST(EastAsianWidth, WideAndFullwidthOnly) {
         EXPECT_TRUE(IsWideCodePoint(c)) << std::hex << unsigned(c);
     for (char32_t c : {U'a', U'\u00E9', U'\u03C9', U'\u0416', U'\uFF71', U'\u0301', U'\u2014'})
         EXPECT_FALSE(IsWideCodePoint(c)) << std::hex << unsigned(c);
+}
+
+// The walks ask a code point's class of an inline table that is read
+// from ICU block by block (blocks of one class shared): every code point of
+// every plane answers what ICU answers, wherever the walk meets it first.
+TEST(CodePointClass, EveryCodePointAsIcuSays) {
+    auto icuBits = [](UChar32 c) {
+        const int gcb = u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
+        const int eaw = u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH);
+        const bool plain = gcb == U_GCB_OTHER || gcb == U_GCB_CONTROL || gcb == U_GCB_LV || gcb == U_GCB_LVT;
+        const bool wide = eaw == U_EA_WIDE || eaw == U_EA_FULLWIDTH;
+        return BYTE((plain ? CODE_POINT_PLAIN : 0) | (wide ? CODE_POINT_WIDE : 0));
+    };
+    // From the top plane down, so that shared blocks are made before the
+    // Basic Multilingual Plane asks for them.
+    for (long c = 0x10FFFF; c >= 0; --c)
+        ASSERT_EQ(CodePointClass(char32_t(c)), icuBits(UChar32(c))) << std::hex << c;
+    // Past the last plane no block is read.
+    for (char32_t c : {char32_t(0x110000), char32_t(0xFFFFFFFF)})
+        EXPECT_EQ(CodePointClass(c), icuBits(UChar32(c))) << std::hex << unsigned(c);
 }
 
 }  // namespace

@@ -102,6 +102,12 @@ const Exception kExceptions[] = {
     // never changed after, so every test sees the same complete table.
     {"text/charset_table.cpp", "tables", "each encoding's table, immutable once built"},
     {"text/charset_table.cpp", "once", "builds each table once, from any thread"},
+    // ICU's class of each code point, a block of 256 read on first use and
+    // never changed after: a cache of constant answers, the same in every
+    // test.
+    {"text/grapheme_clusters.cpp", "grapheme_detail::g_classBlocks", "ICU's classes, each block immutable once read"},
+    {"text/grapheme_clusters.cpp", "uniform", "the shared block of one class, immutable once filled"},
+    {"text/grapheme_clusters.cpp", "filled", "fills each shared block once, from any thread"},
     // The Qt backend's objects that live and die with the QApplication
     // (freed by its post routine, as a QFont or QString must be), caches
     // of what the font database and the X server say.

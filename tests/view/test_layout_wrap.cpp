@@ -466,28 +466,96 @@ std::string MailText(std::mt19937& rng, size_t n) {
     return s;
 }
 
+// A whole text of mail in a fixed-pitch font: every printable ASCII byte
+// advances the same, the space, 0x80 and the wide characters their own;
+// makeText(n) gives the n bytes of the text.
+template <class MakeText>
+Case FixedPitchMail(std::mt19937& rng, int enc, size_t maxLen, MakeText&& makeText) {
+    Case c;
+    c.enc = enc;
+    c.dcEnc = enc;
+    c.wrap = 1;
+    c.tabStop = 8;
+    c.cx = SHORT(std::uniform_int_distribution<int>(60, 2000)(rng));
+    const int a = std::uniform_int_distribution<int>(1, 12)(rng);
+    for (int b = 0x21; b < 0x7F; ++b)
+        c.font.SetAdvance(BYTE(b), a);
+    c.font.SetAdvance(' ', std::uniform_int_distribution<int>(1, 12)(rng));
+    c.font.SetAdvance(0x80, 3 * a);  // a byte wider than the others
+    c.font.m_nPairAdvance = std::uniform_int_distribution<int>(a, 3 * a)(rng);
+    const size_t n = std::uniform_int_distribution<size_t>(0, maxLen)(rng);
+    c.text = makeText(n);
+    c.caret = std::uniform_int_distribution<DWORD>(0, DWORD(n))(rng);
+    c.anchor = std::uniform_int_distribution<DWORD>(0, DWORD(n))(rng);
+    c.capacity = DWORD(n);
+    return c;
+}
+
 TEST(WrapAll, MailInAFixedPitchFontBreaksAsTheRuleSays) {
     std::mt19937 rng(77);
     Pair views;
     for (int i = 0; i < 300; ++i) {
-        Case c;
-        c.enc = std::uniform_int_distribution<int>(0, ENC_COUNT - 1)(rng);
-        c.dcEnc = c.enc;
-        c.wrap = 1;
-        c.tabStop = 8;
-        c.cx = SHORT(std::uniform_int_distribution<int>(60, 2000)(rng));
-        const int a = std::uniform_int_distribution<int>(1, 12)(rng);
-        for (int b = 0x21; b < 0x7F; ++b)
-            c.font.SetAdvance(BYTE(b), a);
-        c.font.SetAdvance(' ', std::uniform_int_distribution<int>(1, 12)(rng));
-        c.font.SetAdvance(0x80, 3 * a);  // a byte wider than the others
-        c.font.m_nPairAdvance = std::uniform_int_distribution<int>(a, 3 * a)(rng);
-        const size_t n = std::uniform_int_distribution<size_t>(0, 20000)(rng);
-        c.text = MailText(rng, n);
-        c.caret = std::uniform_int_distribution<DWORD>(0, DWORD(n))(rng);
-        c.anchor = std::uniform_int_distribution<DWORD>(0, DWORD(n))(rng);
-        c.capacity = DWORD(n);
+        const int enc = std::uniform_int_distribution<int>(0, ENC_COUNT - 1)(rng);
+        Case c = FixedPitchMail(rng, enc, 20000, [&](size_t n) { return MailText(rng, n); });
         ASSERT_NO_FATAL_FAILURE(Compare(views, c, true, 0, false, "mail " + std::to_string(i)));
+    }
+}
+
+// Mail in UTF-8 as the long steps of the wrap walk it: ASCII words and runs
+// of ideographs, kana, Hangul syllables, fullwidth forms, supplementary
+// ideographs and narrow letters, and now and then a character that joins
+// the one before it (a combining mark, a joiner, a trailing jamo, a
+// regional indicator, a variation selector), a stray byte, a TAB, DEL or an
+// old soft break, at the edge of a run or inside one.
+std::string Utf8MailText(std::mt19937& rng, size_t n) {
+    auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto pick = [&](const auto& list) { return list[size_t(in(0, int(std::size(list)) - 1))]; };
+    static const char* const kWide[] = {"\xE4\xB8\xAD", "\xE6\x96\x87", "\xE3\x81\x82", "\xEA\xB0\x80",
+                                        "\xEF\xBC\xA1", "\xF0\xA3\x86\xB3"};
+    static const char* const kNarrow[] = {"\xC3\xA9", "\xCF\x89", "\xD0\x96"};
+    static const char* const kJoining[] = {"\xCC\x81", "\xE2\x80\x8D", "\xE1\x86\xA8", "\xF0\x9F\x87\xAF",
+                                           "\xEF\xB8\x8F"};
+    static const char* const kOdd[] = {"\t", "\r", "\x7F", "\x80", "\xE4\xB8", "\xFF"};
+    std::string s;
+    while (s.size() < n) {
+        const int k = in(0, 199);
+        if (k < 2) {
+            s += '\n';
+        } else if (k < 6) {
+            s += pick(kOdd);
+        } else if (k < 10) {
+            s += pick(kJoining);
+        } else if (k < 70) {
+            for (int i = in(1, 12); i > 0; --i)
+                s += in(0, 4) ? pick(kWide) : pick(kNarrow);
+            if (in(0, 1))
+                continue;  // the run goes on into the next word
+        } else {
+            for (int i = in(1, 9); i > 0; --i)
+                s += char(in(0, 9) ? in('a', 'z') : in(0x21, 0x7E));
+        }
+        s += in(0, 15) ? " " : "  ";
+    }
+    s.resize(n);
+    return s;
+}
+
+// The same under UTF-8, fresh and then wrapped again to another width over
+// the soft breaks of the first layout.
+TEST(WrapAll, Utf8MailInAFixedPitchFontBreaksAsTheRuleSays) {
+    std::mt19937 rng(78);
+    Pair views;
+    for (int i = 0; i < 100; ++i) {
+        Case c = FixedPitchMail(rng, ENC_UTF8, 12000, [&](size_t n) { return Utf8MailText(rng, n); });
+        const std::string label = "UTF-8 mail " + std::to_string(i);
+        ASSERT_NO_FATAL_FAILURE(Compare(views, c, true, 0, false, label));
+        Case again = c;
+        again.text = views.fast.Text();
+        again.caret = std::uniform_int_distribution<DWORD>(0, DWORD(again.text.size()))(rng);
+        again.anchor = std::uniform_int_distribution<DWORD>(0, DWORD(again.text.size()))(rng);
+        again.capacity = DWORD(again.text.size());
+        again.cx = SHORT(std::uniform_int_distribution<int>(60, 2000)(rng));
+        ASSERT_NO_FATAL_FAILURE(Compare(views, again, true, 0, false, label + " rewrapped"));
     }
 }
 

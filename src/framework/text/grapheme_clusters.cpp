@@ -3,20 +3,21 @@
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
+#include <mutex>
+#include <new>
 #include <vector>
 
 #include "framework/text/utf8_chars.h"
 
 namespace {
 
-// Per code point: PLAIN when its Grapheme_Cluster_Break class is Other,
-// Control, LV or LVT. Between two plain code points no rule of UAX #29 keeps
-// a cluster together (the joining rules all need a prepended letter, an
-// extender, a joiner, a regional indicator or a conjoining jamo on one side),
-// so the boundary there is known without asking the break iterator, which
-// keeps Latin, CJK and Hangul syllable text from a call per character.
-constexpr BYTE PLAIN = 1;
-constexpr BYTE WIDE = 2;
+// PLAIN: between two plain code points no rule of UAX #29 keeps a cluster
+// together (the joining rules all need a prepended letter, an extender, a
+// joiner, a regional indicator or a conjoining jamo on one side), so the
+// boundary there is known without asking the break iterator, which keeps
+// Latin, CJK and Hangul syllable text from a call per character.
+constexpr BYTE PLAIN = CODE_POINT_PLAIN;
 
 BYTE ComputeProps(char32_t c) {
     BYTE props = 0;
@@ -29,23 +30,11 @@ BYTE ComputeProps(char32_t c) {
     }
     const int eaw = u_getIntPropertyValue(UChar32(c), UCHAR_EAST_ASIAN_WIDTH);
     if (eaw == U_EA_WIDE || eaw == U_EA_FULLWIDTH)
-        props |= WIDE;
+        props |= CODE_POINT_WIDE;
     return props;
 }
 
-// ICU's answers for the Basic Multilingual Plane, read once; the other
-// planes are asked each time (emoji and rare ideographs).
-const BYTE* BmpProps() {
-    static const BYTE* const table = [] {
-        BYTE* t = new BYTE[0x10000];
-        for (char32_t c = 0; c < 0x10000; ++c)
-            t[c] = ComputeProps(c);
-        return t;
-    }();
-    return table;
-}
-
-BYTE Props(char32_t c) { return c < 0x10000 ? BmpProps()[c] : ComputeProps(c); }
+BYTE Props(char32_t c) { return CodePointClass(c); }
 
 bool IsLineBreak(BYTE b) { return b == '\n' || b == '\r'; }
 
@@ -143,24 +132,49 @@ DWORD AskIcu(const BYTE* text, DWORD i, DWORD n) {
 
 }  // namespace
 
-bool IsWideCodePoint(char32_t c) { return (Props(c) & WIDE) != 0; }
+std::atomic<const BYTE*> grapheme_detail::g_classBlocks[0x110000 >> 8];
 
-bool IsPlainCodePoint(char32_t c) { return (Props(c) & PLAIN) != 0; }
+BYTE grapheme_detail::ReadClassBlock(char32_t c) {
+    if (c > 0x10FFFF)
+        return ComputeProps(c);
+    // Two threads may read the same block; the one that comes second lets
+    // its copy go. A block that cannot be held is asked of ICU each time.
+    BYTE* block = new (std::nothrow) BYTE[256];
+    if (!block)
+        return ComputeProps(c);
+    const char32_t first = c & ~char32_t(0xFF);
+    bool bUniform = true;
+    for (char32_t k = 0; k < 256; ++k) {
+        block[k] = ComputeProps(first + k);
+        bUniform = bUniform && block[k] == block[0];
+    }
+    // A block of one class throughout (most of the ideographs and Hangul
+    // syllables, the unassigned planes) shares one table per class, so
+    // that text in many such blocks keeps few in the cache.
+    static BYTE uniform[8][256];
+    const BYTE* table = block;
+    if (bUniform && block[0] < 8) {
+        static std::once_flag filled[8];
+        const BYTE value = block[0];
+        std::call_once(filled[value], [&] { std::fill_n(uniform[value], 256, value); });
+        table = uniform[value];
+        delete[] block;
+        block = nullptr;
+    }
+    const BYTE* expected = nullptr;
+    if (!g_classBlocks[c >> 8].compare_exchange_strong(expected, table, std::memory_order_acq_rel)) {
+        delete[] block;
+        return expected[c & 0xFF];
+    }
+    return table[c & 0xFF];
+}
 
 DWORD Utf8ClusterLength(const BYTE* text, DWORD i, DWORD n) {
     if (i >= n)
         return 1;  // past the run: as the document's rule answers there
-    int len0;
-    const long c0 = CodePointAt(text, i, n, &len0);
-    const DWORD p = i + DWORD(len0);
-    if (c0 < 0 || p >= n)
-        return DWORD(len0);
-    if (text[i] < 0x80 && text[p] < 0x80)
-        return 1;
-    int len1;
-    const long c1 = CodePointAt(text, p, n, &len1);
-    if (c1 < 0 || ((Props(char32_t(c0)) & PLAIN) && (Props(char32_t(c1)) & PLAIN)))
-        return DWORD(len0);
+    const CUtf8Unit a = Utf8UnitAt(text, i, n);
+    if (SureClusterBoundary(a, Utf8UnitAt(text, i + DWORD(a.len), n)))
+        return DWORD(a.len);
     return AskIcu(text, i, n);
 }
 

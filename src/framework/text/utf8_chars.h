@@ -17,33 +17,26 @@ inline int Utf8SequenceLength(const BYTE* text, DWORD i, DWORD n) {
     const BYTE b = text[i];
     if (b < 0x80)
         return 1;
-    int len;
-    BYTE lo = 0x80, hi = 0xBF;  // the range of the second byte
-    if (b >= 0xC2 && b <= 0xDF) {
-        len = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        len = 3;
-        if (b == 0xE0)
-            lo = 0xA0;  // shorter forms are overlong
-        else if (b == 0xED)
-            hi = 0x9F;  // D800..DFFF are surrogates
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        len = 4;
-        if (b == 0xF0)
-            lo = 0x90;
-        else if (b == 0xF4)
-            hi = 0x8F;  // beyond U+10FFFF
-    } else {
+    if (b < 0xC2 || b > 0xF4)
         return 0;
-    }
-    if (n - i < DWORD(len))
-        return 0;
-    if (text[i + 1] < lo || text[i + 1] > hi)
-        return 0;
-    for (int k = 2; k < len; ++k)
-        if ((text[i + DWORD(k)] & 0xC0) != 0x80)
+    const DWORD left = n - i;
+    if (b < 0xE0)
+        return left >= 2 && (text[i + 1] & 0xC0) == 0x80 ? 2 : 0;
+    if (b < 0xF0) {
+        if (left < 3)
             return 0;
-    return len;
+        // The range of the second byte: shorter forms are overlong, and
+        // ED A0..BF would be surrogates.
+        const BYTE lo = b == 0xE0 ? 0xA0 : 0x80, hi = b == 0xED ? 0x9F : 0xBF;
+        const BYTE b1 = text[i + 1];
+        return b1 >= lo && b1 <= hi && (text[i + 2] & 0xC0) == 0x80 ? 3 : 0;
+    }
+    if (left < 4)
+        return 0;
+    // F0 80..8F would be overlong, F4 90..BF beyond U+10FFFF.
+    const BYTE lo = b == 0xF0 ? 0x90 : 0x80, hi = b == 0xF4 ? 0x8F : 0xBF;
+    const BYTE b1 = text[i + 1];
+    return b1 >= lo && b1 <= hi && (text[i + 2] & 0xC0) == 0x80 && (text[i + 3] & 0xC0) == 0x80 ? 4 : 0;
 }
 
 // The code point of a well-formed sequence of len bytes at p.
