@@ -1,7 +1,12 @@
 #include "view/uuencode_name_dlg.h"
 
+#include "framework/base/format_text.h"
+#include "framework/docview/app.h"
+#include "framework/docview/app_host.h"
+#include "framework/i18n/translation.h"
 #include "framework/text/text_decoder.h"
 #include "res/resource.h"
+#include "view/unwritable_names.h"
 
 CUuencodeNameDlg::CUuencodeNameDlg() : CDialog(IDD_UUENCODE_NAME) {}
 
@@ -15,8 +20,17 @@ void CUuencodeNameDlg::DoDataExchange(CDataExchange* pDX) {
             IDC_FILENAME, Utf8FromCodePoints(decoder.Decode(p, DWORD(m_strFilename.size()))));
         return;
     }
-    std::string name =
-        decoder.Encode(CodePointsFromUtf8(pDX->m_pDlgWnd->GetDlgItemText(IDC_FILENAME)));
+    const std::u32string typed = CodePointsFromUtf8(pDX->m_pDlgWnd->GetDlgItemText(IDC_FILENAME));
+    // The name goes into the text: a character the encoding cannot write
+    // would become '?' there, so the name is refused and the box stays.
+    const std::string lacking = NameUnwritable(m_nNameEncoding, typed);
+    if (!lacking.empty()) {
+        AfxMessageBox(FormatText(AfxTr("%1 cannot be written in %2"),
+                                 {lacking, AfxLoadString(IDS_ENCODING_NAME + UINT(m_nNameEncoding))}),
+                      MB_OK | MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+    std::string name = decoder.Encode(typed);
     // Characters as the document counts them: a pair is one.
     const BYTE* p = reinterpret_cast<const BYTE*>(name.data());
     const DWORD n = DWORD(name.size());

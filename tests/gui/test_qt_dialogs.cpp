@@ -117,7 +117,7 @@ TEST_F(QtDialogs, TheUuencodeNameDialogTakesTheNameInTheDocumentEncoding) {
     CUuencodeNameDlg dlg;
     dlg.m_nNameEncoding = ENC_BIG5;
     dlg.m_strFilename = "\xB3\xF8\xA7\x69.txt";
-    SeenBox prompt;
+    SeenBox prompt, lacking;
     QString shown;
     QtDialogScript::Push([&](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("UUENCODE Filename"));
@@ -125,13 +125,18 @@ TEST_F(QtDialogs, TheUuencodeNameDialogTakesTheNameInTheDocumentEncoding) {
         Edit(d, IDC_FILENAME)->setText(QString(300, QLatin1Char('x')));
         AnswerBox(prompt, QMessageBox::Ok);
         Button(d, IDOK)->click();
+        // A character Big5 cannot write is refused, never written as '?'.
         Edit(d, IDC_FILENAME)->setText(QString::fromUtf8("報告한.txt"));
+        AnswerBox(lacking, QMessageBox::Ok);
+        Button(d, IDOK)->click();
+        Edit(d, IDC_FILENAME)->setText(QString::fromUtf8("報告2.txt"));
         Button(d, IDOK)->click();
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(shown, QString::fromUtf8("報告.txt"));
     EXPECT_EQ(prompt.text, QStringLiteral("Please enter no more than 255 characters."));
-    EXPECT_EQ(dlg.m_strFilename, "\xB3\xF8\xA7\x69?.txt");
+    EXPECT_EQ(lacking.text, QString::fromUtf8("한 cannot be written in Big5"));
+    EXPECT_EQ(dlg.m_strFilename, "\xB3\xF8\xA7\x69" "2.txt");
 
     const struct {
         int count;

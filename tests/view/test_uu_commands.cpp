@@ -135,6 +135,22 @@ TEST_F(UuCommandsTest, ANameOver255CharactersIsRefusedAndTheDialogStaysOpen) {
     EXPECT_EQ(H().Text(), Encode("abc", std::string(255, 'k')));
 }
 
+// The name goes into the text in its encoding: one with a character the
+// encoding cannot write is refused with the characters named, never
+// written with '?' in their place.
+TEST_F(UuCommandsTest, ANameTheEncodingCannotWriteIsRefusedAndTheDialogStaysOpen) {
+    H().Load("abc");
+    Dialogs().QueueAttempt({{IDC_FILENAME, "\xE5\x90\x8D.txt"}});
+    Dialogs().QueueAttempt({{IDC_FILENAME, "n\xC3\xA9.txt"}});
+    Command(H(), ID_UUENCODE_DOC);
+    ASSERT_EQ(Dialogs().m_runs.size(), 1u);
+    EXPECT_EQ(Dialogs().m_runs[0].m_nAttempts, 2);
+    ASSERT_EQ(App().m_messageBoxes.size(), 1u);
+    EXPECT_EQ(App().m_messageBoxes[0].text.rfind("\xE5\x90\x8D cannot be written in ", 0), 0u)
+        << App().m_messageBoxes[0].text;
+    EXPECT_EQ(H().Text(), Encode("abc", "n\xE9.txt"));
+}
+
 TEST_F(UuCommandsTest, AnEmptyNameGivesABeginLineThatDecodingDoesNotAccept) {
     H().Load("abc");
     Dialogs().QueueAttempt({{IDC_FILENAME, ""}});
