@@ -594,9 +594,10 @@ class Runner:
             if not self.have(prog):
                 self.note_failure("e2e", "not built at " + prog)
                 return
-        if not shutil.which("Xvfb"):
-            self.note_failure("e2e", "no Xvfb")
-            return
+        for tool in ("Xvfb", "dbus-daemon"):
+            if not shutil.which(tool):
+                self.note_failure("e2e", "no " + tool)
+                return
         out = os.path.join(self.build, "bench-results", "e2e.json")
         os.makedirs(os.path.dirname(out), exist_ok=True)
         argv = [self.bench_e2e, "--vellora", self.editor, "--stock", self.stock,

@@ -9,13 +9,13 @@ qt6-translations-l10n"
 # appstreamcli, and reads its man pages and completion (man-db, bash-completion).
 # The tests drive the real editor on an X server of their own (xvfb, xauth,
 # xdotool, xclip); the end-to-end benchmark drives it with XTest and watches
-# it with X DAMAGE (libxtst-dev, libxdamage-dev). The Qt tests draw with the
-# DejaVu and WenQuanYi faces (tests/gui/fonts.conf), and once more with every
-# font of the machine, Noto CJK and colour emoji included, as a CJK desktop
-# has them.
+# it with X DAMAGE (libxtst-dev, libxdamage-dev), the programs on a session
+# bus of its own (dbus-daemon). The Qt tests draw with the DejaVu and
+# WenQuanYi faces (tests/gui/fonts.conf), and once more with every font of
+# the machine, Noto CJK and colour emoji included, as a CJK desktop has them.
 PKGS="$RUN_PKGS libgtest-dev libgmock-dev libbenchmark-dev \
 sharutils python3 clang libclang-rt-14-dev unrtf xvfb xauth xdotool xclip librsvg2-bin \
-poppler-utils libx11-dev libxtst-dev libxdamage-dev pandoc time \
+poppler-utils libx11-dev libxtst-dev libxdamage-dev dbus-daemon pandoc time \
 fonts-dejavu-core fonts-dejavu-extra fonts-noto-cjk fonts-noto-color-emoji \
 lintian desktop-file-utils appstream man-db bash-completion"
 [ "${1:-}" = run ] && PKGS="$RUN_PKGS"

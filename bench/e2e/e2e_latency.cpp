@@ -5,7 +5,8 @@
 //     vellora_bench_e2e --vellora PROG --stock PROG --small FILE --big FILE
 //                       [--rounds N] [--keys N] [--calibrate-ms N] [--json OUT]
 //
-// It starts an X server of its own (Xvfb, -displayfd) and watches the whole
+// It starts an X server of its own (Xvfb, -displayfd) and a session bus of
+// its own (dbus-daemon --session), as a desktop has both, and watches the whole
 // screen with the X DAMAGE extension: every drawing request that changes
 // pixels (for a Qt program, the backing store's put of an image) is an event.
 // Each measurement ends at the first such event after its start:
@@ -95,6 +96,46 @@ CServer StartXvfb() {
         Fail("Xvfb did not start");
     s.display = ":" + number;
     return s;
+}
+
+// A session bus of its own for the programs: on a desktop there is always
+// one, and without it every Qt program's first menu bar waits for libdbus
+// to try and autolaunch one (a wait of its own that varies from start to
+// start) before it asks whether the desktop shows menus globally.
+struct CBus {
+    pid_t pid = -1;
+    std::string address;
+};
+
+CBus StartSessionBus() {
+    int fds[2];
+    if (pipe(fds) != 0)
+        Fail("pipe");
+    CBus b;
+    b.pid = fork();
+    if (b.pid == 0) {
+        close(fds[0]);
+        int devnull = open("/dev/null", O_RDWR);
+        dup2(devnull, 0);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        std::string fd = "--print-address=" + std::to_string(fds[1]);
+        execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", fd.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        b.address += c;
+    close(fds[0]);
+    if (b.address.empty())
+        Fail("dbus-daemon did not start");
+    return b;
+}
+
+void StopChild(pid_t pid) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
 }
 
 // ------------------------------------------------------------- the screen
@@ -258,8 +299,8 @@ struct Running {
 
 class CLauncher {
 public:
-    CLauncher(CScreen* pScreen, std::string display, std::filesystem::path root)
-        : m_pScreen(pScreen), m_display(std::move(display)), m_root(std::move(root)) {
+    CLauncher(CScreen* pScreen, std::string display, std::string bus, std::filesystem::path root)
+        : m_pScreen(pScreen), m_display(std::move(display)), m_bus(std::move(bus)), m_root(std::move(root)) {
         std::filesystem::create_directories(m_root / "cache");
     }
 
@@ -283,6 +324,7 @@ public:
         if (r.pid == 0) {
             setenv("DISPLAY", m_display.c_str(), 1);
             setenv("QT_QPA_PLATFORM", "xcb", 1);
+            setenv("DBUS_SESSION_BUS_ADDRESS", m_bus.c_str(), 1);
             setenv("HOME", home.c_str(), 1);
             setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
             setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
@@ -337,6 +379,7 @@ private:
 
     CScreen* m_pScreen;
     std::string m_display;
+    std::string m_bus;
     std::filesystem::path m_root;
     int m_nHomes = 0;
 };
@@ -457,13 +500,14 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
 
     CServer server = StartXvfb();
+    CBus bus = StartSessionBus();
     int status = 0;
     {
         CScreen screen(server.display);
         char tmpl[] = "/tmp/vellora-e2e-XXXXXX";
         if (!mkdtemp(tmpl))
             Fail("mkdtemp");
-        CLauncher launcher(&screen, server.display, tmpl);
+        CLauncher launcher(&screen, server.display, bus.address, tmpl);
         const Program programs[2] = {{"vellora", {opt["--vellora"]}}, {"qplaintextedit", {opt["--stock"]}}};
         const Program sleepy{"qplaintextedit_sleep", {opt["--stock"], "--key-sleep-ms", std::to_string(nSleep)}};
 
@@ -520,7 +564,7 @@ int main(int argc, char** argv) {
             }
         }
     }
-    kill(server.pid, SIGTERM);
-    waitpid(server.pid, nullptr, 0);
+    StopChild(bus.pid);
+    StopChild(server.pid);
     return status;
 }
