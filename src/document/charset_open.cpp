@@ -1,7 +1,8 @@
-// Opening a file that the load filter would damage. The filter drops every
-// control byte but TAB and LF; a file whose bytes it would lose (not
-// counting the CR of a CR LF pair) is asked about first, whether or not
-// Detect on Open is on. A mail charset the editor does not keep as it is
+// Opening (or reloading) a file that the load filter would damage. The
+// filter drops every control byte but TAB and LF; a file whose bytes it
+// would lose (not counting the CR of a CR LF pair) is asked about first,
+// whether or not Detect on Open is on; with it on, so is a file that loses
+// nothing but is in a charset the editor would show other characters for. A mail charset the editor does not keep as it is
 // (ISO-2022-JP, UTF-16 with its mark, or another the detector names) is
 // offered converted, into UTF-8 or the nearest of the editor's encodings,
 // as a copy without a path, so that the file is never written over unless
@@ -31,16 +32,19 @@ std::string FileName(const std::string& path) {
 
 }  // namespace
 
-CVelloraDoc::OpenChoice CVelloraDoc::AskHowToOpen(const std::string& path, HGLOBAL hBlock, DWORD dwLength) {
+CVelloraDoc::OpenChoice CVelloraDoc::AskHowToOpen(const std::string& path, HGLOBAL hBlock, DWORD dwLength,
+                                                  int nShown) {
     DWORD dwLost = 0;
     CFileCharset charset;
     if (const BYTE* p = GlobalLock(hBlock)) {
         dwLost = CountLostBytes(p, dwLength);
         if (dwLost != 0)
             charset = ForeignCharsetOf(p, dwLength);
+        else if (IsDetectOnOpen())
+            charset = MisreadCharsetOf(p, dwLength, nShown);
         GlobalUnlock(hBlock);
     }
-    if (dwLost == 0)
+    if (dwLost == 0 && charset.strName.empty())
         return OpenChoice::AsItIs;
 
     const std::string name = AfxMessagePath(FileName(path));
@@ -64,11 +68,16 @@ CVelloraDoc::OpenChoice CVelloraDoc::AskHowToOpen(const std::string& path, HGLOB
         buttons.push_back(FormatText(AfxTr("Convert to %1"), {TextCharset::Encoding(nTarget).Describe()}));
     buttons.push_back(AfxTr("Open &Anyway"));
     buttons.push_back(AfxTr("Cancel"));
-    const std::string text = FormatText(
-        AfxTr("%1 is written in %2. Opened as it is, %3 of its bytes (escape sequences, NULs or "
-              "other control bytes) are dropped and its text is damaged.\n\nConvert it? The "
-              "converted text opens as a new document; the file stays as it is."),
-        {name, charset.strShown, lost});
+    const std::string text =
+        dwLost != 0
+            ? FormatText(AfxTr("%1 is written in %2. Opened as it is, %3 of its bytes (escape sequences, NULs or "
+                               "other control bytes) are dropped and its text is damaged.\n\nConvert it? The "
+                               "converted text opens as a new document; the file stays as it is."),
+                         {name, charset.strShown, lost})
+            : FormatText(AfxTr("%1 seems to be written in %2, which the editor does not show as it is: opened "
+                               "as it is, its text shows other characters.\n\nConvert it? The converted text "
+                               "opens as a new document; the file stays as it is."),
+                         {name, charset.strShown});
     const int n = AfxMessageBoxButtons(text, MB_ICONQUESTION, buttons);
     if (n >= 0 && n < int(targets.size()))
         return OpenConverted(path, hBlock, dwLength, charset, targets[size_t(n)]) ? OpenChoice::Converted

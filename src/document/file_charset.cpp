@@ -6,6 +6,7 @@
 
 #include "document/detect_encoding.h"
 #include "framework/text/dbcs.h"
+#include "framework/text/text_conversion.h"
 
 namespace {
 
@@ -107,5 +108,28 @@ CFileCharset ForeignCharsetOf(const BYTE* p, DWORD n) {
     const std::string name = DetectCharsetName(p, n);
     if (ReadAsItIs(name))
         return cs;
+    return {name, name, NearestOf(name)};
+}
+
+CFileCharset MisreadCharsetOf(const BYTE* p, DWORD n, int nShown) {
+    if (!p)
+        return {};
+    n = std::min(n, DETECT_SAMPLE_BYTES);
+    // Plain ASCII and UTF-8 read the same in the charset named.
+    if (std::none_of(p, p + n, [](BYTE b) { return b >= 0x80; }) || IsUtf8Text(p, n))
+        return {};
+    const std::string name = DetectCharsetName(p, n);
+    if (ReadAsItIs(name))
+        return {};
+    const std::string_view text(reinterpret_cast<const char*>(p), n);
+    bool bNamed = false, bShown = false;
+    const std::string named = ConvertText(TextCharset::Named(name), TextCharset::Encoding(ENC_UTF8), text,
+                                          nullptr, "?", 0, &bNamed);
+    if (nShown < 0)
+        nShown = EncodingOfCharsetName(name.c_str());
+    const std::string shown = ConvertText(TextCharset::Encoding(nShown),
+                                          TextCharset::Encoding(ENC_UTF8), text, nullptr, "?", 0, &bShown);
+    if (!bNamed || (bShown && named == shown))
+        return {};
     return {name, name, NearestOf(name)};
 }

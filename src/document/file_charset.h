@@ -22,3 +22,14 @@ struct CFileCharset {
 // Byte-order marks first, then ISO-2022 escape sequences, then the
 // detector (document/detect_encoding.h) over the first bytes.
 CFileCharset ForeignCharsetOf(const BYTE* p, DWORD n);
+
+// The charset the detector names for text without a lost byte when the
+// encoding Detect would choose for it shows other characters than that
+// charset holds: EUC-JP and EUC-TW (shown as Western), GB18030 with its
+// four-byte characters, a Cyrillic or Greek code page, ISO-8859-15 with
+// its euro sign. Judged by the text itself: both readings are converted
+// to UTF-8 and compared, so a name that reads the same (GB18030 that is
+// all GBK, ISO-8859-15 without its eight changed letters) gives none.
+// nShown: the encoding the text would be shown in; -1 for the one Detect
+// chooses for the charset named.
+CFileCharset MisreadCharsetOf(const BYTE* p, DWORD n, int nShown = -1);

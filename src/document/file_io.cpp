@@ -45,7 +45,14 @@ BOOL CVelloraDoc::OnOpenDocument(const std::string& path) { return LoadFile(path
 
 BOOL CVelloraDoc::ReloadFile() {
     const std::string path = GetPathName();
-    return !path.empty() && LoadFile(path, false);
+    SetOpenOutcome(OpenOutcome::AsFile);
+    if (path.empty() || !LoadFile(path, false))
+        return FALSE;
+    // Converted, the text is no longer the file's: it has no path, and is
+    // titled as an open's converted copy is.
+    if (GetOpenOutcome() == OpenOutcome::AsCopy)
+        SetCopyOf(path, GetCopyTitle());
+    return TRUE;
 }
 
 BOOL CVelloraDoc::LoadFile(const std::string& path, bool bOpen) {
@@ -57,14 +64,13 @@ BOOL CVelloraDoc::LoadFile(const std::string& path, bool bOpen) {
     CGlobalBlock block(ReadFileBlock(path, dwLength));
     if (!block)
         return FALSE;
-    if (bOpen) {
-        switch (AskHowToOpen(path, block.get(), dwLength)) {
-        case OpenChoice::Converted: return TRUE;
-        case OpenChoice::Cancelled: SetOpenOutcome(OpenOutcome::Cancelled); return FALSE;
-        case OpenChoice::AsItIs: break;
-        }
-        DetectOnOpen(block.get(), dwLength);
+    switch (AskHowToOpen(path, block.get(), dwLength, bOpen ? -1 : m_nEncoding)) {
+    case OpenChoice::Converted: return TRUE;
+    case OpenChoice::Cancelled: SetOpenOutcome(OpenOutcome::Cancelled); return FALSE;
+    case OpenChoice::AsItIs: break;
     }
+    if (bOpen)
+        DetectOnOpen(block.get(), dwLength);
     TakeOpenedText(block.Release(), dwLength, path);
     return TRUE;
 }

@@ -51,8 +51,10 @@ public:
     BOOL OnOpenDocument(const std::string& path) override;
     // File > Reload: the document's file read again in the document's
     // encoding (no detection), as an open reads it: a new history, the
-    // modified flag clear. FALSE (reported) when it cannot be read; the
-    // text then stays.
+    // modified flag clear, and Open's question when the bytes would be
+    // damaged (converted: the text becomes a copy without a path). FALSE
+    // (reported, or cancelled by the user) when it cannot be read; the text
+    // then stays.
     BOOL ReloadFile();
     // Save: writes the text with the line ends of m_lineEnds (CR LF unless
     // the file opened had LF alone); clears the modified flag on
@@ -299,9 +301,9 @@ private:
     DWORD SteppedCapacity(std::uint64_t dwNeeded) const;
     void RegisterEncodingCommands();
     void RegisterDetectCommands();
-    // Open and Reload: the file's bytes become the text. bOpen: asked about
-    // first when the load would lose bytes (AskHowToOpen), and detected with
-    // Detect on Open set; Reload reads the file again as it is.
+    // Open and Reload: the file's bytes become the text, both asked about
+    // first when the load would lose bytes (AskHowToOpen). bOpen: detected
+    // with Detect on Open set; Reload keeps the document's encoding.
     BOOL LoadFile(const std::string& path, bool bOpen);
     // An opened text takes the block (as AdoptFileBlock): a new history, no
     // recovery file, the line ends its bytes ask for, and the stamp of
@@ -314,8 +316,11 @@ private:
     // anyway, Converted when the converted copy is now the text (the open's
     // outcome AsCopy), Cancelled when the user stopped or the conversion
     // could not be made (the text untouched).
+    // With Detect on Open set, also a text that loses nothing but that the
+    // detector names a charset for which nShown (-1: the encoding Detect
+    // chooses) would show as other characters.
     enum class OpenChoice { AsItIs, Converted, Cancelled };
-    OpenChoice AskHowToOpen(const std::string& path, HGLOBAL hBlock, DWORD dwLength);
+    OpenChoice AskHowToOpen(const std::string& path, HGLOBAL hBlock, DWORD dwLength, int nShown);
     // The file's bytes in charset converted to nTarget become the text,
     // after a question when the conversion does not keep everything; FALSE,
     // nothing changed, when it cannot be made or the user cancels.

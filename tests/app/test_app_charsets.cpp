@@ -8,13 +8,16 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app_fixture.h"
 #include "document/kept_bytes.h"
+#include "document/vellora_doc.h"
 #include "framework/text/dbcs.h"
 #include "res/resource.h"
 
@@ -361,7 +364,9 @@ TEST_F(CharsetsTest, FilesPlainInTheirEncodingOpenWithNoQuestion) {
         {"crlf.txt", "one\r\ntwo\r\n"},
         {"tabs.txt", "a\tb\n"},
         {"sjis.txt", Iconv(kJapanese, "UTF-8", "CP932")},
-        {"eucjp.txt", Iconv(kJapanese, "UTF-8", "EUC-JP")},
+        // Named GB18030 by the detector, but all of it GB's (with Detect on
+        // Open; EUC-JP is asked about then, see DetectedTest).
+        {"gb18030.txt", Iconv(kChinese, "UTF-8", "GB18030")},
         {"utf8.txt", kJapanese},
     };
     for (const auto& f : files) {
@@ -458,6 +463,175 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveAsRow{"iso2022jpCrLf", "\xE5\xB1\xB1\r\n\xE7\x94\xB0\r\n", 7, "ISO-2022-JP", false, 0},
                       SaveAsRow{"lossyShiftJisSaved", "ab\nc \xED\x95\x9C d\n", 4, "CP932", true, 0},
                       SaveAsRow{"lossyShiftJisCancelled", "ab\nc \xED\x95\x9C d\n", 4, "CP932", true, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Reload reads the file through Open's question: a file another program
+// rewrote into a mail charset, or with CR alone for line ends, is asked
+// about whether the reload comes from the window's activation or from File
+// > Reload, and each answer does what it says; Cancel keeps the text.
+struct ReloadRow {
+    const char* name;
+    const char* charset;  // iconv's name the new file is made in; nullptr: the bytes of text
+    const char* text;
+    bool bMenu;           // File > Reload, else the activation's reload
+    std::vector<std::string> buttons;  // empty: no question
+    int nAnswer;
+    int nEncoding;        // of the converted text; -1: not converted
+    const char* target;   // iconv's name of the converted bytes
+};
+
+class ReloadTest : public CharsetsTest, public ::testing::WithParamInterface<ReloadRow> {};
+
+const std::vector<std::string> kLostBytesButtons = {"Open &Anyway", "Cancel"};
+
+TEST_P(ReloadTest, AFileRewrittenIntoBytesTheFilterDropsIsAskedAbout) {
+    const ReloadRow& row = GetParam();
+    const std::string path = File("mail.txt", "first\r\nsecond\r\n");
+    Start(path);
+    ASSERT_TRUE(Boxes().m_messageBoxes.empty());
+    Frame()->OnActivate(TRUE);
+    const std::string bytes = row.charset ? Iconv(kJapanese, "UTF-8", row.charset) : std::string(row.text);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    WriteBytes(path, bytes);
+    const FileState written = StateOf(path);
+    Boxes().Clear();
+    Boxes().QueueAnswer(row.nAnswer);
+    if (row.bMenu)
+        Command(ID_FILE_RELOAD);
+    else
+        Frame()->OnActivate(TRUE);
+
+    if (row.buttons.empty()) {
+        EXPECT_TRUE(Boxes().m_messageBoxes.empty());
+        EXPECT_EQ(DocText(), Filtered(bytes));
+        EXPECT_EQ(Doc()->GetPathName(), path);
+        return;
+    }
+    ASSERT_EQ(Boxes().m_messageBoxes.size(), 1u);
+    EXPECT_EQ(Buttons(0), row.buttons);
+    const std::string& q = Boxes().m_messageBoxes[0].text;
+    const std::string lost =
+        std::to_string(CountLostBytes(reinterpret_cast<const BYTE*>(bytes.data()), DWORD(bytes.size())));
+    EXPECT_EQ(q.rfind(row.charset ? "mail.txt is written in ISO-2022-JP. Opened as it is, " + lost
+                                  : "mail.txt holds " + lost + " bytes",
+                      0),
+              0u)
+        << q;
+    const bool bAnyway = row.nAnswer == int(row.buttons.size()) - 2;
+    if (row.nEncoding >= 0) {
+        EXPECT_EQ(DocText(), Iconv(kJapanese, "UTF-8", row.target));
+        EXPECT_EQ(Doc()->m_nEncoding, row.nEncoding);
+        EXPECT_EQ(Doc()->GetPathName(), "");
+        EXPECT_EQ(Doc()->GetTitle(), "mail.txt (ISO-2022-JP)");
+        Frame()->OnIdleUpdateCmdUI();  // as the event loop does after the activation
+        EXPECT_EQ(Host()->m_strCaption, "CJK Vellora - mail.txt (ISO-2022-JP)");
+        EXPECT_FALSE(Doc()->IsModified());
+        // The copy is no longer the file's: Save asks where.
+        const std::string copy = m_dir / "copy.txt";
+        m_platform.m_dialogs.QueueFileName(copy);
+        ASSERT_TRUE(Command(ID_FILE_SAVE));
+        EXPECT_EQ(ReadBytes(copy), Iconv(kJapanese, "UTF-8", row.target));
+    } else if (bAnyway) {
+        EXPECT_EQ(DocText(), Filtered(bytes));
+        EXPECT_EQ(Doc()->GetPathName(), path);
+        EXPECT_EQ(Doc()->m_nEncoding, ENC_LATIN1);
+    } else {
+        EXPECT_EQ(DocText(), "first\nsecond\n");
+        EXPECT_EQ(Doc()->GetPathName(), path);
+        EXPECT_EQ(Doc()->GetTitle(), "mail.txt");
+        EXPECT_FALSE(Doc()->IsModified());
+        // The same change is not asked about again at the next activation.
+        Frame()->OnActivate(TRUE);
+        EXPECT_EQ(Boxes().m_messageBoxes.size(), 1u);
+    }
+    EXPECT_EQ(StateOf(path), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Charsets, ReloadTest,
+    ::testing::Values(
+        ReloadRow{"iso2022jpMenuToUtf8", "ISO-2022-JP", nullptr, true, kJapaneseButtons, 0, ENC_UTF8, "UTF-8"},
+        ReloadRow{"iso2022jpActivationToShiftJis", "ISO-2022-JP", nullptr, false, kJapaneseButtons, 1, ENC_SJIS,
+                  "CP932"},
+        ReloadRow{"iso2022jpMenuAnyway", "ISO-2022-JP", nullptr, true, kJapaneseButtons, 2, -1, ""},
+        ReloadRow{"iso2022jpActivationCancel", "ISO-2022-JP", nullptr, false, kJapaneseButtons, 3, -1, ""},
+        ReloadRow{"loneCrMenuAnyway", nullptr, "one\rtwo\rthree\r", true, kLostBytesButtons, 0, -1, ""},
+        ReloadRow{"loneCrActivationCancel", nullptr, "one\rtwo\rthree\r", false, kLostBytesButtons, 1, -1, ""},
+        ReloadRow{"plainMenu", nullptr, "one\r\ntwo\r\n", true, {}, 0, -1, ""},
+        ReloadRow{"plainActivation", nullptr, "one\ntwo\n", false, {}, 0, -1, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// "Привет! Это письмо на русском языке. Мы встретимся завтра утром в
+// офисе, как договорились.\n"
+const std::string kRussian =
+    "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82! \xD0\xAD\xD1\x82\xD0\xBE \xD0\xBF\xD0\xB8\xD1\x81"
+    "\xD1\x8C\xD0\xBC\xD0\xBE \xD0\xBD\xD0\xB0 \xD1\x80\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xBE\xD0\xBC "
+    "\xD1\x8F\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB5. \xD0\x9C\xD1\x8B \xD0\xB2\xD1\x81\xD1\x82\xD1\x80\xD0\xB5"
+    "\xD1\x82\xD0\xB8\xD0\xBC\xD1\x81\xD1\x8F \xD0\xB7\xD0\xB0\xD0\xB2\xD1\x82\xD1\x80\xD0\xB0 \xD1\x83"
+    "\xD1\x82\xD1\x80\xD0\xBE\xD0\xBC \xD0\xB2 \xD0\xBE\xD1\x84\xD0\xB8\xD1\x81\xD0\xB5, \xD0\xBA\xD0\xB0"
+    "\xD0\xBA \xD0\xB4\xD0\xBE\xD0\xB3\xD0\xBE\xD0\xB2\xD0\xBE\xD1\x80\xD0\xB8\xD0\xBB\xD0\xB8\xD1\x81\xD1"
+    "\x8C.\n";
+
+// "Très chère Hélène, à demain pour le déjeuner près de la gare.\n"
+const std::string kFrench =
+    "Tr\xC3\xA8s ch\xC3\xA8re H\xC3\xA9l\xC3\xA8ne, \xC3\xA0 demain pour le d\xC3\xA9jeuner pr\xC3\xA8s de la "
+    "gare. Nous parlerons du probl\xC3\xA8me de l'h\xC3\xB4tel et du caf\xC3\xA9.\n";
+
+// With Detect on Open, a file that loses no byte but that the detector
+// names a charset for which the encoding chosen would show as other
+// characters is offered converted too; one that reads the same (GB18030
+// that is all GBK, Western text) opens with no question, as every file does
+// with Detect on Open off.
+struct DetectedRow {
+    const char* name;
+    const std::string* utf8;
+    const char* charset;   // iconv's name the file is made in
+    bool bDetectOnOpen;
+    std::vector<std::string> buttons;  // empty: no question
+    int nEncoding;         // after Convert to UTF-8 or, without a question, as opened
+};
+
+class DetectedTest : public CharsetsTest, public ::testing::WithParamInterface<DetectedRow> {
+protected:
+    void SetUp() override { Start(); }
+};
+
+TEST_P(DetectedTest, ACharsetTheEncodingWouldMisreadIsOfferedConverted) {
+    const DetectedRow& row = GetParam();
+    if (!row.bDetectOnOpen)
+        Command(ID_ENC_DETECT_ON_OPEN);
+    ASSERT_EQ(CVelloraDoc::IsDetectOnOpen(), row.bDetectOnOpen);
+    const std::string bytes = Iconv(*row.utf8, "UTF-8", row.charset);
+    ASSERT_EQ(CountLostBytes(reinterpret_cast<const BYTE*>(bytes.data()), DWORD(bytes.size())), 0u);
+    const std::string path = File("mail.txt", bytes);
+    const FileState before = StateOf(path);
+    Boxes().Clear();
+    Boxes().QueueAnswer(0);
+    Open(path);
+    if (row.buttons.empty()) {
+        EXPECT_TRUE(Boxes().m_messageBoxes.empty()) << Boxes().m_messageBoxes[0].text;
+        EXPECT_EQ(DocText(), bytes);
+        EXPECT_EQ(Doc()->GetPathName(), path);
+    } else {
+        ASSERT_EQ(Boxes().m_messageBoxes.size(), 1u);
+        EXPECT_EQ(Buttons(0), row.buttons);
+        const std::string& q = Boxes().m_messageBoxes[0].text;
+        EXPECT_EQ(q.rfind("mail.txt seems to be written in " + std::string(row.charset) + ", which", 0), 0u) << q;
+        EXPECT_EQ(DocText(), *row.utf8);
+        EXPECT_EQ(Doc()->GetPathName(), "");
+        EXPECT_EQ(Doc()->GetTitle(), "mail.txt (" + std::string(row.charset) + ")");
+    }
+    EXPECT_EQ(Doc()->m_nEncoding, row.nEncoding);
+    EXPECT_EQ(StateOf(path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Charsets, DetectedTest,
+    ::testing::Values(DetectedRow{"eucJp", &kJapanese, "EUC-JP", true, kJapaneseButtons, ENC_UTF8},
+                      DetectedRow{"eucJpDetectOff", &kJapanese, "EUC-JP", false, {}, ENC_LATIN1},
+                      DetectedRow{"russian", &kRussian, "WINDOWS-1251", true, kUnicodeButtons, ENC_UTF8},
+                      DetectedRow{"gb18030AllGbk", &kChinese, "GB18030", true, {}, ENC_GB},
+                      DetectedRow{"french", &kFrench, "ISO-8859-1", true, {}, ENC_LATIN1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // vellora-tool detect on real mails: prose written in each language as
 // UTF-8 (tests/data/detect), turned into the legacy encoding by the system's
-// iconv program, must be named as the editor's encoding it was written in.
+// iconv program, must be named as the editor's encoding it was written in;
+// in a charset none of them shows right, by that charset's name.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -86,6 +87,42 @@ TEST(CliDetect, PlainAsciiIsLatin1AndAMissingFileFails) {
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.out, "");
     EXPECT_NE(missing.err, "");
+}
+
+// A mail in a charset none of the editor's encodings shows right is named
+// by its iconv name, and that name is what convert --from takes: the
+// round trip through the tool gives back the UTF-8 mail.
+TEST_F(CliDetectTest, AForeignCharsetIsNamedAsConvertTakesIt) {
+    const struct {
+        const char* prefix;   // the samples made into it
+        const char* charset;  // iconv's name for making them
+        const char* named;    // what detect prints
+    } rows[] = {
+        {"sjis", "EUC-JP", "EUC-JP"},
+        {"sjis", "ISO-2022-JP", "ISO-2022-JP"},
+        {"ksc", "UTF-16", "UTF-16"},
+    };
+    for (const auto& r : rows) {
+        int nSamples = 0;
+        for (const std::string& name : ListFolder(m_samples)) {
+            if (name.rfind(std::string(r.prefix) + "_", 0) != 0)
+                continue;
+            ++nSamples;
+            SCOPED_TRACE(name + " in " + r.charset);
+            const std::string utf8 = RunProcess({"cat", m_samples + "/" + name}, "/").out;
+            const ProcessResult converted =
+                RunProcess({"iconv", "-f", "UTF-8", "-t", r.charset, m_samples + "/" + name}, "/");
+            ASSERT_EQ(converted.status, 0) << converted.err;
+            const ProcessResult detected = RunProcess({m_tool, "detect"}, "/", converted.out);
+            EXPECT_EQ(detected.status, 0) << detected.err;
+            ASSERT_EQ(detected.out, std::string(r.named) + "\n");
+            const ProcessResult back =
+                RunProcess({m_tool, "convert", "--from", r.named, "--to", "utf8"}, "/", converted.out);
+            EXPECT_EQ(back.status, 0) << back.err;
+            EXPECT_EQ(back.out, utf8);
+        }
+        EXPECT_GE(nSamples, 3);
+    }
 }
 
 }  // namespace

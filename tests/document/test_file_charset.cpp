@@ -102,4 +102,43 @@ TEST(ForeignCharset, FilesIconvMadeAreToldByTheirMarksEscapesOrTheDetector) {
     }
 }
 
+// "Привет! Это письмо на русском языке, мы встретимся завтра утром.\n"
+const std::string kRussian =
+    "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82! \xD0\xAD\xD1\x82\xD0\xBE \xD0\xBF\xD0\xB8\xD1\x81"
+    "\xD1\x8C\xD0\xBC\xD0\xBE \xD0\xBD\xD0\xB0 \xD1\x80\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xBE\xD0\xBC "
+    "\xD1\x8F\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB5, \xD0\xBC\xD1\x8B \xD0\xB2\xD1\x81\xD1\x82\xD1\x80\xD0\xB5"
+    "\xD1\x82\xD0\xB8\xD0\xBC\xD1\x81\xD1\x8F \xD0\xB7\xD0\xB0\xD0\xB2\xD1\x82\xD1\x80\xD0\xB0 \xD1\x83"
+    "\xD1\x82\xD1\x80\xD0\xBE\xD0\xBC.\n";
+
+// Text that loses no byte: a charset is named only where the encoding it
+// would be shown in gives other characters than the charset holds.
+TEST(MisreadCharset, IsNamedOnlyWhereTheShownEncodingReadsOtherCharacters) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        int nShown;
+        const char* strName;  // "" when none is named
+        int nNearest;
+    } rows[] = {
+        {"eucJp", Iconv(kJapanese, "EUC-JP"), -1, "EUC-JP", ENC_SJIS},
+        {"eucJpShownAsShiftJis", Iconv(kJapanese, "EUC-JP"), ENC_SJIS, "EUC-JP", ENC_SJIS},
+        {"cyrillic", Iconv(kRussian + kRussian, "WINDOWS-1251"), -1, "WINDOWS-1251", -1},
+        // Four-byte characters that GB's two-byte table has no reading of.
+        {"gb18030WithFourByteCharacters",
+         Iconv(kChinese + "\xF0\x9F\x98\x80\xE3\x90\x80\n" + kChinese, "GB18030"), -1, "GB18030", ENC_GB},
+        // Named GB18030 by the detector, but all of it GBK: GB shows it right.
+        {"gb18030AllGbk", Iconv(kChinese, "GB18030"), -1, "", -1},
+        {"utf8", kJapanese, -1, "", -1},
+        {"shiftJis", Iconv(kJapanese, "CP932"), -1, "", -1},
+        {"ascii", "plain text\n", -1, "", -1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const CFileCharset cs =
+            MisreadCharsetOf(reinterpret_cast<const BYTE*>(r.bytes.data()), DWORD(r.bytes.size()), r.nShown);
+        EXPECT_EQ(cs.strName, r.strName);
+        EXPECT_EQ(cs.nNearest, r.nNearest);
+    }
+}
+
 }  // namespace
