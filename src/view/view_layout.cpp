@@ -298,7 +298,11 @@ private:
         DWORD j = k, last = k, lastWide = NONE;
         std::int64_t w = 0, lastWidth = 0;
         while (j < end && s[j] >= 0x80) {
-            const int len = Utf8SequenceLength(s, j, n);
+            // Three bytes E1..EC 80..BF 80..BF (most of the BMP) first.
+            const BYTE b0 = s[j];
+            const int len = b0 - 0xE1u < 0x0Cu && j + 3 <= n && (s[j + 1] & 0xC0) == 0x80 && (s[j + 2] & 0xC0) == 0x80
+                                ? 3
+                                : Utf8SequenceLength(s, j, n);
             if (len == 0) {  // a stray byte, a cluster of its own
                 const int a = m_advance[s[j]];
                 if (a == ADVANCE_UNKNOWN || w + a > room)
