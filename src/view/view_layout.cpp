@@ -268,14 +268,15 @@ private:
             std::uint64_t x;
             std::memcpy(&x, s + k, 8);
             const std::uint64_t bad = (x & HIGH) | (~(((x & LOW) + ONES * 0x60) | x) & HIGH) | zeros(x ^ LOW);
-            if (bad != 0) {
-                end = k + DWORD(std::countr_zero(bad) / 8);
-                break;
-            }
-            if (const std::uint64_t sp = zeros(x ^ (ONES * 0x20))) {
+            // The spaces in front of the first byte outside the range count
+            // too; the run ends there.
+            const std::uint64_t sp = zeros(x ^ (ONES * 0x20)) & (bad != 0 ? (bad & (0 - bad)) - 1 : ~0ull);
+            if (sp != 0) {
                 spaces += DWORD(((sp >> 7) * ONES) >> 56);
                 afterSpace = k + DWORD(63 - std::countl_zero(sp)) / 8 + 1;
             }
+            if (bad != 0)
+                return k + DWORD(std::countr_zero(bad) / 8);
         }
         for (; k < end && s[k] >= 0x20 && s[k] < 0x7F; ++k)
             if (s[k] == ' ') {
