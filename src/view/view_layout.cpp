@@ -288,12 +288,14 @@ private:
     // The code points of two to four bytes from s[k] on that the table
     // already holds as plain, each then a cluster of its own, and the stray
     // bytes among them whose advance is known, all ending by `end` and
-    // adding up to `room` at most: where they end (k: none), their
-    // width and just after the last wide one (NONE: none). The last one is
-    // left out when what follows it up to s[n] may join it. One tight loop,
-    // none of the per-character questions of the walk around it.
-    [[gnu::always_inline]] DWORD PlainRun(const BYTE* s, DWORD k, DWORD end, DWORD n, std::int64_t room,
-                                          std::int64_t& width, DWORD& afterWide) {
+    // keeping the width w at `limit` at most: where they end (k: none), w
+    // grown by them and lastBreak moved after the last wide one. The last
+    // one is left out when what follows it up to s[n] may join it. One tight
+    // loop, none of the per-character questions of the walk around it.
+    [[gnu::always_inline]] DWORD PlainRun(const BYTE* s, DWORD k, DWORD end, DWORD n, std::int64_t limit,
+                                          std::int64_t& width, DWORD& lastBreak) {
+        const std::int64_t room = limit - width;
+        DWORD afterWide = NONE;
         const std::unique_ptr<int[]>* rows = m_codePoints.data();
         const size_t nRows = m_codePoints.size();
         DWORD j = k, last = k, lastWide = NONE;
@@ -337,7 +339,9 @@ private:
             w = lastWidth;
             afterWide = lastWide;
         }
-        width = w;
+        width += w;
+        if (afterWide != NONE)
+            lastBreak = afterWide;
         return j;
     }
     // Scan under UTF-8, over the characters that are clusters of their own
@@ -629,13 +633,7 @@ bool CWrapPass::FitsAsItStands(DWORD p, DWORD& dwNext) {
                 }
             }
             if (s[i] >= 0x80) {
-                std::int64_t width;
-                DWORD afterWide = NONE;
-                const DWORD e = PlainRun(s, i, len, len, m_nLimit - w, width, afterWide);
-                if (e > i) {
-                    w += width;
-                    if (afterWide != NONE)
-                        lastBreak = afterWide;
+                if (const DWORD e = PlainRun(s, i, len, len, m_nLimit, w, lastBreak); e > i) {
                     i = e;
                     unit = UnitAt(s, i, len);
                     continue;
@@ -1171,13 +1169,7 @@ DWORD CWrapPass::ScanUtf8(DWORD p, DWORD lineStart, size_t& breakAfter) {
         // Plain code points known already, clear of an old soft break by the
         // reach of OldBreakInCluster, as many as fit: measured at once.
         if (s[k] >= 0x80 && k + 4 < crAt) {
-            std::int64_t width;
-            DWORD afterWide = NONE;
-            const DWORD e = PlainRun(s, k, std::min(n, crAt - 4), avail, limit - w, width, afterWide);
-            if (e > k) {
-                w += width;
-                if (afterWide != NONE)
-                    lastBreak = afterWide;
+            if (const DWORD e = PlainRun(s, k, std::min(n, crAt - 4), avail, limit, w, lastBreak); e > k) {
                 k = e;
                 unit = UnitAt(s, k, avail);
                 continue;
