@@ -268,14 +268,15 @@ private:
             std::uint64_t x;
             std::memcpy(&x, s + k, 8);
             const std::uint64_t bad = (x & HIGH) | (~(((x & LOW) + ONES * 0x60) | x) & HIGH) | zeros(x ^ LOW);
-            if (bad != 0) {
-                end = k + DWORD(std::countr_zero(bad) / 8);
-                break;
-            }
-            if (const std::uint64_t sp = zeros(x ^ (ONES * 0x20))) {
+            // The spaces in front of the first byte outside the range count
+            // too; the run ends there.
+            const std::uint64_t sp = zeros(x ^ (ONES * 0x20)) & (bad != 0 ? (bad & (0 - bad)) - 1 : ~0ull);
+            if (sp != 0) {
                 spaces += DWORD(((sp >> 7) * ONES) >> 56);
                 afterSpace = k + DWORD(63 - std::countl_zero(sp)) / 8 + 1;
             }
+            if (bad != 0)
+                return k + DWORD(std::countr_zero(bad) / 8);
         }
         for (; k < end && s[k] >= 0x20 && s[k] < 0x7F; ++k)
             if (s[k] == ' ') {
@@ -283,6 +284,65 @@ private:
                 afterSpace = k + 1;
             }
         return k;
+    }
+    // The code points of two to four bytes from s[k] on that the table
+    // already holds as plain, each then a cluster of its own, and the stray
+    // bytes among them whose advance is known, all ending by `end` and
+    // keeping the width w at `limit` at most: where they end (k: none), w
+    // grown by them and lastBreak moved after the last wide one. The last
+    // one is left out when what follows it up to s[n] may join it. One tight
+    // loop, none of the per-character questions of the walk around it.
+    [[gnu::always_inline]] DWORD PlainRun(const BYTE* s, DWORD k, DWORD end, DWORD n, std::int64_t limit,
+                                          std::int64_t& width, DWORD& lastBreak) {
+        const std::int64_t room = limit - width;
+        DWORD afterWide = NONE;
+        const std::unique_ptr<int[]>* rows = m_codePoints.data();
+        const size_t nRows = m_codePoints.size();
+        DWORD j = k, last = k, lastWide = NONE;
+        std::int64_t w = 0, lastWidth = 0;
+        while (j < end && s[j] >= 0x80) {
+            // Three bytes E1..EC 80..BF 80..BF (most of the BMP) first.
+            const BYTE b0 = s[j];
+            const int len = b0 - 0xE1u < 0x0Cu && j + 3 <= n && (s[j + 1] & 0xC0) == 0x80 && (s[j + 2] & 0xC0) == 0x80
+                                ? 3
+                                : Utf8SequenceLength(s, j, n);
+            if (len == 0) {  // a stray byte, a cluster of its own
+                const int a = m_advance[s[j]];
+                if (a == ADVANCE_UNKNOWN || w + a > room)
+                    break;
+                last = j;
+                lastWidth = w;
+                lastWide = afterWide;
+                w += a;
+                ++j;
+                continue;
+            }
+            if (j + DWORD(len) > end)
+                break;
+            const char32_t c = Utf8CodePoint(s + j, len);
+            const size_t row = c >> 8;
+            if (row >= nRows || !rows[row])
+                break;
+            const int e = rows[row][c & 0xFF];
+            if (e == CODE_POINT_UNKNOWN || !(e & CODE_POINT_PLAIN) || w + (e >> 3) > room)
+                break;
+            last = j;
+            lastWidth = w;
+            lastWide = afterWide;
+            w += e >> 3;
+            j += DWORD(len);
+            if (e & CODE_POINT_WIDE)
+                afterWide = j;
+        }
+        if (j > k && j < n && s[j] >= 0x80 && !SureBoundary(CUnit{1, CODE_POINT_PLAIN, 0}, UnitAt(s, j, n))) {
+            j = last;
+            w = lastWidth;
+            afterWide = lastWide;
+        }
+        width += w;
+        if (afterWide != NONE)
+            lastBreak = afterWide;
+        return j;
     }
     // Scan under UTF-8, over the characters that are clusters of their own
     // (ASCII, plain code points, stray bytes; see SureClusterBoundary).
@@ -412,6 +472,15 @@ private:
     bool m_bStopWide = false;
     int m_nStopAdvance = 0;
     mutable DWORD m_dwClusterLen = 0;
+    // What FitsAsItStands found of a paragraph from m_dwFitFrom that does
+    // not fit (NONE: nothing since the last look): its first m_dwFitLen
+    // bytes are characters that are clusters of their own and fit, m_nFitWidth
+    // wide, the last break opportunity just before m_dwFitBreak (relative,
+    // NONE: none), so that the first scan of its first line starts there.
+    DWORD m_dwFitFrom = NONE;
+    DWORD m_dwFitLen = 0;
+    DWORD m_dwFitBreak = NONE;
+    std::int64_t m_nFitWidth = 0;
     // WidthUtf8's last character: [from, to) ends the line at width w.
     DWORD m_dwLastFrom = NONE, m_dwLastTo = NONE;
     std::int64_t m_nLastWidth = 0;
@@ -507,6 +576,7 @@ DWORD FirstControlByte(const BYTE* s, DWORD n) {
 // paragraph ends before the 1024-byte mark, the walk would put no break in
 // it and take none out.
 bool CWrapPass::FitsAsItStands(DWORD p, DWORD& dwNext) {
+    m_dwFitFrom = NONE;
     if (m_passFitting == CPassFitting::NONE || p < m_text.Placed())
         return false;
     DWORD avail;
@@ -520,6 +590,19 @@ bool CWrapPass::FitsAsItStands(DWORD p, DWORD& dwNext) {
         if (!lf && len != avail)  // reaches the mark
             return false;
         std::int64_t w = 0;
+        // While every character so far is a cluster of its own: the last
+        // break opportunity, as ScanUtf8 counts them.
+        bool alone = true;
+        DWORD lastBreak = NONE;
+        auto TooWide = [&](DWORD i, std::int64_t before) {
+            if (alone) {
+                m_dwFitFrom = p;
+                m_dwFitLen = i;
+                m_nFitWidth = before;
+                m_dwFitBreak = lastBreak;
+            }
+            return false;
+        };
         CUnit unit = UnitAt(s, 0, len);
         for (DWORD i = 0; i < len;) {
             // Characters from 0x20 to 0x7E, the last one not joined by a
@@ -528,14 +611,29 @@ bool CWrapPass::FitsAsItStands(DWORD p, DWORD& dwNext) {
                 DWORD spaces, afterSpace;
                 DWORD e = PrintableRun(s, i, len, spaces, afterSpace);
                 if (e < len && s[e] >= 0x80 && !SureBoundary(CUnit{1, CODE_POINT_PLAIN, 0}, UnitAt(s, e, len))) {
-                    if (s[e - 1] == ' ')
+                    if (s[e - 1] == ' ') {
                         --spaces;
+                        afterSpace = NONE;
+                        for (DWORD j = e - 1; j > i && afterSpace == NONE; --j)
+                            if (s[j - 1] == ' ')
+                                afterSpace = j;
+                    }
                     --e;
                 }
                 if (e > i) {
+                    const std::int64_t before = w;
                     w += std::int64_t(e - i - spaces) * m_nAsciiAdvance + std::int64_t(spaces) * m_nSpaceAdvance;
                     if (w > m_nLimit)
-                        return false;
+                        return TooWide(i, before);
+                    if (afterSpace != NONE)
+                        lastBreak = afterSpace;
+                    i = e;
+                    unit = UnitAt(s, i, len);
+                    continue;
+                }
+            }
+            if (s[i] >= 0x80) {
+                if (const DWORD e = PlainRun(s, i, len, len, m_nLimit, w, lastBreak); e > i) {
                     i = e;
                     unit = UnitAt(s, i, len);
                     continue;
@@ -544,8 +642,11 @@ bool CWrapPass::FitsAsItStands(DWORD p, DWORD& dwNext) {
             if (s[i] < 0x20)  // a TAB or an old soft break: walked
                 return false;
             const CUnit next = UnitAt(s, i + DWORD(unit.len), len);
+            const std::int64_t before = w;
+            const bool sure = SureBoundary(unit, next);
+            const bool breaks = s[i] == ' ' || (unit.len > 1 && (unit.bits & CODE_POINT_WIDE));
             DWORD k;
-            if (SureBoundary(unit, next)) {
+            if (sure) {
                 k = DWORD(unit.len);
                 w += unit.advance;
                 unit = next;
@@ -555,7 +656,11 @@ bool CWrapPass::FitsAsItStands(DWORD p, DWORD& dwNext) {
                 unit = UnitAt(s, i + k, len);
             }
             if (w > m_nLimit)
-                return false;
+                return TooWide(i, before);
+            if (!sure)
+                alone = false;
+            else if (breaks)
+                lastBreak = i + k;
             i += k;
         }
         dwNext = p + len + (lf ? 1 : 0);
@@ -1006,6 +1111,8 @@ DWORD CWrapPass::Scan(DWORD p, DWORD lineStart, size_t& breakAfter) {
 // an old soft break, which Skip may have to take out of a cluster.
 DWORD CWrapPass::ScanUtf8(DWORD p, DWORD lineStart, size_t& breakAfter) {
     m_dwStop = NONE;
+    const DWORD fitFrom = m_dwFitFrom;
+    m_dwFitFrom = NONE;
     if (p >= lineStart + LINE_MAX_BYTES || p < m_text.Placed())
         return p;
     const CScanHead head = BeginScan(p, lineStart);
@@ -1022,7 +1129,14 @@ DWORD CWrapPass::ScanUtf8(DWORD p, DWORD lineStart, size_t& breakAfter) {
     const std::int64_t widest = std::max(m_nAsciiAdvance, m_nSpaceAdvance);
     DWORD lastBreak = NONE;  // k just after the last break opportunity seen here
     DWORD k = 0;
-    CUnit unit = UnitAt(s, 0, avail);
+    // The first line of a paragraph FitsAsItStands has just walked: what it
+    // found to fit is not walked again.
+    if (fitFrom == p && first == 0 && w == 0 && m_dwFitLen <= n && m_dwFitLen + 4 <= crAt) {
+        k = m_dwFitLen;
+        w = m_nFitWidth;
+        lastBreak = m_dwFitBreak;
+    }
+    CUnit unit = UnitAt(s, k, avail);
     while (k < n) {
         // Characters from 0x20 to 0x7E, as many as surely fit, clear of an
         // old soft break by the reach of OldBreakInCluster, the last one not
@@ -1047,6 +1161,15 @@ DWORD CWrapPass::ScanUtf8(DWORD p, DWORD lineStart, size_t& breakAfter) {
                 w += width;
                 if (afterSpace != NONE)
                     lastBreak = afterSpace;
+                k = e;
+                unit = UnitAt(s, k, avail);
+                continue;
+            }
+        }
+        // Plain code points known already, clear of an old soft break by the
+        // reach of OldBreakInCluster, as many as fit: measured at once.
+        if (s[k] >= 0x80 && k + 4 < crAt) {
+            if (const DWORD e = PlainRun(s, k, std::min(n, crAt - 4), avail, limit, w, lastBreak); e > k) {
                 k = e;
                 unit = UnitAt(s, k, avail);
                 continue;
@@ -1105,6 +1228,7 @@ BOOL CWrapPass::Paragraph(DWORD& dwPos) {
     // again by now is gone for good.
     auto RemoveOld = [&](DWORD at) {
         m_text.RemoveBreak(at);
+        m_dwFitFrom = NONE;
         m_dwClusterPos = NONE;
         m_dwStop = NONE;
         touched = true;
