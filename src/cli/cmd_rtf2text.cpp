@@ -15,7 +15,7 @@
 #include "document/rtf_to_text.h"
 
 namespace {
-constexpr char kUsage[] = "rtf2text [--encoding latin1|big5|gb|sjis|ksc|proprietary] [FILE]";
+constexpr char kUsage[] = "rtf2text [--encoding latin1|big5|gb|sjis|ksc|proprietary|utf8] [FILE]";
 
 // The converted text as Paste inserts it (up to its first NUL, without the
 // control bytes InsertText drops), written with CR LF line ends as Save

@@ -16,7 +16,7 @@
 #include "framework/text/dbcs.h"
 
 namespace {
-constexpr char kUsage[] = "unwrap [--encoding latin1|big5|gb|sjis|ksc|proprietary] [FILE]";
+constexpr char kUsage[] = "unwrap [--encoding latin1|big5|gb|sjis|ksc|proprietary|utf8] [FILE]";
 
 int RunUnwrap(int argc, char** argv) {
     const char* encodingText = nullptr;

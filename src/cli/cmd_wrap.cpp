@@ -22,7 +22,7 @@
 
 namespace {
 constexpr char kUsage[] =
-    "wrap --columns N [--encoding latin1|big5|gb|sjis|ksc|proprietary] [--tab N] [FILE]";
+    "wrap --columns N [--encoding latin1|big5|gb|sjis|ksc|proprietary|utf8] [--tab N] [FILE]";
 constexpr int MAX_COLUMNS = 32767;  // widths are 16-bit
 constexpr int MAX_TAB = 100;        // as the Tab Stop dialog allows
 
