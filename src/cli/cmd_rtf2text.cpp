@@ -13,6 +13,8 @@
 #include "cli/write_output.h"
 #include "document/kept_bytes.h"
 #include "document/rtf_to_text.h"
+#include "framework/text/text_decoder.h"
+#include "framework/text/unwritable_text.h"
 
 namespace {
 constexpr char kUsage[] = "rtf2text [--encoding latin1|big5|gb|sjis|ksc|proprietary|utf8] [FILE]";
@@ -32,10 +34,29 @@ bool WritePastedText(LPCSTR lpszText, int nEncoding, CCliOutput& output) {
     return CliWriteSavedText(doc, output);
 }
 
+// The characters a \u gave that the encoding cannot write: the paste keeps
+// the Rich Text's own fallback for them (mostly '?'), and says so, naming
+// the first few, as the editor does before a paste.
+void ReportUnwritable(const std::u32string& lacking, int nEncoding, const char* encodingName) {
+    constexpr size_t NAMED = 8;
+    size_t nDistinct = 0;
+    const std::u32string named = UnwritableCharacters(nEncoding, lacking, NAMED, &nDistinct);
+    std::string names;
+    for (char32_t c : named) {
+        if (!names.empty())
+            names += ' ';
+        names += Utf8FromCodePoints(std::u32string_view(&c, 1));
+    }
+    if (nDistinct > named.size())
+        names += " ...";
+    CliError("%s cannot be written in %s: the Rich Text's fallback text stands in their place", names.c_str(),
+             encodingName);
+}
+
 // A block at a time: the converter keeps its state between blocks, and
 // each block's text is pasted and saved on its own; the paste of the whole
 // text is those pieces one after the other, up to the first NUL.
-bool StreamRtfToText(const char* file, int nEncoding) {
+bool StreamRtfToText(const char* file, int nEncoding, const char* encodingName) {
     CCliInput input;
     if (!input.Open(file))
         return false;
@@ -45,6 +66,8 @@ bool StreamRtfToText(const char* file, int nEncoding) {
     std::vector<BYTE> in(CLI_BLOCK_SIZE);
     std::vector<char> text(2 * CLI_BLOCK_SIZE + 65);
     CRtfStream converter(nEncoding);
+    std::u32string lacking;
+    converter.CollectUnwritable(&lacking);
     bool bEnded = false;  // a NUL in the text ends the paste
     for (;;) {
         const long long got = input.Fill(in.data(), CLI_BLOCK_SIZE);
@@ -61,6 +84,8 @@ bool StreamRtfToText(const char* file, int nEncoding) {
         if (got == 0)
             break;
     }
+    if (!lacking.empty())
+        ReportUnwritable(lacking, nEncoding, encodingName);
     return output.Commit();
 }
 
@@ -77,7 +102,7 @@ int RunRtf2Text(int argc, char** argv) {
         return CLI_ERROR;
     }
 
-    return StreamRtfToText(file, encoding) ? CLI_OK : CLI_ERROR;
+    return StreamRtfToText(file, encoding, encodingText ? encodingText : "latin1") ? CLI_OK : CLI_ERROR;
 }
 }  // namespace
 

@@ -500,6 +500,8 @@ DWORD CRtfStream::Convert(const BYTE* lpPiece, DWORD n, LPSTR lpOut) {
     return m_state->out.Count();
 }
 
+void CRtfStream::CollectUnwritable(std::u32string* pUnwritable) { m_state->unicode.m_pUnwritable = pUnwritable; }
+
 DWORD CRtfStream::End(LPSTR lpOut) {
     const BYTE nul = 0;
     return Convert(&nul, 1, lpOut);

@@ -34,6 +34,9 @@ public:
 
     DWORD Convert(const BYTE* lpPiece, DWORD n, LPSTR lpOut);
     DWORD End(LPSTR lpOut);
+    // From now on each \u character the encoding has no form for is
+    // appended to *pUnwritable, as RtfToText's pUnwritable gets them.
+    void CollectUnwritable(std::u32string* pUnwritable);
 
     struct State;
 

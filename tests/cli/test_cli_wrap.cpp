@@ -271,8 +271,8 @@ TEST_F(CliWrapTest, Rtf2TextCases) {
         // A NUL from a hex escape ends what Paste inserts.
         {"{\\rtf1 cut\\'00off}", "cut"},
         {"{\\rtf1 open", "open"},
-        // \\u in Western: CP1252 has e acute and the euro sign, not a han.
-        {"{\\rtf1 caf\\u233?, \\u8364? \\u20013?}", "caf\xe9, \x80 ?"},
+        // \\u in Western: CP1252 has e acute and the euro sign.
+        {"{\\rtf1 caf\\u233?, \\u8364?}", "caf\xe9, \x80"},
         {"Hello", ""},
         // A NUL ends the Rich Text, as on the clipboard.
         {std::string("{\\rtf1 a}\0{\\rtf1 b}", 19), "a"},
@@ -281,6 +281,27 @@ TEST_F(CliWrapTest, Rtf2TextCases) {
         WriteFileBytes(m_dir / "in.rtf", c.rtf);
         EXPECT_EQ(Ok({"rtf2text", "in.rtf"}), c.text) << c.rtf;
         EXPECT_EQ(Ok({"rtf2text"}, c.rtf), c.text) << c.rtf;
+    }
+}
+
+// A \\u character the encoding cannot write keeps the Rich Text's fallback,
+// as a paste does, and is named on standard error, never passed over in
+// silence; the status stays 0, the text being written as asked.
+TEST_F(CliWrapTest, Rtf2TextNamesTheCharactersTheEncodingCannotWrite) {
+    const struct {
+        std::vector<std::string> args;
+        std::string rtf, text, named;
+    } cases[] = {
+        {{"rtf2text"}, "{\\rtf1 caf\\u233?, \\u8364? \\u20013?}", "caf\xe9, \x80 ?", "\xE4\xB8\xAD"},
+        {{"rtf2text", "--encoding", "big5"}, "{\\rtf1 \\u20013? \\u54620?\\u54620?}", "\xA4\xA4 ??",
+         "\xED\x95\x9C"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult r = Tool(c.args, c.rtf);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.text) << c.rtf;
+        EXPECT_NE(r.err.find(c.named + " cannot be written in "), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
 }
 
