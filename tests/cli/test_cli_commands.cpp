@@ -15,31 +15,17 @@
 
 #include "tools/file_title.h"
 #include "support/peer_process.h"
+#include "tool_fixture.h"
 #include "support/uu_test_util.h"
 
 namespace {
-class CliTest : public testing::Test {
+class CliTest : public CToolFixture<> {
 protected:
-    void SetUp() override {
-        m_tool = VelloraToolPath();
-        if (m_tool.empty())
-            GTEST_SKIP() << "cannot tell where vellora-tool is: set VELLORA_BUILD_DIR";
-        ASSERT_TRUE(FileExists(m_tool)) << m_tool << " is missing: build the vellora-tool target";
-    }
-
+    // The tool run in another folder.
     ProcessResult Tool(std::vector<std::string> args, const std::string& cwd, const std::string& input = "") {
         args.insert(args.begin(), m_tool);
         return RunProcess(args, cwd, input);
     }
-
-    // One line on standard error, naming the tool.
-    static void ExpectOneErrorLine(const ProcessResult& r) {
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-        EXPECT_EQ(r.err.rfind("vellora-tool", 0), 0u) << r.err;
-    }
-
-    std::string m_tool;
-    TempDir m_dir;
 };
 
 TEST_F(CliTest, UuencodeWritesWhatFromFileWouldInsert) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/peer_process.h"
+#include "tool_fixture.h"
 #include "support/uu_test_util.h"
 
 namespace {
@@ -33,13 +34,12 @@ out += (b'`' if tick else b' ') + b'\nend\n'
 open(sys.argv[3], 'wb').write(out)
 )";
 
-class InteropTest : public testing::TestWithParam<std::size_t> {
+class InteropTest : public CToolFixture<testing::TestWithParam<std::size_t>> {
 protected:
     void SetUp() override {
-        m_tool = VelloraToolPath();
-        if (m_tool.empty())
-            GTEST_SKIP() << "cannot tell where vellora-tool is: set VELLORA_BUILD_DIR";
-        ASSERT_TRUE(FileExists(m_tool)) << m_tool << " is missing: build the vellora-tool target";
+        CToolFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         std::mt19937 rng(static_cast<unsigned>(1000 + GetParam()));
         m_data = RandomBytes(rng, GetParam());
         WriteFileBytes(m_dir / "data.bin", m_data);
@@ -67,9 +67,7 @@ protected:
         EXPECT_EQ(ReadFileBytes(m_dir / name), m_data);
     }
 
-    std::string m_tool;
     std::string m_data;
-    TempDir m_dir;
 };
 
 TEST_P(InteropTest, GnuUudecodeReadsVelloraTool) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/peer_process.h"
+#include "tool_fixture.h"
 #include "support/uu_test_util.h"
 
 namespace {
@@ -34,28 +35,12 @@ constexpr bool kSanitizerShadow = false;
 constexpr bool kSanitizerShadow = false;
 #endif
 
-class CliSafetyTest : public testing::Test {
+class CliSafetyTest : public CToolFixture<> {
 protected:
-    void SetUp() override {
-        m_tool = VelloraToolPath();
-        if (m_tool.empty())
-            GTEST_SKIP() << "cannot tell where vellora-tool is: set VELLORA_BUILD_DIR";
-        ASSERT_TRUE(FileExists(m_tool)) << m_tool << " is missing: build the vellora-tool target";
-    }
-    ProcessResult Tool(std::vector<std::string> args, const std::string& input = "") {
-        args.insert(args.begin(), m_tool);
-        return RunProcess(args, m_dir.path(), input);
-    }
     // The shell only points streams and limits; "$0" is the tool.
     ProcessResult Shell(const std::string& script, const std::string& input = "") {
         return RunProcess({"/bin/sh", "-c", script, m_tool}, m_dir.path(), input);
     }
-    static void ExpectOneErrorLine(const ProcessResult& r) {
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-        EXPECT_EQ(r.err.rfind("vellora-tool", 0), 0u) << r.err;
-    }
-    std::string m_tool;
-    TempDir m_dir;
 };
 
 // A block cut off after its first data line, written to a FIFO a program

@@ -12,23 +12,12 @@
 #include <vector>
 
 #include "support/peer_process.h"
+#include "tool_fixture.h"
 #include "support/uu_test_util.h"
 
 namespace {
-class CliWrapTest : public testing::Test {
+class CliWrapTest : public CToolFixture<> {
 protected:
-    void SetUp() override {
-        m_tool = VelloraToolPath();
-        if (m_tool.empty())
-            GTEST_SKIP() << "cannot tell where vellora-tool is: set VELLORA_BUILD_DIR";
-        ASSERT_TRUE(FileExists(m_tool)) << m_tool << " is missing: build the vellora-tool target";
-    }
-
-    ProcessResult Tool(std::vector<std::string> args, const std::string& input = "") {
-        args.insert(args.begin(), m_tool);
-        return RunProcess(args, m_dir.path(), input);
-    }
-
     // The tool's output, which must be a success with nothing on stderr.
     std::string Ok(const std::vector<std::string>& args, const std::string& input = "") {
         const ProcessResult r = Tool(args, input);
@@ -36,9 +25,6 @@ protected:
         EXPECT_EQ(r.err, "");
         return r.out;
     }
-
-    std::string m_tool;
-    TempDir m_dir;
 };
 
 // "fold -s -w N" and the editor's wrap put the same breaks into a paragraph

@@ -25,17 +25,7 @@ int CScriptedDialogs::RunModalDialog(CDialog* pDlg) {
         }
         CDialogAttempt attempt = std::move(m_attempts.front());
         m_attempts.pop_front();
-        ++m_runs[open.nRun].m_nAttempts;
-        for (auto& [id, text] : attempt.m_texts)
-            open.texts[id] = text;
-        for (auto& [id, check] : attempt.m_checks)
-            open.checks[id] = check;
-        if (attempt.m_nButton == IDOK)
-            pDlg->OnOK();
-        else if (attempt.m_nButton == IDCANCEL)
-            pDlg->OnCancel();
-        else
-            pDlg->OnCmdMsg(UINT(attempt.m_nButton), nullptr);
+        Press(pDlg, open, attempt);
     }
 
     CDialogRun& run = m_runs[open.nRun];
@@ -172,7 +162,10 @@ void CScriptedDialogs::PressInModeless(UINT nIDTemplate, const CDialogAttempt& a
     CDialog* pDlg = FindModeless(nIDTemplate);
     if (!pDlg)
         return;
-    Open& open = m_open[pDlg];
+    Press(pDlg, m_open[pDlg], attempt);
+}
+
+void CScriptedDialogs::Press(CDialog* pDlg, Open& open, const CDialogAttempt& attempt) {
     ++m_runs[open.nRun].m_nAttempts;
     for (auto& [id, text] : attempt.m_texts)
         open.texts[id] = text;

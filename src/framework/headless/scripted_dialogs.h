@@ -123,6 +123,8 @@ private:
         int nResult = IDCANCEL;
     };
     Open* Find(CDialog* pDlg);
+    // Fills the controls as the attempt says and presses its button.
+    void Press(CDialog* pDlg, Open& open, const CDialogAttempt& attempt);
 
     std::deque<CDialogAttempt> m_attempts;
     std::deque<std::optional<LOGFONT>> m_fonts;
