@@ -22,6 +22,19 @@ enum class Kind { Table, Utf8, Named };
 // Code points handed to iconv at a time for a named target.
 constexpr size_t kBatch = 4096;
 
+// An ASCII byte, which is itself in every table, copied to w; the place
+// (line, column in code points) moves past it.
+inline char* PutAscii(BYTE b, char* w, unsigned long long& line, unsigned long long& col) {
+    *w++ = char(b);
+    if (b == '\n') {
+        ++line;
+        col = 0;
+    } else {
+        ++col;
+    }
+    return w;
+}
+
 void PutUtf32Le(char32_t c, std::string& s) {
     const char b[4] = {char(c & 0xFF), char(c >> 8 & 0xFF), char(c >> 16 & 0xFF), char(c >> 24 & 0xFF)};
     s.append(b, 4);
@@ -243,14 +256,8 @@ struct CTextConverter::Impl {
         unsigned long long line = nLine, col = nColumn;
         while (i < n) {
             const BYTE b = p[i];
-            if (b < 0x80) {  // ASCII is itself in every table
-                *w++ = char(b);
-                if (b == '\n') {
-                    ++line;
-                    col = 0;
-                } else {
-                    ++col;
-                }
+            if (b < 0x80) {
+                w = PutAscii(b, w, line, col);
                 ++i;
                 continue;
             }
@@ -351,14 +358,8 @@ struct CTextConverter::Impl {
         while (i < n) {
             const BYTE b = p[i];
             if (!bPending) {
-                if (b < 0x80) {  // ASCII is itself in every table
-                    *w++ = char(b);
-                    if (b == '\n') {
-                        ++line;
-                        col = 0;
-                    } else {
-                        ++col;
-                    }
+                if (b < 0x80) {
+                    w = PutAscii(b, w, line, col);
                     ++i;
                     continue;
                 }
